@@ -1,0 +1,334 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+namespace {
+struct PendingDestroy {
+    Ref<GameObject> obj;
+    double at;
+};
+struct State {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::unique_ptr<Scene> current;
+    Scene* building = nullptr;
+    bool activating = false;
+    std::optional<std::string> pendingLoad;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncOps;
+
+    std::vector<Behaviour*> running;
+    int iterating = 0;
+    bool needsCompact = false;
+    std::vector<Ref<Behaviour>> startQueue;
+    std::vector<PendingDestroy> destroys;
+    std::vector<Ref<Behaviour>> componentDestroys;
+    std::vector<std::function<void()>> ui;
+    double fixedAccum = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+void Compact() {
+    auto& st = S();
+    if (st.iterating > 0 || !st.needsCompact) return;
+    auto& v = st.running;
+    size_t w = 0;
+    for (size_t r = 0; r < v.size(); ++r)
+        if (v[r]) {
+            v[r]->updateIndex_ = static_cast<int>(w);
+            v[w++] = v[r];
+        }
+    v.resize(w);
+    st.needsCompact = false;
+}
+
+template <class F>
+void ForEachRunning(const char* hook, F&& f) {
+    auto& st = S();
+    ++st.iterating;
+    size_t n = st.running.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = st.running[i];
+        if (!b) continue;
+        Engine::Guard(b, hook, [&] { f(b); });
+    }
+    --st.iterating;
+    Compact();
+}
+
+void CallOnDestroy(GameObject* o) {
+    for (auto& c : o->components())
+        if (c->awoken()) Engine::Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+    for (auto& ch : o->children()) CallOnDestroy(ch.get());
+}
+
+void DestroyNow(GameObject* obj) {
+    if (obj->activeInHierarchy()) obj->PropagateDeactivate();
+    CallOnDestroy(obj);
+    obj->MarkDestroyPending();
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* p = obj->parent()) {
+        owned = p->DetachChild(obj);
+    } else if (Scene* s = S().current.get()) {
+        auto& r = s->roots_;
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (it->get() == obj) {
+                owned = std::move(*it);
+                r.erase(it);
+                break;
+            }
+    }
+    // `owned` goes out of scope here: the object, its children and components are freed.
+}
+
+void TearDown() {
+    auto& st = S();
+    if (!st.current) return;
+    Routines::Clear();
+    Scene* s = st.current.get();
+    for (size_t i = 0; i < s->roots_.size(); ++i) {
+        GameObject* r = s->roots_[i].get();
+        if (r->activeInHierarchy()) r->PropagateDeactivate();
+    }
+    for (size_t i = 0; i < s->roots_.size(); ++i) CallOnDestroy(s->roots_[i].get());
+    Routines::Clear();  // OnDisable/OnDestroy may have started some
+    st.startQueue.clear();
+    st.destroys.clear();
+    st.componentDestroys.clear();
+    st.current.reset();
+    Compact();
+    if (Engine::sceneUnloadHook) Engine::sceneUnloadHook();
+}
+
+void DoLoad(const std::string& name) {
+    auto& st = S();
+    auto it = st.builders.find(name);
+    if (it == st.builders.end()) {
+        Log::Error("no scene named " + name);
+        return;
+    }
+    TearDown();
+    st.fixedAccum = 0;
+    auto scene = std::make_unique<Scene>(name);
+    st.building = scene.get();
+    try {
+        it->second(*scene);
+    } catch (...) {
+        st.building = nullptr;
+        throw;
+    }
+    st.current = std::move(scene);
+    st.building = nullptr;
+    if (Trace::Enabled()) {
+        Trace::Json j;
+        j["name"] = name;
+        Trace::Emit("scene", std::move(j));
+    }
+    Scene* s = st.current.get();
+    size_t n = s->roots_.size();
+    for (size_t i = 0; i < n && i < s->roots_.size(); ++i) {
+        GameObject* r = s->roots_[i].get();
+        if (r->activeSelf()) r->PropagateActivate();
+    }
+}
+}  // namespace
+
+namespace detail {
+Scene* BuildTarget() { return S().building ? S().building : S().current.get(); }
+}  // namespace detail
+
+bool SceneBuilding() { return S().building != nullptr; }
+
+GameObject* Scene::FindRoot(const std::string& n) const {
+    for (auto& r : roots_)
+        if (r->name == n && !r->destroyed()) return r.get();
+    return nullptr;
+}
+
+void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+bool SceneManager::Has(const std::string& name) { return S().builders.count(name) > 0; }
+
+void SceneManager::LoadScene(const std::string& name) {
+    if (!Has(name)) {
+        Log::Error("LoadScene: no scene named " + name);
+        return;
+    }
+    S().pendingLoad = name;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    if (!Has(name)) {
+        Log::Error("LoadSceneAsync: no scene named " + name);
+        op->isDone = true;
+        return op;
+    }
+    S().asyncOps.push_back(op);
+    return op;
+}
+
+void SceneManager::LoadNow(const std::string& name) {
+    S().pendingLoad.reset();
+    DoLoad(name);
+}
+
+Scene* SceneManager::Current() { return S().current.get(); }
+std::string SceneManager::ActiveSceneName() { return S().current ? S().current->name() : std::string(); }
+void SceneManager::Unload() { TearDown(); }
+
+void Engine::Register(Behaviour* b) {
+    auto& v = S().running;
+    b->updateIndex_ = static_cast<int>(v.size());
+    v.push_back(b);
+}
+
+void Engine::Unregister(Behaviour* b) {
+    auto& st = S();
+    int i = b->updateIndex_;
+    if (i >= 0 && static_cast<size_t>(i) < st.running.size() && st.running[static_cast<size_t>(i)] == b) {
+        st.running[static_cast<size_t>(i)] = nullptr;
+        st.needsCompact = true;
+    }
+    b->updateIndex_ = -1;
+    Compact();
+}
+
+size_t Engine::RunningCount() {
+    size_t n = 0;
+    for (auto* b : S().running)
+        if (b) ++n;
+    return n;
+}
+
+void Engine::QueueStart(Behaviour* b) { S().startQueue.push_back(Ref<Behaviour>(b)); }
+
+void Engine::QueueDestroy(GameObject* obj, double at) { S().destroys.push_back({Ref<GameObject>(obj), at}); }
+
+void Engine::QueueDestroy(Behaviour* c) { S().componentDestroys.push_back(Ref<Behaviour>(c)); }
+
+void Engine::PostUi(std::function<void()> fn) { S().ui.push_back(std::move(fn)); }
+
+void Engine::ReportError(Behaviour* b, const char* hook, const char* what) {
+    Log::Error(std::string(hook) + " of " + (b ? b->DebugName() : std::string("?")) + ": " + what);
+}
+
+void Engine::Quit() {
+    ForEachRunning("OnApplicationQuit", [](Behaviour* b) { b->OnApplicationQuit(); });
+    quitRequested_ = true;
+}
+
+void Engine::Frame(double realDt) {
+    auto& st = S();
+    // 1. scene loads
+    if (st.pendingLoad) {
+        std::string name = *st.pendingLoad;
+        st.pendingLoad.reset();
+        DoLoad(name);
+    }
+    if (!st.asyncOps.empty()) {
+        auto ops = st.asyncOps;
+        for (auto& op : ops) {
+            op->progress = 0.9f;
+            if (op->allowSceneActivation) {
+                std::erase(st.asyncOps, op);
+                DoLoad(op->sceneName);
+                op->progress = 1.f;
+                op->isDone = true;
+                break;  // one scene per frame
+            }
+        }
+    }
+
+    // 2. clock and fixed steps
+    Time::BeginFrame(realDt);
+    const double step = Time::fixedDeltaTime();
+    st.fixedAccum += Time::deltaTime();
+    int steps = 0;
+    while (st.fixedAccum + 1e-9 >= step && steps < 20) {
+        st.fixedAccum -= step;
+        ++steps;
+        Time::SetInFixedStep(true);
+        ForEachRunning("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        if (physicsStep) physicsStep(static_cast<float>(step));
+        Time::SetInFixedStep(false);
+    }
+    if (steps == 20) st.fixedAccum = 0;
+
+    // 3. UI and input callbacks
+    if (!st.ui.empty()) {
+        auto ui = std::move(st.ui);
+        st.ui.clear();
+        for (auto& f : ui) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("UI callback: ") + e.what());
+            }
+        }
+    }
+
+    // 4. Start
+    if (!st.startQueue.empty()) {
+        auto q = std::move(st.startQueue);
+        st.startQueue.clear();
+        for (auto& r : q)
+            if (Behaviour* b = r.get()) b->InternalStart();
+    }
+
+    // 5. Update, 6. routines, 7. LateUpdate
+    ForEachRunning("Update", [](Behaviour* b) { b->Update(); });
+    Routines::ResumeDue();
+    ForEachRunning("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+
+    // 8. render
+    if (renderHook) renderHook();
+
+    // 9. destroys
+    if (!st.componentDestroys.empty()) {
+        auto q = std::move(st.componentDestroys);
+        st.componentDestroys.clear();
+        for (auto& r : q) {
+            Behaviour* c = r.get();
+            if (!c || !c->gameObject()) continue;
+            if (c->running()) c->InternalDeactivate();
+            if (c->awoken()) Engine::Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+            c->destroyPending_ = true;
+            GameObject* o = c->gameObject();
+            auto& comps = const_cast<std::vector<std::unique_ptr<Behaviour>>&>(o->components());
+            std::erase_if(comps, [c](const std::unique_ptr<Behaviour>& p) { return p.get() == c; });
+        }
+    }
+    if (!st.destroys.empty()) {
+        double now = Time::timeD();
+        std::vector<PendingDestroy> keep, due;
+        for (auto& d : st.destroys) (d.at <= now + 1e-9 ? due : keep).push_back(d);
+        st.destroys = std::move(keep);
+        for (auto& d : due)
+            if (GameObject* o = d.obj.get())
+                if (!o->destroyed()) DestroyNow(o);
+    }
+}
+
+void Engine::ResetForTests() {
+    TearDown();
+    auto& st = S();
+    st.pendingLoad.reset();
+    st.asyncOps.clear();
+    st.ui.clear();
+    st.running.clear();
+    st.fixedAccum = 0;
+    Routines::Clear();
+    Time::Reset();
+    quitRequested_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,468 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace detail {
+Scene* BuildTarget();  // Engine.cpp: the scene being built, else the current one
+}
+
+// ---------------------------------------------------------------- Transform
+
+Transform* Transform::parent() const {
+    return go_ && go_->parent() ? &go_->parent()->transform() : nullptr;
+}
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1.f), localScale);
+    if (Transform* p = parent()) return p->localToWorld() * local;
+    return local;
+}
+
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const {
+    if (Transform* p = parent()) return p->TransformPoint(localPosition);
+    return localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    if (Transform* p = parent())
+        localPosition = p->InverseTransformPoint(world);
+    else
+        localPosition = world;
+}
+
+Quat Transform::rotation() const {
+    if (Transform* p = parent()) return p->rotation() * localRotation;
+    return localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+    if (Transform* p = parent())
+        localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+    else
+        localRotation = glm::normalize(world);
+}
+
+Vec3 Transform::lossyScale() const {
+    if (Transform* p = parent()) return p->lossyScale() * localScale;
+    return localScale;
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.f)); }
+
+void Transform::Translate(Vec3 delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::Rotate(Vec3 eulerDeg, bool worldSpace) {
+    Quat q = Euler(eulerDeg);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        localRotation = glm::normalize(localRotation * q);
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+    Vec3 d = target - position();
+    if (glm::length(d) > 1e-6f) SetRotation(LookRotation(d, up));
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string n) : name(std::move(n)) { transform_.go_ = this; }
+
+GameObject::~GameObject() {
+    // Children first, then our components; hooks have already run.
+    children_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(name);
+    GameObject* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        Scene* s = detail::BuildTarget();
+        if (!s) throw std::logic_error("GameObject::Create with no scene");
+        s->roots_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+GameObject* GameObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+int GameObject::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool parentActive = !parent_ || parent_->activeInHierarchy();
+    activeSelf_ = value;
+    if (Trace::Enabled() && !SceneBuilding()) {
+        Trace::Json j;
+        j["path"] = path();
+        j["value"] = value;
+        Trace::Emit("activate", std::move(j));
+    }
+    if (SceneBuilding() || !parentActive) return;
+    if (value)
+        PropagateActivate();
+    else
+        PropagateDeactivate();
+}
+
+void GameObject::PropagateActivate() {
+    // Components may create, reparent or deactivate objects while activating: walk by index and
+    // re-check that this object is still active before each step.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy()) return;
+        Behaviour* c = components_[i].get();
+        if (!c->destroyPending_) c->InternalActivate();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!activeInHierarchy()) return;
+        GameObject* ch = children_[i].get();
+        if (ch->activeSelf_) ch->PropagateActivate();
+    }
+}
+
+void GameObject::PropagateDeactivate() {
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->InternalDeactivate();
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject* ch = children_[i].get();
+        if (ch->activeSelf_) ch->PropagateDeactivate();
+    }
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {
+    Behaviour* raw = c.get();
+    raw->go_ = this;
+    components_.push_back(std::move(c));
+    if (!SceneBuilding() && activeInHierarchy()) raw->InternalActivate();
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it)
+        if (it->get() == child) {
+            auto up = std::move(*it);
+            children_.erase(it);
+            up->parent_ = nullptr;
+            return up;
+        }
+    return nullptr;
+}
+
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
+    child->parent_ = this;
+    if (index < 0 || index > childCount())
+        children_.push_back(std::move(child));
+    else
+        children_.insert(children_.begin() + index, std::move(child));
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) throw std::logic_error("SetParent would make a cycle");
+    Vec3 wp = transform_.position();
+    Quat wr = transform_.rotation();
+    Vec3 ws = transform_.lossyScale();
+    bool wasActive = activeInHierarchy();
+
+    std::unique_ptr<GameObject> self;
+    Scene* scene = SceneManager::Current();
+    Scene* build = detail::BuildTarget();
+    if (parent_) {
+        self = parent_->DetachChild(this);
+    } else {
+        for (Scene* s : {build, scene}) {
+            if (!s || self) continue;
+            auto& r = s->roots_;
+            for (auto it = r.begin(); it != r.end(); ++it)
+                if (it->get() == this) {
+                    self = std::move(*it);
+                    r.erase(it);
+                    break;
+                }
+        }
+    }
+    if (!self) throw std::logic_error("SetParent on an object that is not in a scene");
+    if (newParent) {
+        newParent->AdoptChild(std::move(self));
+    } else {
+        Scene* s = build ? build : scene;
+        parent_ = nullptr;
+        s->roots_.push_back(std::move(self));
+    }
+    if (worldPositionStays) {
+        transform_.SetPosition(wp);
+        transform_.SetRotation(wr);
+        Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1.f);
+        transform_.localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                     ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    bool nowActive = activeInHierarchy();
+    if (!SceneBuilding() && wasActive != nowActive) {
+        if (nowActive)
+            PropagateActivate();
+        else
+            PropagateDeactivate();
+    }
+}
+
+GameObject* GameObject::FindChild(const std::string& relativePath) const {
+    const GameObject* cur = this;
+    size_t start = 0;
+    while (cur && start <= relativePath.size()) {
+        size_t slash = relativePath.find('/', start);
+        std::string part = relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (auto& ch : cur->children_)
+            if (ch->name == part && !ch->destroyPending_) {
+                next = ch.get();
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+    if (!parent_) return name;
+    return parent_->path() + "/" + name;
+}
+
+void GameObject::CollectWithTag(const std::string& t, std::vector<GameObject*>& out) {
+    if (!activeSelf_ || destroyPending_) return;
+    if (tag == t) out.push_back(this);
+    for (auto& ch : children_) ch->CollectWithTag(t, out);
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t) {
+    std::vector<GameObject*> out;
+    if (Scene* s = SceneManager::Current())
+        for (auto& r : s->roots_) r->CollectWithTag(t, out);
+    return out;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& t) {
+    auto v = FindGameObjectsWithTag(t);
+    return v.empty() ? nullptr : v.front();
+}
+
+GameObject* GameObject::FindPath(const std::string& p) {
+    Scene* s = SceneManager::Current();
+    if (!s) return nullptr;
+    size_t slash = p.find('/');
+    std::string rootName = p.substr(0, slash);
+    for (auto& r : s->roots_)
+        if (r->name == rootName && !r->destroyPending_) {
+            if (slash == std::string::npos) return r.get();
+            if (GameObject* g = r->FindChild(p.substr(slash + 1))) return g;
+        }
+    return nullptr;
+}
+
+GameObject* GameObject::Find(const std::string& n, bool includeInactive) {
+    Scene* s = SceneManager::Current();
+    if (!s) return nullptr;
+    std::function<GameObject*(GameObject*)> walk = [&](GameObject* o) -> GameObject* {
+        if (o->destroyPending_) return nullptr;
+        if (!includeInactive && !o->activeSelf_) return nullptr;
+        if (o->name == n) return o;
+        for (auto& ch : o->children_)
+            if (GameObject* g = walk(ch.get())) return g;
+        return nullptr;
+    };
+    for (auto& r : s->roots_)
+        if (GameObject* g = walk(r.get())) return g;
+    return nullptr;
+}
+
+void GameObject::MarkDestroyPending() {
+    destroyPending_ = true;
+    for (auto& c : components_) c->destroyPending_ = true;
+    for (auto& ch : children_) ch->MarkDestroyPending();
+}
+
+// ---------------------------------------------------------------- Behaviour
+
+Behaviour::Behaviour(const Behaviour& o) : Object(o), cloneFn_(o.cloneFn_), enabled_(o.enabled_) {}
+
+Transform& Behaviour::transform() const {
+    if (!go_) throw MissingReference("component is not attached");
+    return go_->transform();
+}
+
+const std::string& Behaviour::tag() const {
+    static const std::string none = "Untagged";
+    return go_ ? go_->tag : none;
+}
+
+std::string Behaviour::DebugName() const { return go_ ? go_->path() : "component"; }
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && go_ && go_->activeInHierarchy() && awoken_; }
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (SceneBuilding() || !go_ || !go_->activeInHierarchy() || !awoken_) return;
+    Run(value);
+}
+
+void Behaviour::Run(bool on) {
+    if (on == running_) return;
+    if (on) {
+        running_ = true;
+        Engine::Register(this);
+        if (!started_) Engine::QueueStart(this);
+        Engine::Guard(this, "OnEnable", [&] { OnEnable(); });
+    } else {
+        running_ = false;
+        Engine::Unregister(this);
+        Engine::Guard(this, "OnDisable", [&] { OnDisable(); });
+    }
+}
+
+void Behaviour::InternalActivate() {
+    if (!awoken_) {
+        awoken_ = true;
+        Engine::Guard(this, "Awake", [&] { Awake(); });
+    }
+    if (enabled_ && go_->activeInHierarchy() && !destroyPending_) Run(true);
+}
+
+void Behaviour::InternalDeactivate() {
+    Routines::StopAll(this);
+    Run(false);
+}
+
+void Behaviour::InternalStart() {
+    if (started_ || !running_) return;
+    started_ = true;
+    Engine::Guard(this, "Start", [&] { Start(); });
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!go_ || !go_->activeInHierarchy()) {
+        // As the engine the game was written for: a routine cannot start on an inactive object.
+        Log::Error("StartRoutine on an inactive object: " + DebugName());
+        return {};
+    }
+    return Routines::Start(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle& handle) {
+    Routines::Stop(handle);
+    handle = {};
+}
+
+void Behaviour::StopAllRoutines() { Routines::StopAll(this); }
+
+// ---------------------------------------------------------------- Instantiate and Destroy
+
+void GameObject::SetActiveSelfRaw(bool v) { activeSelf_ = v; }
+
+void GameObject::AttachComponentRaw(std::unique_ptr<Behaviour> c) {
+    c->go_ = this;
+    components_.push_back(std::move(c));
+}
+
+namespace {
+std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneContext& ctx) {
+    auto dst = std::make_unique<GameObject>(src->name);
+    ctx.Map(const_cast<GameObject*>(src), dst.get());
+    dst->tag = src->tag;
+    dst->layer = src->layer;
+    dst->transform().localPosition = src->transform().localPosition;
+    dst->transform().localRotation = src->transform().localRotation;
+    dst->transform().localScale = src->transform().localScale;
+    dst->SetActiveSelfRaw(src->activeSelf());
+    for (auto& c : src->components()) {
+        if (c->destroyPending_) continue;
+        if (!c->cloneFn_) throw std::logic_error("component cannot be cloned: " + c->DebugName());
+        auto copy = c->cloneFn_(*c);
+        ctx.Map(c.get(), copy.get());
+        dst->AttachComponentRaw(std::move(copy));
+    }
+    for (auto& ch : src->children()) {
+        if (ch->destroyed()) continue;
+        dst->AdoptChild(CloneTree(ch.get(), ctx));
+    }
+    return dst;
+}
+}  // namespace
+
+GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, GameObject* parent) {
+    if (!original) throw MissingReference("Instantiate of an empty reference");
+    std::unique_ptr<GameObject> copy;
+    {
+        CloneContext ctx;
+        copy = CloneTree(original, ctx);
+        ctx.Apply();
+    }
+    copy->name = original->name + "(Clone)";
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->AdoptChild(std::move(copy));
+    } else {
+        Scene* s = detail::BuildTarget();
+        if (!s) throw std::logic_error("Instantiate with no scene");
+        s->roots_.push_back(std::move(copy));
+    }
+    raw->transform().SetPosition(position);
+    raw->transform().SetRotation(rotation);
+    if (!SceneBuilding() && raw->activeInHierarchy()) raw->PropagateActivate();
+    return raw;
+}
+
+GameObject* Instantiate(GameObject* original, GameObject* parent) {
+    if (!original) throw MissingReference("Instantiate of an empty reference");
+    return Instantiate(original, original->transform().position(), original->transform().rotation(), parent);
+}
+
+void Destroy(GameObject* obj, float delay) {
+    if (!obj || obj->destroyed()) return;
+    Engine::QueueDestroy(obj, Time::timeD() + (delay > 0 ? delay : 0.0));
+}
+
+void Destroy(Behaviour* component) {
+    if (!component || component->destroyPending_) return;
+    Engine::QueueDestroy(component);
+}
+
+}  // namespace eng

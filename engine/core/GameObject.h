@@ -1,0 +1,277 @@
+// Scene objects and their behaviours: the object model every game component is written against.
+// Activation follows the engine model: Awake once when first active in the hierarchy, OnEnable and
+// OnDisable on every change, Start before the first Update; SetActive(true) runs Awake+OnEnable of
+// every newly active component at once, in hierarchy order (parents first, components in order).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Behaviour;
+class Collider;
+struct Collision;
+class Scene;
+
+class Transform {
+public:
+    Vec3 localPosition{0.f};
+    Quat localRotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale{1.f};
+
+    GameObject* gameObject() const { return go_; }
+    Transform* parent() const;
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(Euler(deg)); }
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation = Euler(deg); }
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+
+    void Translate(Vec3 delta, bool worldSpace = false);
+    void Rotate(Vec3 eulerDeg, bool worldSpace = false);
+    void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
+
+private:
+    friend class GameObject;
+    GameObject* go_ = nullptr;
+};
+
+class GameObject final : public Object {
+public:
+    // Creates an object under `parent`, or as a root of the scene being built or the current scene.
+    static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    GameObject* parent() const { return parent_; }
+    GameObject* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    // Moves the object under `newParent` (nullptr: a scene root); keeps its world pose by default.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // A child by "/"-separated names below this object ("Canvas/Pause").
+    GameObject* FindChild(const std::string& relativePath) const;
+    // "Root/Child/Grandchild".
+    std::string path() const;
+    std::string DebugName() const override { return path(); }
+    bool destroyed() const { return destroyPending_; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+
+    // Active objects with the tag, in hierarchy order.
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+    static GameObject* FindWithTag(const std::string& tag);
+    // An object by "/"-separated path from a scene root ("GamePlay/HUD"), active or not.
+    static GameObject* FindPath(const std::string& path);
+    // The first active object with this name, in hierarchy order.
+    static GameObject* Find(const std::string& name, bool includeInactive = false);
+
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    // Engine-internal.
+    explicit GameObject(std::string n);
+    void AttachComponent(std::unique_ptr<Behaviour> c);
+    void PropagateActivate();
+    void PropagateDeactivate();
+    void MarkDestroyPending();
+    std::unique_ptr<GameObject> DetachChild(GameObject* child);
+    void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
+    void SetActiveSelfRaw(bool v);
+    void AttachComponentRaw(std::unique_ptr<Behaviour> c);
+
+private:
+    friend class Scene;
+    void CollectWithTag(const std::string& t, std::vector<GameObject*>& out);
+
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+};
+
+// The base of every component. Engine components (colliders, audio sources, images) use the same
+// hooks as the game's behaviours.
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& o);
+    Behaviour& operator=(const Behaviour&) = delete;
+    ~Behaviour() override = default;
+
+    GameObject* gameObject() const { return go_; }
+    Transform& transform() const;
+    const std::string& tag() const;
+    std::string DebugName() const override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const {
+        return go_ ? go_->GetComponent<T>() : nullptr;
+    }
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+    // Engine-internal.
+    using CloneFn = std::unique_ptr<Behaviour> (*)(const Behaviour&);
+    CloneFn cloneFn_ = nullptr;
+    void InternalActivate();    // object became active in the hierarchy
+    void InternalDeactivate();  // object became inactive in the hierarchy
+    void InternalStart();
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+    bool running() const { return running_; }
+    int updateIndex_ = -1;
+    bool destroyPending_ = false;
+
+private:
+    friend class GameObject;
+    void Run(bool on);
+    GameObject* go_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool running_ = false;  // OnEnable ran without a matching OnDisable
+};
+using Component = Behaviour;
+
+// Scene building defers activation: AddComponent and SetActive run no hooks until the scene is
+// activated as a whole, so authored references can be wired first.
+bool SceneBuilding();
+
+template <class T, class... A>
+T* GameObject::AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Behaviour, T>, "components derive from eng::Behaviour");
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    if constexpr (std::is_copy_constructible_v<T>) {
+        c->cloneFn_ = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
+            return std::make_unique<T>(static_cast<const T&>(b));
+        };
+    }
+    AttachComponent(std::move(c));
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
+        if (!includeInactive && !o->activeInHierarchy()) return;
+        for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (auto& ch : o->children_) walk(ch.get());
+    };
+    walk(this);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+// Clones `original` with its children and components as a new root (or under `parent`), at the
+// given world pose. References inside the copy that pointed into the original point into the copy.
+GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
+// Removes the object (or component) at the end of this frame, or `delay` seconds of game time later.
+void Destroy(GameObject* obj, float delay = 0.f);
+void Destroy(Behaviour* component);
+
+}  // namespace eng

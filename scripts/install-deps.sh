@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game builds and tests with, skipping any already present.
+# Usage: scripts/install-deps.sh [--with-display]   (--with-display adds Xvfb and Mesa tools)
+set -euo pipefail
+pkgs=(build-essential cmake ninja-build pkg-config
+      libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev
+      nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev
+      libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth libgl1-mesa-dri xdg-utils)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "installing: ${missing[*]}"
+sudo_cmd=""
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo_cmd apt-get update -qq
+$sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
