@@ -1,0 +1,1 @@
+// Anchor of the content library; its modules add their sources from their own folders.
