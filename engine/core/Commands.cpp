@@ -11,9 +11,15 @@ std::map<std::string, Commands::Handler>& Table() {
 }
 }  // namespace
 
-void Commands::Register(const std::string& verb, Handler handler) { Table()[verb] = std::move(handler); }
-void Commands::Unregister(const std::string& verb) { Table().erase(verb); }
-bool Commands::Has(const std::string& verb) { return Table().count(verb) > 0; }
+void Commands::Register(const std::string& verb, Handler handler) {
+    Table()[verb] = std::move(handler);
+}
+void Commands::Unregister(const std::string& verb) {
+    Table().erase(verb);
+}
+bool Commands::Has(const std::string& verb) {
+    return Table().count(verb) > 0;
+}
 
 bool Commands::Dispatch(const std::string& verb, const std::vector<std::string>& args, std::string& error) {
     auto it = Table().find(verb);

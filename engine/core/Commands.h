@@ -10,7 +10,7 @@
 namespace eng {
 
 class Commands {
-public:
+  public:
     // Returns an empty string on success, else the reason the arguments were refused.
     using Handler = std::function<std::string(const std::vector<std::string>& args)>;
     static void Register(const std::string& verb, Handler handler);

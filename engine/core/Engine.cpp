@@ -142,10 +142,14 @@ void DoLoad(const std::string& name) {
 }  // namespace
 
 namespace detail {
-Scene* BuildTarget() { return S().building ? S().building : S().current.get(); }
+Scene* BuildTarget() {
+    return S().building ? S().building : S().current.get();
+}
 }  // namespace detail
 
-bool SceneBuilding() { return S().building != nullptr; }
+bool SceneBuilding() {
+    return S().building != nullptr;
+}
 
 GameObject* Scene::FindRoot(const std::string& n) const {
     for (auto& r : roots_)
@@ -153,8 +157,12 @@ GameObject* Scene::FindRoot(const std::string& n) const {
     return nullptr;
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
-bool SceneManager::Has(const std::string& name) { return S().builders.count(name) > 0; }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
+bool SceneManager::Has(const std::string& name) {
+    return S().builders.count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!Has(name)) {
@@ -181,9 +189,15 @@ void SceneManager::LoadNow(const std::string& name) {
     DoLoad(name);
 }
 
-Scene* SceneManager::Current() { return S().current.get(); }
-std::string SceneManager::ActiveSceneName() { return S().current ? S().current->name() : std::string(); }
-void SceneManager::Unload() { TearDown(); }
+Scene* SceneManager::Current() {
+    return S().current.get();
+}
+std::string SceneManager::ActiveSceneName() {
+    return S().current ? S().current->name() : std::string();
+}
+void SceneManager::Unload() {
+    TearDown();
+}
 
 void Engine::Register(Behaviour* b) {
     auto& v = S().running;
@@ -209,13 +223,21 @@ size_t Engine::RunningCount() {
     return n;
 }
 
-void Engine::QueueStart(Behaviour* b) { S().startQueue.push_back(Ref<Behaviour>(b)); }
+void Engine::QueueStart(Behaviour* b) {
+    S().startQueue.push_back(Ref<Behaviour>(b));
+}
 
-void Engine::QueueDestroy(GameObject* obj, double at) { S().destroys.push_back({Ref<GameObject>(obj), at}); }
+void Engine::QueueDestroy(GameObject* obj, double at) {
+    S().destroys.push_back({Ref<GameObject>(obj), at});
+}
 
-void Engine::QueueDestroy(Behaviour* c) { S().componentDestroys.push_back(Ref<Behaviour>(c)); }
+void Engine::QueueDestroy(Behaviour* c) {
+    S().componentDestroys.push_back(Ref<Behaviour>(c));
+}
 
-void Engine::PostUi(std::function<void()> fn) { S().ui.push_back(std::move(fn)); }
+void Engine::PostUi(std::function<void()> fn) {
+    S().ui.push_back(std::move(fn));
+}
 
 void Engine::ReportError(Behaviour* b, const char* hook, const char* what) {
     Log::Error(std::string(hook) + " of " + (b ? b->DebugName() : std::string("?")) + ": " + what);

@@ -24,7 +24,7 @@
 namespace eng {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -33,7 +33,7 @@ public:
     // Engine-internal.
     std::vector<std::unique_ptr<GameObject>> roots_;
 
-private:
+  private:
     std::string name_;
 };
 
@@ -45,7 +45,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
@@ -63,7 +63,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     // Runs one frame with this much real time passed (capped at 1/3 s).
     static void Frame(double realDt);
 
@@ -73,7 +73,7 @@ public:
     // Hooks set by other layers.
     static inline std::function<void(float)> physicsStep;  // one fixed step, then dispatch
     static inline std::function<void()> renderHook;
-    static inline std::function<void()> sceneUnloadHook;    // after a scene is torn down
+    static inline std::function<void()> sceneUnloadHook;  // after a scene is torn down
 
     // Application quit: OnApplicationQuit of every running behaviour, then quitRequested.
     static void Quit();
@@ -94,7 +94,7 @@ public:
     static void Guard(Behaviour* b, const char* hook, F&& f);
     static void ReportError(Behaviour* b, const char* hook, const char* what);
 
-private:
+  private:
     static inline bool quitRequested_ = false;
 };
 

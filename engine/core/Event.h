@@ -42,7 +42,7 @@ using EventToken = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     explicit Event(const char* name) : name_(name) {}
@@ -93,7 +93,7 @@ public:
         entries_.clear();
     }
 
-private:
+  private:
     struct Entry {
         EventToken token;
         Handler handler;
@@ -107,7 +107,7 @@ private:
 // The subscriptions a component holds; cleared in OnDisable so no event calls into a dead object.
 // Copying (Instantiate) yields an empty set.
 class Subscriptions {
-public:
+  public:
     Subscriptions() = default;
     Subscriptions(const Subscriptions&) {}
     Subscriptions& operator=(const Subscriptions&) { return *this; }
@@ -125,7 +125,7 @@ public:
     }
     size_t size() const { return cancels_.size(); }
 
-private:
+  private:
     std::vector<std::function<void()>> cancels_;
 };
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -27,7 +27,9 @@ Mat4 Transform::localToWorld() const {
     return local;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 Transform::position() const {
     if (Transform* p = parent()) return p->TransformPoint(localPosition);
@@ -58,8 +60,12 @@ Vec3 Transform::lossyScale() const {
     return localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.f)); }
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(localToWorld() * Vec4(p, 1.f));
+}
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    return Vec3(worldToLocal() * Vec4(p, 1.f));
+}
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : rotation() * delta));
@@ -80,7 +86,9 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(std::string n) : name(std::move(n)) { transform_.go_ = this; }
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    transform_.go_ = this;
+}
 
 GameObject::~GameObject() {
     // Children first, then our components; hooks have already run.
@@ -247,7 +255,8 @@ GameObject* GameObject::FindChild(const std::string& relativePath) const {
     size_t start = 0;
     while (cur && start <= relativePath.size()) {
         size_t slash = relativePath.find('/', start);
-        std::string part = relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const GameObject* next = nullptr;
         for (auto& ch : cur->children_)
             if (ch->name == part && !ch->destroyPending_) {
@@ -333,9 +342,13 @@ const std::string& Behaviour::tag() const {
     return go_ ? go_->tag : none;
 }
 
-std::string Behaviour::DebugName() const { return go_ ? go_->path() : "component"; }
+std::string Behaviour::DebugName() const {
+    return go_ ? go_->path() : "component";
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && go_ && go_->activeInHierarchy() && awoken_; }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && go_ && go_->activeInHierarchy() && awoken_;
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -391,11 +404,15 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopAllRoutines() { Routines::StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    Routines::StopAll(this);
+}
 
 // ---------------------------------------------------------------- Instantiate and Destroy
 
-void GameObject::SetActiveSelfRaw(bool v) { activeSelf_ = v; }
+void GameObject::SetActiveSelfRaw(bool v) {
+    activeSelf_ = v;
+}
 
 void GameObject::AttachComponentRaw(std::unique_ptr<Behaviour> c) {
     c->go_ = this;

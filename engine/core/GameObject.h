@@ -22,7 +22,7 @@ struct Collision;
 class Scene;
 
 class Transform {
-public:
+  public:
     Vec3 localPosition{0.f};
     Quat localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale{1.f};
@@ -55,13 +55,13 @@ public:
     void Rotate(Vec3 eulerDeg, bool worldSpace = false);
     void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
 
-private:
+  private:
     friend class GameObject;
     GameObject* go_ = nullptr;
 };
 
 class GameObject final : public Object {
-public:
+  public:
     // Creates an object under `parent`, or as a root of the scene being built or the current scene.
     static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
 
@@ -129,7 +129,7 @@ public:
     void SetActiveSelfRaw(bool v);
     void AttachComponentRaw(std::unique_ptr<Behaviour> c);
 
-private:
+  private:
     friend class Scene;
     void CollectWithTag(const std::string& t, std::vector<GameObject*>& out);
 
@@ -144,7 +144,7 @@ private:
 // The base of every component. Engine components (colliders, audio sources, images) use the same
 // hooks as the game's behaviours.
 class Behaviour : public Object {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& o);
     Behaviour& operator=(const Behaviour&) = delete;
@@ -194,7 +194,7 @@ public:
     int updateIndex_ = -1;
     bool destroyPending_ = false;
 
-private:
+  private:
     friend class GameObject;
     void Run(bool on);
     GameObject* go_ = nullptr;

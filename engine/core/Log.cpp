@@ -48,15 +48,23 @@ void Log::RemoveSink(int id) {
         }
 }
 
-void Log::SetStderr(bool on) { gStderr = on; }
-int Log::ErrorCount() { return gErrors; }
+void Log::SetStderr(bool on) {
+    gStderr = on;
+}
+int Log::ErrorCount() {
+    return gErrors;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](Log::Level, const std::string& l) { lines_.push_back(l); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
-bool LogCapture::Contains(const std::string& fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(const std::string& fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(const std::string& fragment) const {
     int n = 0;

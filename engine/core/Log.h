@@ -9,7 +9,7 @@
 namespace eng {
 
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
 
     static void Info(const std::string& line) { Write(Level::Info, line); }
@@ -32,7 +32,7 @@ public:
     static void SetStderr(bool on);
     static int ErrorCount();
 
-private:
+  private:
     struct Entry {
         int id;
         Sink sink;
@@ -42,7 +42,7 @@ private:
 
 // Captures log lines for the lifetime of the object (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -52,7 +52,7 @@ public:
     int Count(const std::string& fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<std::string> lines_;
 };

@@ -30,12 +30,18 @@ inline Quat Euler(float xDeg, float yDeg, float zDeg) {
     Quat qz = glm::angleAxis(glm::radians(zDeg), Vec3(0, 0, 1));
     return qy * qx * qz;
 }
-inline Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
+inline Quat Euler(Vec3 deg) {
+    return Euler(deg.x, deg.y, deg.z);
+}
 Vec3 EulerAngles(const Quat& q);  // degrees, each in [0, 360)
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 
-inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp01(float v) {
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 

@@ -31,8 +31,12 @@ uint32_t Acquire(uint32_t& gen) {
 }
 }  // namespace
 
-Object::Object() { slot_ = Acquire(gen_); }
-Object::Object(const Object&) { slot_ = Acquire(gen_); }
+Object::Object() {
+    slot_ = Acquire(gen_);
+}
+Object::Object(const Object&) {
+    slot_ = Acquire(gen_);
+}
 Object::~Object() {
     auto& t = Slots();
     ++t.gens[slot_];
@@ -54,9 +58,15 @@ void RefBase::Reset(Object* o) {
     gen_ = o ? o->generation() : 0;
 }
 
-CloneContext* CloneContext::Current() { return gClone; }
-CloneContext::CloneContext() : prev_(gClone) { gClone = this; }
-CloneContext::~CloneContext() { gClone = prev_; }
+CloneContext* CloneContext::Current() {
+    return gClone;
+}
+CloneContext::CloneContext() : prev_(gClone) {
+    gClone = this;
+}
+CloneContext::~CloneContext() {
+    gClone = prev_;
+}
 
 void CloneContext::Apply() {
     std::unordered_map<Object*, Object*> m(map_.begin(), map_.end());

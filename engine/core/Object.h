@@ -10,7 +10,7 @@
 namespace eng {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with its own slot
     Object& operator=(const Object&) { return *this; }
@@ -23,19 +23,19 @@ public:
 
     static bool IsAlive(uint32_t slot, uint32_t gen);
 
-private:
+  private:
     uint32_t slot_;
     uint32_t gen_;
 };
 
 // Thrown when code reaches through an empty or dead Ref; the engine catches it per callback and logs it.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(Object* o) { Reset(o); }
     RefBase(const RefBase& o);
@@ -51,7 +51,7 @@ public:
     Object* raw() const { return alive() ? ptr_ : nullptr; }
     void Reset(Object* o = nullptr);
 
-protected:
+  protected:
     Object* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
@@ -59,7 +59,7 @@ protected:
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : RefBase(p) {}
@@ -85,7 +85,7 @@ public:
 // During Instantiate, refs copied into the clone that point inside the template are redirected to
 // the matching clone objects (so a prefab's references to its own children stay local).
 class CloneContext {
-public:
+  public:
     static CloneContext* Current();
     void Map(Object* from, Object* to) { map_.push_back({from, to}); }
     void Note(RefBase* ref) { refs_.push_back(ref); }
@@ -93,7 +93,7 @@ public:
     CloneContext();
     ~CloneContext();
 
-private:
+  private:
     std::vector<std::pair<Object*, Object*>> map_;
     std::vector<RefBase*> refs_;
     CloneContext* prev_;

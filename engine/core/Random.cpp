@@ -11,7 +11,9 @@ std::mt19937_64& Gen() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Gen().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Gen().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -25,7 +27,9 @@ float Random::value() {
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

@@ -8,7 +8,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

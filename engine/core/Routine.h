@@ -21,10 +21,12 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -54,7 +56,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -73,7 +75,9 @@ struct Seconds {
     double seconds;
     explicit Seconds(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SetWait(h.promise(), RoutineWait::Kind::GameTime, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SetWait(h.promise(), RoutineWait::Kind::GameTime, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -81,13 +85,17 @@ struct RealSeconds {
     double seconds;
     explicit RealSeconds(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SetWait(h.promise(), RoutineWait::Kind::RealTime, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SetWait(h.promise(), RoutineWait::Kind::RealTime, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SetWait(h.promise(), RoutineWait::Kind::NextFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SetWait(h.promise(), RoutineWait::Kind::NextFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -105,7 +113,7 @@ struct WaitUntil {
 
 // The scheduler behind Behaviour::StartRoutine; the engine loop calls ResumeDue once a frame.
 class Routines {
-public:
+  public:
     static RoutineHandle Start(Behaviour* owner, Routine routine);
     static void Stop(RoutineHandle handle);
     static void StopAll(Behaviour* owner);

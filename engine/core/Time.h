@@ -5,7 +5,7 @@
 namespace eng {
 
 class Time {
-public:
+  public:
     static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float timeScale() { return timeScale_; }
@@ -25,7 +25,7 @@ public:
     static void SetInFixedStep(bool v) { inFixedStep_ = v; }
     static void Reset();  // a fresh process clock (tests)
 
-private:
+  private:
     static inline float deltaTime_ = 0.f;
     static inline float unscaledDeltaTime_ = 0.f;
     static inline float timeScale_ = 1.f;

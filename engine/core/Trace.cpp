@@ -69,7 +69,9 @@ void Trace::CloseFile() {
 TraceCapture::TraceCapture() {
     id_ = Trace::AddSink([this](const Trace::Json& j) { lines_.push_back(j); });
 }
-TraceCapture::~TraceCapture() { Trace::RemoveSink(id_); }
+TraceCapture::~TraceCapture() {
+    Trace::RemoveSink(id_);
+}
 
 std::vector<Trace::Json> TraceCapture::OfKind(const std::string& kind) const {
     std::vector<Trace::Json> out;

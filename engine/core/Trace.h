@@ -10,7 +10,7 @@
 namespace eng {
 
 class Trace {
-public:
+  public:
     using Json = nlohmann::json;
     using Sink = std::function<void(const Json&)>;
 
@@ -24,7 +24,7 @@ public:
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 
-private:
+  private:
     struct Entry {
         int id;
         Sink sink;
@@ -34,7 +34,7 @@ private:
 
 // Collects trace lines in memory for the lifetime of the object (tests).
 class TraceCapture {
-public:
+  public:
     TraceCapture();
     ~TraceCapture();
     TraceCapture(const TraceCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     std::vector<Trace::Json> Events(const std::string& name) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<Trace::Json> lines_;
 };
