@@ -1,0 +1,396 @@
+#include "engine/store/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+namespace {
+
+// The index of each alternative is the type code stored in the file.
+using Value = std::variant<int32_t, float, std::string>;
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
+constexpr int kSchemaVersion = 1;
+
+// A file that opened but is not a store of ours; it is moved aside rather than reported as an error.
+struct Damaged {
+    std::string reason;
+};
+
+struct Store {
+    std::unordered_map<std::string, Value> values;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    int lockFd = -1;
+    std::string dir;
+
+    ~Store() { CloseFile(); }
+
+    void CloseFile() {
+        if (put) sqlite3_finalize(put);
+        put = nullptr;
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        if (lockFd >= 0) close(lockFd);  // releases the flock
+        lockFd = -1;
+        dir.clear();
+    }
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+std::string Errno(int err) {
+    return std::strerror(err);
+}
+
+std::string TrimTrailingSlashes(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// mkdir -p; only directories created here get 0700, an existing one keeps the mode its owner chose.
+void MakeDirs(const std::string& dir) {
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        std::string prefix = dir.substr(0, pos);
+        if (prefix.empty()) continue;
+        if (mkdir(prefix.c_str(), 0700) == 0) {
+            chmod(prefix.c_str(), 0700);  // a strict umask must not leave it unusable
+        } else if (errno != EEXIST) {
+            throw StoreError("cannot create data directory " + dir + ": " + Errno(errno));
+        }
+    }
+    if (!IsDirectory(dir)) throw StoreError("data directory " + dir + " is not a directory");
+}
+
+int LockDir(const std::string& dir) {
+    std::string path = dir + "/prefs.lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw StoreError("cannot open " + path + ": " + Errno(errno));
+    // flock locks belong to the open file description, so a second Open in this process conflicts
+    // just like another process does.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        close(fd);
+        if (err == EWOULDBLOCK) throw StoreLockedError("another Mechshift is running on " + dir);
+        throw StoreError("cannot lock " + path + ": " + Errno(err));
+    }
+    return fd;
+}
+
+bool IsDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Turns an SQLite failure into "damaged" (the bytes are not a store) or a StoreError (the file is fine
+// but cannot be used: permissions, disk, I/O).
+[[noreturn]] void Fail(sqlite3* db, int rc, const std::string& path, const char* what) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (IsDamageCode(rc)) throw Damaged{msg};
+    throw StoreError(std::string("cannot ") + what + " " + path + ": " + msg);
+}
+
+void Exec(sqlite3* db, const char* sql, const std::string& path) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(db, rc, path, "use");
+}
+
+// Runs a statement that yields one row of one column and returns it as text.
+std::string QueryText(sqlite3* db, const char* sql, const std::string& path) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) Fail(db, rc, path, "read");
+    rc = sqlite3_step(st);
+    std::string out;
+    if (rc == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (text) out.assign(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) Fail(db, rc, path, "read");
+    return out;
+}
+
+void LoadRows(sqlite3* db, const std::string& path, std::unordered_map<std::string, Value>& out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_ERROR) throw Damaged{std::string("wrong schema: ") + sqlite3_errmsg(db)};
+        Fail(db, rc, path, "read");
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key =
+            k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(st, 0))) : std::string();
+        int type = sqlite3_column_int(st, 1);
+        if (type == 0) {
+            sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (sqlite3_column_type(st, 2) != SQLITE_INTEGER || v < std::numeric_limits<int32_t>::min() ||
+                v > std::numeric_limits<int32_t>::max()) {
+                sqlite3_finalize(st);
+                throw Damaged{"int key \"" + key + "\" holds no 32-bit int"};
+            }
+            out[key] = static_cast<int32_t>(v);
+        } else if (type == 1) {
+            // SQLite stores a NaN as NULL.
+            out[key] = sqlite3_column_type(st, 2) == SQLITE_NULL
+                           ? std::numeric_limits<float>::quiet_NaN()
+                           : static_cast<float>(sqlite3_column_double(st, 2));
+        } else {
+            auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            out[key] = s ? std::string(s, static_cast<size_t>(sqlite3_column_bytes(st, 2))) : std::string();
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Fail(db, rc, path, "read");
+}
+
+// Opens the file, creates the schema in a new one and loads every value. Throws Damaged or StoreError;
+// on success the store owns the connection.
+void OpenFile(Store& s, const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        if (rc != SQLITE_OK) Fail(db, rc, path, "open");
+        sqlite3_extended_result_codes(db, 1);
+        // The first statement reads the header, so garbage bytes fail here.
+        if (QueryText(db, "PRAGMA journal_mode=WAL", path) != "wal")
+            throw StoreError("cannot write " + path + ": it cannot be switched to WAL mode");
+        // With WAL, synchronous=NORMAL would already keep every committed write through a SIGKILL (the
+        // frames are in the kernel's page cache when the commit returns), but it may drop the last
+        // commits on a power cut. FULL syncs the WAL on every commit, so a set that returned is on the
+        // disk: the game writes a handful of keys at a time, and the cost is one fsync per set.
+        Exec(db, "PRAGMA synchronous=FULL", path);
+        std::string check = QueryText(db, "PRAGMA quick_check", path);
+        if (check != "ok") throw Damaged{"integrity check: " + check};
+        int version = std::atoi(QueryText(db, "PRAGMA user_version", path).c_str());
+        if (version == 0) {
+            if (QueryText(db, "SELECT count(*) FROM sqlite_master", path) != "0")
+                throw Damaged{"wrong schema: tables of another program"};
+            Exec(db,
+                 "BEGIN IMMEDIATE;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                 " type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), value) WITHOUT ROWID;"
+                 "PRAGMA user_version=1;"
+                 "COMMIT;",
+                 path);
+        } else if (version != kSchemaVersion) {
+            throw Damaged{"unknown schema version " + std::to_string(version)};
+        }
+        std::unordered_map<std::string, Value> values;
+        LoadRows(db, path, values);
+        sqlite3_stmt* put = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                &put, nullptr);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_ERROR)
+                throw Damaged{std::string("wrong schema: ") + sqlite3_errmsg(db)};
+            Fail(db, rc, path, "use");
+        }
+        s.values = std::move(values);
+        s.db = db;
+        s.put = put;
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames the database and its WAL and shared-memory files so that the aside copy still opens as it
+// was. Returns the new path of the database. A WAL left behind would be replayed into the fresh file,
+// so failing to move it is an error too.
+std::string MoveAside(const std::string& path) {
+    std::string aside = path + ".damaged-" + Timestamp();
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
+        aside = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string from = path + suffix;
+        if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0 && errno != ENOENT)
+            throw StoreError("cannot move the damaged store " + from + " aside: " + Errno(errno));
+    }
+    return aside;
+}
+
+Trace::Json TraceValue(const Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) {
+        if (!std::isfinite(*f)) return nullptr;
+        // The shortest text that reads back as this float, so 0.6f traces as 0.6.
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, *f);
+        return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+    }
+    return std::get<std::string>(v);
+}
+
+void Put(const std::string& key, Value value) {
+    Store& s = S();
+    if (Trace::Enabled())
+        Trace::Emit("store",
+                    {{"key", key}, {"type", kTypeNames[value.index()]}, {"value", TraceValue(value)}});
+    if (s.put) {
+        sqlite3_stmt* st = s.put;
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, static_cast<int>(value.index()));
+        if (auto* i = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(st, 3, *i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(st, 3, *f);
+        } else {
+            auto& str = std::get<std::string>(value);
+            sqlite3_bind_text(st, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+        }
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        // The value still takes effect for this run; the player is told it may not be kept.
+        if (rc != SQLITE_DONE)
+            Log::Error("store: could not save \"" + key + "\" to " + s.dir + ": " + sqlite3_errstr(rc));
+    }
+    s.values.insert_or_assign(key, std::move(value));
+}
+
+template <class T>
+const T* Find(const std::string& key) {
+    auto& values = S().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+std::string ResolveDataDir(const std::string& dataDirOverride) {
+    if (!dataDirOverride.empty()) return dataDirOverride;
+    // The base-directory convention says a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return TrimTrailingSlashes(xdg) + "/mechshift";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0]) {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0]) {
+        home = pw->pw_dir;
+    } else {
+        throw StoreError("no data directory: HOME is not set; pass --data-dir");
+    }
+    home = TrimTrailingSlashes(home);
+    return (home == "/" ? std::string() : home) + "/.local/share/mechshift";
+}
+
+void PlayerPrefs::Open(const std::string& dataDirOverride) {
+    Store& s = S();
+    Close();
+    std::string dir = ResolveDataDir(dataDirOverride);
+    MakeDirs(dir);
+    s.lockFd = LockDir(dir);
+    s.dir = dir;
+    std::string path = dir + "/prefs.sqlite";
+    try {
+        try {
+            OpenFile(s, path);
+        } catch (const Damaged& damaged) {
+            std::string aside = MoveAside(path);
+            Log::Warning("store: " + path + " is not a readable store (" + damaged.reason +
+                         "); moved it to " + aside + " and started on defaults");
+            OpenFile(s, path);
+        }
+    } catch (const Damaged& damaged) {
+        s.CloseFile();
+        throw StoreError("cannot create a fresh store at " + path + ": " + damaged.reason);
+    } catch (...) {
+        s.CloseFile();
+        throw;
+    }
+}
+
+void PlayerPrefs::OpenInMemory() {
+    Close();
+}
+
+void PlayerPrefs::Close() {
+    Store& s = S();
+    s.CloseFile();
+    s.values.clear();
+}
+
+bool PlayerPrefs::IsOpen() {
+    return S().db != nullptr;
+}
+const std::string& PlayerPrefs::DataDir() {
+    return S().dir;
+}
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
+    auto* v = Find<int32_t>(key);
+    return v ? *v : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto* v = Find<std::string>(key);
+    return v ? *v : defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Put(key, value);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return S().values.count(key) > 0;
+}
+
+}  // namespace eng

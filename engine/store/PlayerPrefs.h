@@ -1,0 +1,61 @@
+// The persistent key-value store of saved progress and settings: 32-bit ints, floats and strings under
+// case-sensitive keys. Reads come from memory; every set is written through to SQLite before it returns.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace eng {
+
+// Opening the store failed: the data directory cannot be created, the file cannot be written, or a
+// damaged file cannot be moved aside. what() is one line for the player.
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Another process holds the data directory: "another Mechshift is running on <dir>".
+class StoreLockedError : public StoreError {
+  public:
+    using StoreError::StoreError;
+};
+
+// The data directory for an override (used as given when not empty), else $XDG_DATA_HOME/mechshift
+// (an absolute XDG_DATA_HOME only), else $HOME/.local/share/mechshift. Creates nothing.
+// Throws StoreError when neither variable nor the password database gives a home directory.
+std::string ResolveDataDir(const std::string& dataDirOverride);
+
+class PlayerPrefs {
+  public:
+    // Opens prefs.sqlite in the resolved data directory (created with mode 0700 when missing) and holds
+    // an exclusive lock on it until Close(). A file that is not a readable store is renamed to
+    // prefs.sqlite.damaged-YYYYMMDD-HHMMSS (with its -wal/-shm), one warning says so, and the store
+    // starts on defaults. Throws StoreLockedError or StoreError. Closes any store opened before.
+    static void Open(const std::string& dataDirOverride);
+    // An empty store kept in memory only (tests). Before any Open the store behaves like this too.
+    static void OpenInMemory();
+    // Releases the file and the lock; the store is then empty and in memory.
+    static void Close();
+    static bool IsOpen();
+    // The directory the store lives in; other parts write their files there. Empty when in memory.
+    static const std::string& DataDir();
+
+    // A missing key, or a key holding another type, yields `defaultValue`.
+    static int32_t GetInt(const std::string& key, int32_t defaultValue);
+    static float GetFloat(const std::string& key, float defaultValue);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+
+    // Takes effect at once and is on disk when it returns; a key holds one type, and setting another
+    // type replaces it. Each set emits a "store" trace line.
+    static void SetInt(const std::string& key, int32_t value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    // For tools and tests; the game never asks whether a key exists.
+    static bool HasKey(const std::string& key);
+    // Every set is already durable.
+    static void Save() {}
+};
+
+}  // namespace eng
