@@ -1,0 +1,63 @@
+// Authored data files (content/data/*.json), read when a scene is built. A missing or malformed file
+// or field is a DataError whose message names the file and the field.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace content {
+
+class DataError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A loaded data file with checked field access: Field<int>(j, "killTarget") throws
+// DataError("levels.json: levels[3].killTarget: expected a number").
+class DataFile {
+  public:
+    // Reads DIR/NAME, where DIR is the data directory (MECHSHIFT_DATA_DIR, or $MECHSHIFT_DATA if set).
+    static DataFile Load(const std::string& name);
+    static DataFile FromString(const std::string& name, const std::string& text);
+    static std::string Directory();
+
+    const std::string& name() const { return name_; }
+    const nlohmann::json& root() const { return root_; }
+
+    // `where` is the path of `j` inside the file, used in messages ("levels[3]").
+    template <class T>
+    T Field(const nlohmann::json& j, const std::string& key, const std::string& where = "") const;
+    const nlohmann::json& Object(const nlohmann::json& j, const std::string& key,
+                                 const std::string& where = "") const;
+    const nlohmann::json& Array(const nlohmann::json& j, const std::string& key,
+                                const std::string& where = "") const;
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
+
+  private:
+    std::string name_;
+    nlohmann::json root_;
+};
+
+template <class T>
+T DataFile::Field(const nlohmann::json& j, const std::string& key, const std::string& where) const {
+    std::string at = where.empty() ? key : where + "." + key;
+    if (!j.is_object() || !j.contains(key)) Fail(at, "missing");
+    const auto& v = j.at(key);
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) Fail(at, "expected true or false");
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (!v.is_number()) Fail(at, "expected a number");
+        if constexpr (std::is_integral_v<T>)
+            if (!v.is_number_integer()) Fail(at, "expected a whole number");
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.is_string()) Fail(at, "expected a string");
+    }
+    try {
+        return v.get<T>();
+    } catch (const std::exception& e) {
+        Fail(at, e.what());
+    }
+}
+
+}  // namespace content
