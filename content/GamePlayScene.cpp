@@ -31,6 +31,7 @@ void BuildGamePlay(eng::Scene& scene) {
 
     BuildServices(refs);
     BuildCity(refs);
+    BuildPlayer(refs);
     BuildGameplay(refs);
     BuildFrontEnd(refs);
 

@@ -3,6 +3,8 @@
 // then adds the scene's entry component last so that every service is up when it chooses the root.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
