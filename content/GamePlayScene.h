@@ -29,6 +29,13 @@ struct GamePlayRefs {
     eng::GameObject* jetControls = nullptr;
     eng::GameObject* convertToJetButton = nullptr;
     eng::GameObject* entry = nullptr;  // holds the entry component; created last
+
+    // Objects one area builds and another wires ("myPlayer", "playerCam", "groundCar", ...).
+    std::map<std::string, eng::GameObject*> named;
+    eng::GameObject* Named(const std::string& key) const {
+        auto it = named.find(key);
+        return it == named.end() ? nullptr : it->second;
+    }
 };
 
 // Builds "GamePlay" into `scene`.
@@ -37,6 +44,7 @@ void BuildGamePlay(eng::Scene& scene);
 // Area builders (each in its own file; each fills what it owns and may set fields of refs).
 void BuildServices(GamePlayRefs& refs);  // sound, ads, analytics, consent
 void BuildCity(GamePlayRefs& refs);      // environment
+void BuildPlayer(GamePlayRefs& refs);    // player set-ups under `character`, vehicles, player cameras
 void BuildGameplay(GamePlayRefs& refs);  // level handler, hub, HUD, player set-ups, cameras, NPCs
 void BuildFrontEnd(GamePlayRefs& refs);  // main menu, daily reward, level and robot selection
 void BuildEntry(GamePlayRefs& refs);     // the root-selection component, wired to the roots above
