@@ -1,0 +1,93 @@
+// A named, timed set of keyframe tracks: local position, rotation, scale and active flag of the
+// animated object itself ("" path) or of a child reached by a "/"-separated path, plus events at
+// given times. Clips are shared (std::shared_ptr) by every player that holds them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+enum class WrapMode {
+    Default,       // as the clip says (a clip's own Default means Once)
+    Once,          // plays to the end, then stops and rewinds; the last pose stays
+    Loop,          // starts over at the end
+    PingPong,      // back and forth
+    ClampForever,  // holds the last pose and keeps playing
+};
+
+class AnimationClip {
+  public:
+    enum class Property { Position, Rotation, Scale, Active };
+    template <class T>
+    struct Key {
+        float time;
+        T value;
+    };
+    struct Track {
+        std::string path;  // "" = the animated object; "Arm/Hand" = that child
+        Property property = Property::Position;
+        std::vector<Key<Vec3>> vec3Keys;  // position, scale: linear between keys
+        std::vector<Key<Quat>> quatKeys;  // rotation: spherical between keys
+        std::vector<Key<bool>> boolKeys;  // active: holds each value until the next key
+    };
+    // Calls `fn` with the object that plays the clip when its time passes `time`.
+    struct Event {
+        float time = 0.f;
+        std::string name;
+        std::function<void(GameObject&)> fn;
+    };
+
+    std::string name;
+    float length = 1.f;  // seconds; tracks past it are clamped
+    WrapMode wrapMode = WrapMode::Default;
+    float frameRate = 30.f;
+
+    AnimationClip() = default;
+    AnimationClip(std::string n, float len, WrapMode wrap = WrapMode::Default)
+        : name(std::move(n)), length(len), wrapMode(wrap) {}
+    static std::shared_ptr<AnimationClip> Create(std::string name, float length,
+                                                 WrapMode wrap = WrapMode::Default) {
+        return std::make_shared<AnimationClip>(std::move(name), length, wrap);
+    }
+
+    // Keys may be added in any order; each track keeps its keys sorted by time.
+    AnimationClip& AddPositionKey(const std::string& path, float time, Vec3 localPosition);
+    AnimationClip& AddRotationKey(const std::string& path, float time, Quat localRotation);
+    AnimationClip& AddEulerKey(const std::string& path, float time, Vec3 localEulerDegrees) {
+        return AddRotationKey(path, time, Euler(localEulerDegrees));
+    }
+    AnimationClip& AddScaleKey(const std::string& path, float time, Vec3 localScale);
+    AnimationClip& AddActiveKey(const std::string& path, float time, bool active);
+    AnimationClip& AddEvent(float time, std::string name, std::function<void(GameObject&)> fn);
+
+    const std::vector<Track>& tracks() const { return tracks_; }
+    const std::vector<Event>& events() const { return events_; }  // sorted by time
+    bool empty() const { return tracks_.empty() && events_.empty(); }
+
+    // The clip's wrap mode with Default resolved to Once.
+    WrapMode effectiveWrapMode() const { return wrapMode == WrapMode::Default ? WrapMode::Once : wrapMode; }
+    // Clip-local time (0..length) for a time since the start of play under `wrap`.
+    float LocalTime(double playTime, WrapMode wrap) const;
+
+    // Applies every track at clip-local `time` to `root` (missing children are skipped).
+    void SampleAt(GameObject& root, float time) const;
+    // Runs the events whose time lies in (from, to] of clip-local time; `includeStart` also takes
+    // an event exactly at `from` (the first frame of a play).
+    void FireEvents(GameObject& root, float from, float to, bool includeStart) const;
+    // Runs the events passed while play time went from `from` to `to` (both since the start of
+    // play) under `wrap`, cycle by cycle.
+    void FireEventsBetween(GameObject& root, double from, double to, WrapMode wrap) const;
+
+  private:
+    Track& TrackFor(const std::string& path, Property property);
+    std::vector<Track> tracks_;
+    std::vector<Event> events_;
+};
+using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
+
+}  // namespace eng
