@@ -1,6 +1,7 @@
 // What the command line asked for; shared by the headless runner and the windowed front.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 

@@ -1,0 +1,149 @@
+#include "app/headless/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+// Values are taken as text and checked here, so that every refusal reads the same way and names its
+// flag, instead of depending on how the parser library words its conversions.
+struct BadValue {
+    std::string line;
+};
+
+[[noreturn]] void Refuse(const std::string& flag, const std::string& reason) { throw BadValue{flag + ": " + reason}; }
+
+double Number(const std::string& flag, const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(begin, &end);
+    if (text.empty() || end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+        Refuse(flag, "'" + text + "' is not a number");
+    return v;
+}
+
+long long Integer(const std::string& flag, const std::string& text, long long lo, long long hi) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(begin, &end, 10);
+    if (text.empty() || end == begin || *end != '\0' || errno == ERANGE)
+        Refuse(flag, "'" + text + "' is not a whole number");
+    if (v < lo || v > hi)
+        Refuse(flag, "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + " (got " + text + ")");
+    return v;
+}
+
+uint64_t Unsigned(const std::string& flag, const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(begin, &end, 10);
+    // strtoull accepts a sign and wraps negative values around; a seed is written as digits only.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || *end != '\0' || errno == ERANGE)
+        Refuse(flag, "'" + text + "' is not an unsigned 64-bit number");
+    return v;
+}
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    AppOptions& o = result.options;
+
+    CLI::App cli{"Mechshift: a robot that turns into a ground car and a flying car, and the city it defends.",
+                 "mechshift"};
+    cli.set_version_flag("--version", kVersionLine, "Print the version and exit");
+
+    std::string dt, seed, until, level, robot, size, at;
+    bool headless = false, fullscreen = false, windowed = false, demo = false;
+
+    cli.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
+    cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; > 0 and <= 1/3)");
+    cli.add_option("--seed", seed, "Seed of the random generator (default: a fresh one, printed at the end)");
+    cli.add_option("--data-dir", o.dataDir, "Directory of the saved progress (default $XDG_DATA_HOME/mechshift)");
+    cli.add_option("--until", until, "Stop after this many seconds of real (unscaled) time");
+    cli.add_option("--script", o.scriptFile, "Play the timed input script FILE (docs/script-format.md)");
+    cli.add_option("--trace", o.traceFile, "Write the trace of the run to FILE (docs/trace-format.md)");
+    auto* levelOpt = cli.add_option("--level", level, "Start straight into level N (0-based)");
+    cli.add_option("--robot", robot, "With --level: play robot R")->needs(levelOpt);
+    auto* fullOpt = cli.add_flag("--fullscreen", fullscreen, "Open the window full screen");
+    cli.add_flag("--windowed", windowed, "Open a window (the default)")->excludes(fullOpt);
+    cli.add_option("--size", size, "Window size, WxH (default 1280x720)");
+    auto* shotOpt = cli.add_option("--screenshot", o.screenshotFile, "Write a PNG screenshot to FILE, then exit");
+    cli.add_option("--at", at, "With --screenshot: take it after this many seconds")->needs(shotOpt);
+    cli.add_flag("--demo", demo, "Play the built-in demo");
+
+    try {
+        cli.parse(argc, argv);
+
+        o.headless = headless;
+        o.fullscreen = fullscreen;
+        o.demo = demo;
+        if (!dt.empty()) {
+            o.dt = Number("--dt", dt);
+            // The engine caps a frame at 1/3 s; a longer fixed step would silently run slower than asked.
+            if (!(o.dt > 0.0) || o.dt > 1.0 / 3.0 + 1e-9) Refuse("--dt", "must be greater than 0 and at most 1/3 s (got " + dt + ")");
+        }
+        if (!seed.empty()) {
+            o.seed = Unsigned("--seed", seed);
+            o.seedSet = true;
+        }
+        if (!until.empty()) {
+            o.until = Number("--until", until);
+            if (*o.until < 0) Refuse("--until", "must not be negative (got " + until + ")");
+        }
+        if (!level.empty()) o.level = static_cast<int>(Integer("--level", level, 0, 9999));
+        if (!robot.empty()) o.robot = static_cast<int>(Integer("--robot", robot, 0, 99));
+        if (!size.empty()) {
+            auto x = size.find_first_of("xX");
+            if (x == std::string::npos) Refuse("--size", "expected WxH such as 1280x720 (got " + size + ")");
+            o.width = static_cast<int>(Integer("--size", size.substr(0, x), 1, 16384));
+            o.height = static_cast<int>(Integer("--size", size.substr(x + 1), 1, 16384));
+        }
+        if (!at.empty()) {
+            o.screenshotAt = Number("--at", at);
+            if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + at + ")");
+        }
+        for (auto [flag, value] : {std::pair{"--data-dir", &o.dataDir}, std::pair{"--script", &o.scriptFile},
+                                   std::pair{"--trace", &o.traceFile}, std::pair{"--screenshot", &o.screenshotFile}})
+            if (cli.count(flag) && value->empty()) Refuse(flag, "needs a non-empty value");
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = 0;
+        result.output = cli.help();
+    } catch (const CLI::CallForVersion&) {
+        result.exitCode = 0;
+        result.output = std::string(kVersionLine) + "\n";
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.output = "mechshift: " + OneLine(e.what()) + " (see --help)\n";
+    } catch (const BadValue& e) {
+        result.exitCode = 2;
+        result.output = "mechshift: " + e.line + "\n";
+    }
+    return result;
+}
+
+}  // namespace app

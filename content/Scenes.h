@@ -1,0 +1,21 @@
+// What the content layer offers the executable: its scenes, the quick start into a level, and the
+// script the headless demo plays.
+#pragma once
+
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace content {
+
+// Registers every authored scene with eng::SceneManager. Called once, before the first scene loads.
+void RegisterScenes();
+
+// Starts straight into options.level (with options.robot when set) instead of the splash screen.
+// Returns an empty string once the level's scene is loaded or requested, else one line saying why not.
+std::string QuickStart(const app::AppOptions& options);
+
+// The timed input script (docs/script-format.md) the headless demo plays; empty when there is none.
+std::string DemoScript();
+
+}  // namespace content
