@@ -4,8 +4,12 @@ namespace content {
 
 void RegisterScenes() {}
 
-std::string QuickStart(const app::AppOptions&) { return "quick start is not available yet"; }
+std::string QuickStart(const app::AppOptions&) {
+    return "quick start is not available yet";
+}
 
-std::string DemoScript() { return {}; }
+std::string DemoScript() {
+    return {};
+}
 
 }  // namespace content

@@ -17,7 +17,9 @@ struct BadValue {
     std::string line;
 };
 
-[[noreturn]] void Refuse(const std::string& flag, const std::string& reason) { throw BadValue{flag + ": " + reason}; }
+[[noreturn]] void Refuse(const std::string& flag, const std::string& reason) {
+    throw BadValue{flag + ": " + reason};
+}
 
 double Number(const std::string& flag, const std::string& text) {
     const char* begin = text.c_str();
@@ -37,7 +39,8 @@ long long Integer(const std::string& flag, const std::string& text, long long lo
     if (text.empty() || end == begin || *end != '\0' || errno == ERANGE)
         Refuse(flag, "'" + text + "' is not a whole number");
     if (v < lo || v > hi)
-        Refuse(flag, "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + " (got " + text + ")");
+        Refuse(flag, "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + " (got " +
+                         text + ")");
     return v;
 }
 
@@ -47,7 +50,8 @@ uint64_t Unsigned(const std::string& flag, const std::string& text) {
     errno = 0;
     unsigned long long v = std::strtoull(begin, &end, 10);
     // strtoull accepts a sign and wraps negative values around; a seed is written as digits only.
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || *end != '\0' || errno == ERANGE)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || *end != '\0' ||
+        errno == ERANGE)
         Refuse(flag, "'" + text + "' is not an unsigned 64-bit number");
     return v;
 }
@@ -81,19 +85,31 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     bool headless = false, fullscreen = false, windowed = false, demo = false;
 
     cli.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
-    cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; > 0 and <= 1/3)");
-    cli.add_option("--seed", seed, "Seed of the random generator (default: a fresh one, printed at the end)");
-    cli.add_option("--data-dir", o.dataDir, "Directory of the saved progress (default $XDG_DATA_HOME/mechshift)");
-    cli.add_option("--until", until, "Stop after this many seconds of real (unscaled) time");
-    cli.add_option("--script", o.scriptFile, "Play the timed input script FILE (docs/script-format.md)");
-    cli.add_option("--trace", o.traceFile, "Write the trace of the run to FILE (docs/trace-format.md)");
-    auto* levelOpt = cli.add_option("--level", level, "Start straight into level N (0-based)");
-    cli.add_option("--robot", robot, "With --level: play robot R")->needs(levelOpt);
+    cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; > 0 and <= 1/3)")
+        ->type_name("SECONDS");
+    cli.add_option("--seed", seed, "Seed of the random generator (default: a fresh one, printed at the end)")
+        ->type_name("N");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Directory of the saved progress (default $XDG_DATA_HOME/mechshift)")
+        ->type_name("DIR");
+    cli.add_option("--until", until, "Stop after this many seconds of real (unscaled) time")
+        ->type_name("SECONDS");
+    cli.add_option("--script", o.scriptFile, "Play the timed input script FILE (docs/script-format.md)")
+        ->type_name("FILE");
+    cli.add_option("--trace", o.traceFile, "Write the trace of the run to FILE (docs/trace-format.md)")
+        ->type_name("FILE");
+    auto* levelOpt =
+        cli.add_option("--level", level, "Start straight into level N (0-based)")->type_name("N");
+    cli.add_option("--robot", robot, "With --level: play robot R")->type_name("R")->needs(levelOpt);
     auto* fullOpt = cli.add_flag("--fullscreen", fullscreen, "Open the window full screen");
     cli.add_flag("--windowed", windowed, "Open a window (the default)")->excludes(fullOpt);
-    cli.add_option("--size", size, "Window size, WxH (default 1280x720)");
-    auto* shotOpt = cli.add_option("--screenshot", o.screenshotFile, "Write a PNG screenshot to FILE, then exit");
-    cli.add_option("--at", at, "With --screenshot: take it after this many seconds")->needs(shotOpt);
+    cli.add_option("--size", size, "Window size (default 1280x720)")->type_name("WxH");
+    auto* shotOpt =
+        cli.add_option("--screenshot", o.screenshotFile, "Write a PNG screenshot to FILE, then exit")
+            ->type_name("FILE");
+    cli.add_option("--at", at, "With --screenshot: take it after this many seconds")
+        ->type_name("SECONDS")
+        ->needs(shotOpt);
     cli.add_flag("--demo", demo, "Play the built-in demo");
 
     try {
@@ -105,7 +121,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!dt.empty()) {
             o.dt = Number("--dt", dt);
             // The engine caps a frame at 1/3 s; a longer fixed step would silently run slower than asked.
-            if (!(o.dt > 0.0) || o.dt > 1.0 / 3.0 + 1e-9) Refuse("--dt", "must be greater than 0 and at most 1/3 s (got " + dt + ")");
+            if (!(o.dt > 0.0) || o.dt > 1.0 / 3.0 + 1e-9)
+                Refuse("--dt", "must be greater than 0 and at most 1/3 s (got " + dt + ")");
         }
         if (!seed.empty()) {
             o.seed = Unsigned("--seed", seed);
@@ -127,8 +144,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.screenshotAt = Number("--at", at);
             if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + at + ")");
         }
-        for (auto [flag, value] : {std::pair{"--data-dir", &o.dataDir}, std::pair{"--script", &o.scriptFile},
-                                   std::pair{"--trace", &o.traceFile}, std::pair{"--screenshot", &o.screenshotFile}})
+        for (auto [flag, value] :
+             {std::pair{"--data-dir", &o.dataDir}, std::pair{"--script", &o.scriptFile},
+              std::pair{"--trace", &o.traceFile}, std::pair{"--screenshot", &o.screenshotFile}})
             if (cli.count(flag) && value->empty()) Refuse(flag, "needs a non-empty value");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;

@@ -12,14 +12,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#if __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
+#define MECHSHIFT_HAVE_INPUT 1
+#endif
+#if __has_include("engine/ui/Button.h")
 #include "engine/ui/Button.h"
+#define MECHSHIFT_HAVE_BUTTON 1
+#endif
 
 namespace app {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -68,7 +76,8 @@ bool SplitIndex(const std::string& name, std::string& base, int& index) {
     auto hash = name.rfind('#');
     if (hash == std::string::npos) return true;
     std::string digits = name.substr(hash + 1);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     index = std::atoi(digits.c_str());
     base = name.substr(0, hash);
     return index > 0 && !base.empty();
@@ -114,7 +123,8 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
             if (name.empty()) return fail("'" + v + "' needs a button name");
             std::string base;
             int index = 0;
-            if (!SplitIndex(name, base, index)) return fail("bad index in '" + name + "' (expected NAME#1, NAME#2, ...)");
+            if (!SplitIndex(name, base, index))
+                return fail("bad index in '" + name + "' (expected NAME#1, NAME#2, ...)");
             cmd.args = {name};
         } else if (v == "axis") {
             if (args.size() != 2) return fail("'axis' needs AXIS VALUE");
@@ -122,7 +132,8 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
             if (!ParseNumber(args[1], value)) return fail("axis value '" + args[1] + "' is not a number");
             cmd.args = args;
         } else if (v == "key") {
-            if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) return fail("'key' needs KEY down|up");
+            if (args.size() != 2 || (args[1] != "down" && args[1] != "up"))
+                return fail("'key' needs KEY down|up");
             cmd.args = args;
         } else if (v == "ad") {
             bool ok = (args.size() == 1 && (args[0] == "complete" || args[0] == "close")) ||
@@ -153,6 +164,10 @@ bool Script::Load(const std::string& path, Script& out, std::string& error) {
 }
 
 eng::Button* FindScriptButton(const std::string& name, std::string& error) {
+#ifndef MECHSHIFT_HAVE_BUTTON
+    error = "no buttons yet: " + name;
+    return nullptr;
+#else
     std::string base;
     int index = 0;
     if (!SplitIndex(name, base, index)) {
@@ -177,16 +192,19 @@ eng::Button* FindScriptButton(const std::string& name, std::string& error) {
     }
     if (index == 0) {
         if (matches.size() == 1) return matches[0];
-        error = std::to_string(matches.size()) + " active buttons match '" + base + "' (" + matches[0]->gameObject()->path() +
-                ", " + matches[1]->gameObject()->path() + (matches.size() > 2 ? ", ..." : "") + "); pick one with #N";
+        error = std::to_string(matches.size()) + " active buttons match '" + base + "' (" +
+                matches[0]->gameObject()->path() + ", " + matches[1]->gameObject()->path() +
+                (matches.size() > 2 ? ", ..." : "") + "); pick one with #N";
         return nullptr;
     }
     if (static_cast<size_t>(index) > matches.size()) {
-        error = "'" + name + "' asks for match " + std::to_string(index) + " but only " + std::to_string(matches.size()) +
-                " active button" + (matches.size() == 1 ? "" : "s") + " match";
+        error = "'" + name + "' asks for match " + std::to_string(index) + " but only " +
+                std::to_string(matches.size()) + " active button" + (matches.size() == 1 ? "" : "s") +
+                " match";
         return nullptr;
     }
     return matches[static_cast<size_t>(index) - 1];
+#endif
 }
 
 struct ScriptPlayer::State {
@@ -218,14 +236,20 @@ struct ScriptPlayer::State {
                 std::string why;
                 eng::Button* b = FindScriptButton(c.args[0], why);
                 if (!b) return Fail(c, why);
-                bool taken = c.verb == "click" ? b->Click() : c.verb == "press" ? b->PointerDown() : b->PointerUp();
+#ifdef MECHSHIFT_HAVE_BUTTON
+                bool taken = c.verb == "click"   ? b->Click()
+                             : c.verb == "press" ? b->PointerDown()
+                                                 : b->PointerUp();
                 if (!taken)
                     eng::Log::Info("script line " + std::to_string(c.line) + ": " + CommandText(c) +
                                    " ignored: the button is not interactable");
+#endif
+#ifdef MECHSHIFT_HAVE_INPUT
             } else if (c.verb == "axis") {
                 eng::Input::SetAxis(c.args[0], static_cast<float>(std::strtod(c.args[1].c_str(), nullptr)));
             } else if (c.verb == "key") {
                 eng::Input::SetKey(c.args[0], c.args[1] == "down");
+#endif
             } else if (c.verb == "ad") {
                 std::string why;
                 if (!eng::Commands::Dispatch("ad", c.args, why)) return Fail(c, why);
@@ -234,12 +258,15 @@ struct ScriptPlayer::State {
             }
         } catch (const std::exception& e) {
             // The game's own failure inside a handler, not the script's: logged like any callback error.
-            eng::Log::Error("script line " + std::to_string(c.line) + ": " + CommandText(c) + ": " + e.what());
+            eng::Log::Error("script line " + std::to_string(c.line) + ": " + CommandText(c) + ": " +
+                            e.what());
         }
     }
 };
 
-ScriptPlayer::ScriptPlayer(Script script) : state_(std::make_shared<State>()) { state_->script = std::move(script); }
+ScriptPlayer::ScriptPlayer(Script script) : state_(std::make_shared<State>()) {
+    state_->script = std::move(script);
+}
 
 ScriptPlayer::~ScriptPlayer() = default;
 
@@ -251,8 +278,14 @@ void ScriptPlayer::BeforeFrame() {
     });
 }
 
-bool ScriptPlayer::failed() const { return !state_->error.empty(); }
-const std::string& ScriptPlayer::error() const { return state_->error; }
-bool ScriptPlayer::finished() const { return state_->next >= state_->script.commands().size(); }
+bool ScriptPlayer::failed() const {
+    return !state_->error.empty();
+}
+const std::string& ScriptPlayer::error() const {
+    return state_->error;
+}
+bool ScriptPlayer::finished() const {
+    return state_->next >= state_->script.commands().size();
+}
 
 }  // namespace app

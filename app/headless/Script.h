@@ -14,16 +14,17 @@ class Button;
 namespace app {
 
 struct ScriptCommand {
-    int line = 0;     // 1-based line in the source
-    double at = 0.0;  // seconds of unscaled time since start
+    int line = 0;      // 1-based line in the source
+    double at = 0.0;   // seconds of unscaled time since start
     std::string verb;  // click press release axis key ad quit
     std::vector<std::string> args;
 };
 
 class Script {
-public:
+  public:
     // False with `error` set to "SOURCE:LINE: reason".
-    static bool Parse(const std::string& text, const std::string& sourceName, Script& out, std::string& error);
+    static bool Parse(const std::string& text, const std::string& sourceName, Script& out,
+                      std::string& error);
     static bool Load(const std::string& path, Script& out, std::string& error);
 
     // In the order they run: by time, file order among equal times.
@@ -31,7 +32,7 @@ public:
     const std::string& sourceName() const { return sourceName_; }
     bool empty() const { return commands_.empty(); }
 
-private:
+  private:
     std::vector<ScriptCommand> commands_;
     std::string sourceName_;
 };
@@ -40,7 +41,7 @@ private:
 // commands due by the end of that frame's clock step run in its UI and input step, in order.
 // After a failure nothing more runs, and error() says which line failed and why.
 class ScriptPlayer {
-public:
+  public:
     explicit ScriptPlayer(Script script);
     ~ScriptPlayer();
     ScriptPlayer(const ScriptPlayer&) = delete;
@@ -51,7 +52,7 @@ public:
     const std::string& error() const;
     bool finished() const;  // every command has run
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

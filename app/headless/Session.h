@@ -14,7 +14,7 @@ namespace app {
 inline constexpr const char* kRunnerTestScene = "RunnerTest";
 
 class Session {
-public:
+  public:
     Session();
     ~Session();
     Session(const Session&) = delete;
@@ -31,7 +31,7 @@ public:
     // Every scene that came up since Begin, in order.
     const std::vector<std::string>& scenesLoaded() const { return scenes_; }
 
-private:
+  private:
     uint64_t seed_ = 0;
     std::vector<std::string> scenes_;
     int sceneSink_ = 0;

@@ -1,0 +1,94 @@
+#include "app/headless/HeadlessRunner.h"
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
+#include "app/headless/Script.h"
+#include "app/headless/Session.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+namespace {
+
+std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    // The script is read and checked in full before anything else starts.
+    std::optional<ScriptPlayer> player;
+    {
+        Script script;
+        std::string error;
+        bool loaded = true;
+        if (!options.scriptFile.empty()) {
+            loaded = Script::Load(options.scriptFile, script, error);
+        } else if (options.demo) {
+            loaded = Script::Parse(content::DemoScript(), "demo script", script, error);
+        }
+        if (!loaded) {
+            err << "mechshift: " << error << "\n";
+            return 2;
+        }
+        if (!script.empty()) player.emplace(std::move(script));
+    }
+    if (!options.screenshotFile.empty()) {
+        err << "mechshift: --screenshot: needs a window, and this run is headless\n";
+        return 2;
+    }
+
+    // The demo with no time limit of its own stops after ten seconds.
+    std::optional<double> until = options.until;
+    if (options.demo && !until) until = 10.0;
+
+    Session session;
+    std::string error;
+    if (int status = session.Begin(options, error); status != 0) {
+        err << "mechshift: " << error << "\n";
+        return status;
+    }
+
+    int frames = 0;
+    int status = 0;
+    while (!eng::Engine::quitRequested()) {
+        if (until && eng::Time::unscaledTimeD() + 1e-9 >= *until) break;
+        if (player) player->BeforeFrame();
+        try {
+            eng::Engine::Frame(options.dt);
+        } catch (const std::exception& e) {
+            err << "mechshift: a scene failed to build: " << e.what() << "\n";
+            status = 1;
+            break;
+        }
+        ++frames;
+        if (player && player->failed()) {
+            err << "mechshift: " << player->error() << "\n";
+            status = 2;
+            break;
+        }
+    }
+
+    std::string scenes;
+    for (const auto& s : session.scenesLoaded()) scenes += (scenes.empty() ? "" : ", ") + s;
+    const bool quit = eng::Engine::quitRequested();
+    out << "mechshift: " << frames << " frames, " << Fixed(eng::Time::timeD(), 2) << " s game time, "
+        << Fixed(eng::Time::unscaledTimeD(), 2)
+        << " s real time; scenes: " << (scenes.empty() ? "none" : scenes) << "; seed " << session.seed()
+        << "; "
+        << (status != 0 ? "stopped"
+            : quit      ? "quit"
+                        : "time limit")
+        << "\n";
+    session.End();
+    return status;
+}
+
+}  // namespace app
