@@ -1,0 +1,102 @@
+// The command line: what the flags set, and that every refusal is status 2 with one line naming the flag.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/headless/CommandLine.h"
+
+namespace {
+
+app::CommandLine Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "mechshift");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+}  // namespace
+
+TEST(CommandLine, FlagsFillTheOptions) {
+    auto cl = Parse({"--headless",   "--dt",     "0.02",         "--seed",  "18446744073709551615",
+                     "--data-dir",   "/tmp/d",   "--until",      "12.5",    "--script",
+                     "s.txt",        "--trace",  "t.jsonl",      "--level", "3",
+                     "--robot",      "2",        "--fullscreen", "--size",  "800x600",
+                     "--screenshot", "shot.png", "--at",         "4",       "--demo"});
+    ASSERT_TRUE(cl.run()) << cl.output;
+    const app::AppOptions& o = cl.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.dt, 0.02);
+    EXPECT_TRUE(o.seedSet);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.until, 12.5);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.robot, 2);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.screenshotFile, "shot.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAt, 4.0);
+    EXPECT_TRUE(o.demo);
+}
+
+TEST(CommandLine, DefaultsAndTheLargestFrameTime) {
+    auto cl = Parse({});
+    ASSERT_TRUE(cl.run());
+    EXPECT_DOUBLE_EQ(cl.options.dt, 1.0 / 60.0);
+    EXPECT_FALSE(cl.options.seedSet);
+    EXPECT_FALSE(cl.options.until);
+    EXPECT_FALSE(cl.options.level);
+
+    // 1/3 s is the engine's frame cap and still allowed, written as decimals.
+    EXPECT_TRUE(Parse({"--dt", "0.3333333333"}).run());
+}
+
+TEST(CommandLine, VersionAndHelpExitZero) {
+    auto v = Parse({"--version"});
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.output, "mechshift 0.1.0\n");
+    auto h = Parse({"--help"});
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_NE(h.output.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string names;  // must appear in the line
+    };
+    const std::vector<Case> cases = {
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "-0.01"}, "--dt"},
+        {{"--dt", "0.34"}, "--dt"},
+        {{"--dt", "abc"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--dt"}, "--dt"},
+        {{"--until", "-1"}, "--until"},
+        {{"--seed", "-5"}, "--seed"},
+        {{"--seed", "12ab"}, "--seed"},
+        {{"--level", "two"}, "--level"},
+        {{"--level", "-1"}, "--level"},
+        {{"--robot", "1"}, "--level"},  // --robot needs --level
+        {{"--size", "800"}, "--size"},
+        {{"--size", "0x600"}, "--size"},
+        {{"--at", "3"}, "--screenshot"},
+        {{"--fullscreen", "--windowed"}, "--windowed"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--bogus"}, "--bogus"},
+        {{"stray"}, "stray"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (auto& a : c.args) shown += a + " ";
+        auto cl = Parse(c.args);
+        EXPECT_EQ(cl.exitCode, 2) << shown;
+        EXPECT_NE(cl.output.find(c.names), std::string::npos) << shown << "-> " << cl.output;
+        ASSERT_FALSE(cl.output.empty()) << shown;
+        EXPECT_EQ(cl.output.find('\n'), cl.output.size() - 1) << shown << "-> " << cl.output;
+    }
+}

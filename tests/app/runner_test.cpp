@@ -1,0 +1,116 @@
+// The headless run end to end: time limit, summary, scripts and the store lock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/headless/HeadlessRunner.h"
+#include "app/headless/Session.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HeadlessRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Engine::ResetForTests();
+        dir_ = fs::path(testing::TempDir()) /
+               ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        options_.headless = true;
+        options_.seed = 7;
+        options_.seedSet = true;
+        options_.dataDir = (dir_ / "data").string();
+    }
+    void TearDown() override {
+        eng::Engine::ResetForTests();
+        fs::remove_all(dir_);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    int Run() {
+        out_.str("");
+        err_.str("");
+        return app::RunHeadless(options_, out_, err_);
+    }
+
+    fs::path dir_;
+    app::AppOptions options_;
+    std::ostringstream out_, err_;
+};
+
+}  // namespace
+
+TEST_F(HeadlessRun, StopsAtTheTimeLimitAndSumsUp) {
+    options_.until = 2.0;
+    options_.traceFile = (dir_ / "run.jsonl").string();
+    EXPECT_EQ(Run(), 0) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "mechshift: 120 frames, 2.00 s game time, 2.00 s real time; scenes: RunnerTest; seed 7; time "
+              "limit\n");
+    std::ifstream trace(options_.traceFile);
+    std::string first;
+    std::getline(trace, first);
+    EXPECT_NE(first.find("\"kind\":\"scene\""), std::string::npos) << first;
+}
+
+TEST_F(HeadlessRun, ScriptQuitEndsTheRunEarly) {
+    options_.until = 60.0;
+    options_.dt = 0.1;
+    options_.scriptFile = Write("quit.script", "at 1 quit\n");
+    EXPECT_EQ(Run(), 0) << err_.str();
+    EXPECT_NE(out_.str().find("mechshift: 10 frames, 1.00 s game time"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("; quit"), std::string::npos) << out_.str();
+}
+
+TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
+    options_.until = 5.0;
+    options_.scriptFile = Write("bad.script", "at 0 quit\nat 1 jump\n");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile + ":2: unknown command 'jump'\n");
+    EXPECT_TRUE(out_.str().empty());  // refused before the first frame
+
+    // A failure that only shows at run time stops the run there.
+    options_.scriptFile = Write("late.script", "at 0.5 ad close\n");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile + ":1: ad close: unknown command 'ad'\n");
+    EXPECT_NE(out_.str().find("30 frames"), std::string::npos) << out_.str();
+}
+
+TEST_F(HeadlessRun, RefusedQuickStartAndScreenshotExitTwo) {
+    options_.level = 1;
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err_.str().rfind("mechshift: --level: ", 0), 0u) << err_.str();
+    options_.level.reset();
+    options_.screenshotFile = "shot.png";
+    EXPECT_EQ(Run(), 2);
+    EXPECT_NE(err_.str().find("--screenshot"), std::string::npos);
+}
+
+// Two instances on one data directory would overwrite each other's progress.
+TEST_F(HeadlessRun, StoreHeldByAnotherInstanceExitsTwo) {
+    eng::PlayerPrefs::Open(options_.dataDir);
+    std::string cmd =
+        std::string(MECHSHIFT_EXE) + " --headless --until 0.1 --data-dir '" + options_.dataDir + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    int status = pclose(p);
+    eng::PlayerPrefs::Close();
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    EXPECT_NE(output.find(options_.dataDir), std::string::npos) << output;
+}

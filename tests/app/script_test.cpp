@@ -1,0 +1,145 @@
+// Timed input scripts: what parsing refuses before the first frame, and what playback does when each
+// command's time comes.
+#include "app/headless/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+app::Script MustParse(const std::string& text) {
+    app::Script s;
+    std::string error;
+    EXPECT_TRUE(app::Script::Parse(text, "t.script", s, error)) << error;
+    return s;
+}
+
+class ScriptPlayback : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Engine::ResetForTests();
+        eng::SceneManager::Register("empty", [](eng::Scene&) {});
+        eng::SceneManager::LoadNow("empty");
+    }
+    void TearDown() override {
+        eng::Commands::Unregister("ad");
+        eng::Engine::ResetForTests();
+    }
+    // Runs frames of 1/60 s until `seconds` of unscaled time have passed or the player stops.
+    static void Play(app::ScriptPlayer& p, double seconds) {
+        while (eng::Time::unscaledTimeD() + 1e-9 < seconds && !p.failed() && !eng::Engine::quitRequested()) {
+            p.BeforeFrame();
+            eng::Engine::Frame(1.0 / 60.0);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(ScriptParse, CommentsBlankLinesAndOrder) {
+    app::Script s = MustParse(
+        "# a demo\n"
+        "\n"
+        "at 2 quit\n"
+        "at 0.5 click Main Menu   # the name keeps its inner space\n"
+        "at 0.5 press Back#2\n"
+        "  at 1 axis Horizontal -0.75\n"
+        "at 1 key escape down\n"
+        "at 1.5 ad available 1\n");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 6u);
+    // By time; file order among equal times.
+    EXPECT_EQ(c[0].verb, "click");
+    EXPECT_EQ(c[0].args, std::vector<std::string>{"Main Menu"});
+    EXPECT_EQ(c[0].line, 4);
+    EXPECT_EQ(c[1].args, std::vector<std::string>{"Back#2"});
+    EXPECT_EQ(c[2].verb, "axis");
+    EXPECT_EQ(c[3].verb, "key");
+    EXPECT_EQ(c[4].args, (std::vector<std::string>{"available", "1"}));
+    EXPECT_EQ(c[5].verb, "quit");
+    EXPECT_DOUBLE_EQ(c[5].at, 2.0);
+}
+
+TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineNumber) {
+    struct Case {
+        std::string line;
+        std::string reason;  // a fragment of the message
+    };
+    const std::vector<Case> cases = {
+        {"click Play", "expected 'at SECONDS COMMAND'"},
+        {"at", "missing SECONDS"},
+        {"at 1", "missing command"},
+        {"at 1x click Play", "'1x' is not a number"},
+        {"at inf quit", "not a number"},
+        {"at -1 quit", "negative"},
+        {"at 1 clik Play", "unknown command 'clik'"},
+        {"at 1 click", "needs a button name"},
+        {"at 1 click Back#0", "bad index"},
+        {"at 1 release Back#x", "bad index"},
+        {"at 1 axis Horizontal", "needs AXIS VALUE"},
+        {"at 1 axis Horizontal fast", "not a number"},
+        {"at 1 key escape sideways", "down|up"},
+        {"at 1 ad watch", "'ad' needs"},
+        {"at 1 ad available 2", "'ad' needs"},
+        {"at 1 quit now", "takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        app::Script s;
+        std::string error;
+        EXPECT_FALSE(app::Script::Parse("at 0 quit\n# comment\n" + c.line + "\n", "t.script", s, error))
+            << c.line;
+        EXPECT_EQ(error.rfind("t.script:3: ", 0), 0u) << c.line << " -> " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
+        EXPECT_TRUE(s.empty());
+    }
+}
+
+TEST(ScriptParse, UnreadableFileIsAnError) {
+    app::Script s;
+    std::string error;
+    EXPECT_FALSE(app::Script::Load("/nonexistent/demo.script", s, error));
+    EXPECT_NE(error.find("/nonexistent/demo.script"), std::string::npos);
+}
+
+TEST_F(ScriptPlayback, CommandsRunInTheFrameTheirTimeComes) {
+    std::vector<std::pair<std::string, int>> seen;
+    eng::Commands::Register("ad", [&](const std::vector<std::string>& args) {
+        seen.push_back({args[0], eng::Time::frameCount()});
+        return std::string();
+    });
+    app::ScriptPlayer p(MustParse("at 0.5 ad close\nat 0 ad complete\nat 0.5 ad available 0\n"));
+    Play(p, 1.0);
+    EXPECT_FALSE(p.failed()) << p.error();
+    EXPECT_TRUE(p.finished());
+    // 30 frames of 1/60 s make 0.5 s; "at 0" runs in the first frame.
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, int>>{{"complete", 1}, {"close", 30}, {"available", 30}}));
+}
+
+TEST_F(ScriptPlayback, QuitEndsTheRunAtItsTime) {
+    app::ScriptPlayer p(MustParse("at 0.25 quit\n"));
+    Play(p, 5.0);
+    EXPECT_TRUE(eng::Engine::quitRequested());
+    EXPECT_EQ(eng::Time::frameCount(), 15);
+}
+
+TEST_F(ScriptPlayback, RefusedOrUnregisteredCommandsFailWithTheirLine) {
+    {
+        app::ScriptPlayer p(MustParse("\nat 0.1 ad complete\nat 0.2 quit\n"));
+        Play(p, 1.0);
+        ASSERT_TRUE(p.failed());
+        EXPECT_EQ(p.error(), "t.script:2: ad complete: unknown command 'ad'");
+        EXPECT_FALSE(eng::Engine::quitRequested());  // nothing runs after a failure
+    }
+    eng::Commands::Register("ad",
+                            [](const std::vector<std::string>&) { return std::string("no ad is showing"); });
+    app::ScriptPlayer p(MustParse("at 0 ad close\n"));
+    Play(p, 1.0);
+    EXPECT_EQ(p.error(), "t.script:1: ad close: no ad is showing");
+}
