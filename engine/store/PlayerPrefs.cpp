@@ -33,6 +33,7 @@ constexpr int kSchemaVersion = 1;
 // A file that opened but is not a store of ours; it is moved aside rather than reported as an error.
 struct Damaged {
     std::string reason;
+    std::string aside;  // where its files went
 };
 
 struct Store {
@@ -181,22 +182,42 @@ void LoadRows(sqlite3* db, const std::string& path, std::unordered_map<std::stri
     if (rc != SQLITE_DONE) Fail(db, rc, path, "read");
 }
 
-// Opens the file, creates the schema in a new one and loads every value. Throws Damaged or StoreError;
-// on success the store owns the connection.
-void OpenFile(Store& s, const std::string& path) {
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames the database and its WAL and shared-memory files so that the aside copy still opens as it
+// was. Returns the new path of the database. A WAL left behind would be replayed into the fresh file,
+// so failing to move it is an error too.
+std::string MoveAside(const std::string& path) {
+    std::string aside = path + ".damaged-" + Timestamp();
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
+        aside = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string from = path + suffix;
+        if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0 && errno != ENOENT)
+            throw StoreError("cannot move the damaged store " + from + " aside: " + Errno(errno));
+    }
+    return aside;
+}
+
+// Opens the file, creates the schema in a new one and loads every value; the store then owns the
+// connection. Returns false when the file is not a store of ours: its files have been moved aside while
+// the connection was still open, because closing it deletes or checkpoints a WAL it could not use.
+// Throws StoreError.
+bool OpenFile(Store& s, const std::string& path, Damaged& damaged) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK) Fail(db, rc, path, "open");
         sqlite3_extended_result_codes(db, 1);
-        // The first statement reads the header, so garbage bytes fail here.
-        if (QueryText(db, "PRAGMA journal_mode=WAL", path) != "wal")
-            throw StoreError("cannot write " + path + ": it cannot be switched to WAL mode");
-        // With WAL, synchronous=NORMAL would already keep every committed write through a SIGKILL (the
-        // frames are in the kernel's page cache when the commit returns), but it may drop the last
-        // commits on a power cut. FULL syncs the WAL on every commit, so a set that returned is on the
-        // disk: the game writes a handful of keys at a time, and the cost is one fsync per set.
-        Exec(db, "PRAGMA synchronous=FULL", path);
+        // Nothing is written before the file is known to be ours, so a damaged one is moved aside as
+        // it was found. The first statement reads the header: garbage bytes fail here.
         std::string check = QueryText(db, "PRAGMA quick_check", path);
         if (check != "ok") throw Damaged{"integrity check: " + check};
         int version = std::atoi(QueryText(db, "PRAGMA user_version", path).c_str());
@@ -223,37 +244,31 @@ void OpenFile(Store& s, const std::string& path) {
                 throw Damaged{std::string("wrong schema: ") + sqlite3_errmsg(db)};
             Fail(db, rc, path, "use");
         }
+        if (QueryText(db, "PRAGMA journal_mode=WAL", path) != "wal")
+            throw StoreError("cannot write " + path + ": it cannot be switched to WAL mode");
+        // With WAL, synchronous=NORMAL would already keep every committed write through a SIGKILL (the
+        // frames are in the kernel's page cache when the commit returns), but it may drop the last
+        // commits on a power cut. FULL syncs the WAL on every commit, so a set that returned is on the
+        // disk: the game writes a handful of keys at a time, and the cost is one fsync per set.
+        Exec(db, "PRAGMA synchronous=FULL", path);
         s.values = std::move(values);
         s.db = db;
         s.put = put;
+        return true;
+    } catch (Damaged& d) {
+        try {
+            d.aside = MoveAside(path);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+        sqlite3_close_v2(db);
+        damaged = std::move(d);
+        return false;
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
     }
-}
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// Renames the database and its WAL and shared-memory files so that the aside copy still opens as it
-// was. Returns the new path of the database. A WAL left behind would be replayed into the fresh file,
-// so failing to move it is an error too.
-std::string MoveAside(const std::string& path) {
-    std::string aside = path + ".damaged-" + Timestamp();
-    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
-        aside = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::string from = path + suffix;
-        if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0 && errno != ENOENT)
-            throw StoreError("cannot move the damaged store " + from + " aside: " + Errno(errno));
-    }
-    return aside;
 }
 
 Trace::Json TraceValue(const Value& v) {
@@ -330,17 +345,13 @@ void PlayerPrefs::Open(const std::string& dataDirOverride) {
     s.dir = dir;
     std::string path = dir + "/prefs.sqlite";
     try {
-        try {
-            OpenFile(s, path);
-        } catch (const Damaged& damaged) {
-            std::string aside = MoveAside(path);
+        Damaged damaged;
+        if (!OpenFile(s, path, damaged)) {
             Log::Warning("store: " + path + " is not a readable store (" + damaged.reason +
-                         "); moved it to " + aside + " and started on defaults");
-            OpenFile(s, path);
+                         "); moved it to " + damaged.aside + " and started on defaults");
+            if (!OpenFile(s, path, damaged))
+                throw StoreError("cannot create a fresh store at " + path + ": " + damaged.reason);
         }
-    } catch (const Damaged& damaged) {
-        s.CloseFile();
-        throw StoreError("cannot create a fresh store at " + path + ": " + damaged.reason);
     } catch (...) {
         s.CloseFile();
         throw;
