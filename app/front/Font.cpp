@@ -1,0 +1,235 @@
+#include "app/front/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+namespace front {
+
+namespace {
+
+// Beyond ASCII and Latin-1: the punctuation and symbols that texts are likely to carry.
+const int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,
+                                0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0xFFFD};
+constexpr uint32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info;
+    std::map<int, std::unordered_map<uint32_t, stbtt_packedchar>> glyphs;
+};
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open font " + path;
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font);
+    font->impl_ = std::make_unique<Impl>();
+    font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const unsigned char* d = font->impl_->data.data();
+    int offset = font->impl_->data.size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d, offset)) {
+        error = "not a TrueType font: " + path;
+        return nullptr;
+    }
+    return font;
+}
+
+Font::Atlas& Font::AtlasFor(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    auto it = atlases_.find(pixelSize);
+    if (it != atlases_.end()) return it->second;
+
+    Atlas atlas;
+    atlas.pixelSize = pixelSize;
+    float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+    atlas.ascent = ascent * scale;
+    atlas.descent = -descent * scale;
+    atlas.lineGap = gap * scale;
+
+    std::vector<stbtt_packedchar> ascii(95), latin(96), extra(std::size(kExtraCodepoints));
+    stbtt_pack_range ranges[3] = {};
+    ranges[0] = {static_cast<float>(pixelSize), 32, nullptr, 95, ascii.data(), 0, 0};
+    ranges[1] = {static_cast<float>(pixelSize), 160, nullptr, 96, latin.data(), 0, 0};
+    ranges[2] = {static_cast<float>(pixelSize),
+                 0,
+                 const_cast<int*>(kExtraCodepoints),
+                 static_cast<int>(std::size(kExtraCodepoints)),
+                 extra.data(),
+                 0,
+                 0};
+
+    int side = std::max(128, (pixelSize * 17 + 63) / 64 * 64);
+    for (;;) {
+        atlas.width = atlas.height = side;
+        atlas.coverage.assign(static_cast<size_t>(side) * side, 0);
+        stbtt_pack_context pc;
+        stbtt_PackBegin(&pc, atlas.coverage.data(), side, side, 0, 1, nullptr);
+        int ok = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3);
+        stbtt_PackEnd(&pc);
+        if (ok || side >= 4096) break;
+        side = std::min(4096, side * 3 / 2 / 64 * 64 + 64);
+    }
+    auto& map = impl_->glyphs[pixelSize];
+    for (int i = 0; i < 95; ++i) map[32 + i] = ascii[i];
+    for (int i = 0; i < 96; ++i) map[160 + i] = latin[i];
+    for (size_t i = 0; i < std::size(kExtraCodepoints); ++i) map[kExtraCodepoints[i]] = extra[i];
+    return atlases_.emplace(pixelSize, std::move(atlas)).first->second;
+}
+
+float Font::LineHeight(int pixelSize) {
+    const Atlas& a = AtlasFor(pixelSize);
+    return a.ascent + a.descent + a.lineGap;
+}
+
+namespace {
+
+struct Line {
+    std::vector<uint32_t> cps;
+    float width = 0;
+};
+
+}  // namespace
+
+static const stbtt_packedchar* Find(const std::unordered_map<uint32_t, stbtt_packedchar>& map, uint32_t cp) {
+    auto it = map.find(cp);
+    if (it == map.end()) it = map.find(kReplacement);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+static std::vector<Line> BreakLines(const std::vector<uint32_t>& cps,
+                                    const std::unordered_map<uint32_t, stbtt_packedchar>& map,
+                                    float maxWidth) {
+    auto advance = [&](uint32_t cp) {
+        const stbtt_packedchar* g = Find(map, cp);
+        return g ? g->xadvance : 0.f;
+    };
+    std::vector<Line> lines(1);
+    size_t lastSpace = std::string::npos;  // index in the current line's cps
+    float widthAtSpace = 0;
+    for (uint32_t cp : cps) {
+        if (cp == '\r') continue;
+        if (cp == '\n') {
+            lines.emplace_back();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        Line& line = lines.back();
+        float a = advance(cp);
+        if (maxWidth > 0 && cp != ' ' && line.width + a > maxWidth && !line.cps.empty()) {
+            Line next;
+            if (lastSpace != std::string::npos) {
+                next.cps.assign(line.cps.begin() + static_cast<long>(lastSpace) + 1, line.cps.end());
+                line.cps.resize(lastSpace);
+                line.width = widthAtSpace;
+                for (uint32_t c : next.cps) next.width += advance(c);
+            }
+            lines.push_back(std::move(next));
+            lastSpace = std::string::npos;
+        }
+        Line& cur = lines.back();
+        if (cp == ' ') {
+            if (cur.cps.empty() && lines.size() > 1 && maxWidth > 0)
+                continue;  // no leading space after a wrap
+            lastSpace = cur.cps.size();
+            widthAtSpace = cur.width;
+        }
+        cur.cps.push_back(cp);
+        cur.width += a;
+    }
+    return lines;
+}
+
+float Font::Measure(const std::string& utf8, int pixelSize) {
+    AtlasFor(pixelSize);
+    auto lines = BreakLines(DecodeUtf8(utf8), impl_->glyphs[std::clamp(pixelSize, 4, 256)], 0);
+    float w = 0;
+    for (auto& l : lines) w = std::max(w, l.width);
+    return w;
+}
+
+int Font::Layout(const std::string& utf8, int pixelSize, const TextBox& box, std::vector<GlyphQuad>& out) {
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    const Atlas& atlas = AtlasFor(pixelSize);
+    const auto& map = impl_->glyphs[pixelSize];
+    auto lines = BreakLines(DecodeUtf8(utf8), map, box.wrap ? box.width : 0);
+    float lineHeight = (atlas.ascent + atlas.descent + atlas.lineGap) * box.lineSpacing;
+    float total = lineHeight * static_cast<float>(lines.size() - 1) + atlas.ascent + atlas.descent;
+    float top = box.y;
+    if (box.v == VAlign::Middle) top += (box.height - total) * 0.5f;
+    if (box.v == VAlign::Bottom) top += box.height - total;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        float x = box.x;
+        if (box.h == HAlign::Center) x += (box.width - line.width) * 0.5f;
+        if (box.h == HAlign::Right) x += box.width - line.width;
+        // Whole pixels keep small text sharp.
+        x = std::round(x);
+        float y = std::round(top + atlas.ascent + lineHeight * static_cast<float>(i));
+        for (uint32_t cp : line.cps) {
+            const stbtt_packedchar* g = Find(map, cp);
+            if (!g) continue;
+            if (cp != ' ') {
+                GlyphQuad q;
+                q.x0 = x + g->xoff;
+                q.y0 = y + g->yoff;
+                q.x1 = x + g->xoff2;
+                q.y1 = y + g->yoff2;
+                q.u0 = g->x0 / static_cast<float>(atlas.width);
+                q.v0 = g->y0 / static_cast<float>(atlas.height);
+                q.u1 = g->x1 / static_cast<float>(atlas.width);
+                q.v1 = g->y1 / static_cast<float>(atlas.height);
+                out.push_back(q);
+            }
+            x += g->xadvance;
+        }
+    }
+    return static_cast<int>(lines.size());
+}
+
+std::vector<uint32_t> DecodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace front

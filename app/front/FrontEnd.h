@@ -1,0 +1,57 @@
+// One run of the windowed front: the window and GL context, the scene and UI renderers, the input
+// mapping and the audio device. RunWindowed drives it from the real clock; tests drive it offscreen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/front/GlWindow.h"
+
+namespace front {
+
+class SceneRenderer;
+class UiPainter;
+class Overlay;
+
+class FrontEnd {
+  public:
+    struct Config {
+        WindowConfig window;
+        // Frames are drawn into a framebuffer object of the window's size instead of the window, so
+        // screenshots do not depend on a visible, uncovered window.
+        bool offscreen = false;
+    };
+
+    // Nullptr with `error` set when no window or GL context can be had.
+    static std::unique_ptr<FrontEnd> Open(const Config& config, std::string& error);
+    ~FrontEnd();
+
+    // Handles the window's events; false once the player closed the window.
+    bool PumpEvents();
+    // Draws the current scene, its canvases and the front's own overlay (toasts).
+    void RenderFrame();
+    // Shows the frame (a no-op offscreen).
+    void Present();
+    // The pixels of the last frame drawn, RGBA8 rows top first.
+    std::vector<uint8_t> ReadFrame(int& width, int& height);
+    bool SaveScreenshot(const std::string& path);
+    // A short message at the bottom of the screen, over everything.
+    void ShowToast(const std::string& text, double seconds = 3.0);
+    // Where F12 writes its timestamped PNGs (created on the first one).
+    void SetScreenshotDir(const std::string& dir);
+
+    int frameWidth() const;
+    int frameHeight() const;
+    GlWindow& window() { return *window_; }
+
+  private:
+    FrontEnd() = default;
+    Config config_;
+    std::unique_ptr<GlWindow> window_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace front

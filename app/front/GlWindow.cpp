@@ -1,0 +1,112 @@
+#include "app/front/GlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace front {
+
+namespace {
+
+bool InitVideo(bool hidden, std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    error = SDL_GetError();
+    // With no display at all, offscreen frames can still come from Mesa through EGL.
+    if (hidden) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        error += std::string("; offscreen: ") + SDL_GetError();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string& error) {
+    if (!InitVideo(config.hidden, error)) {
+        error = "cannot open a display: " + error;
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    std::unique_ptr<GlWindow> w(new GlWindow);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  config.width, config.height, flags);
+    if (!w->window_) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is required, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    // Adaptive vsync first (tears instead of halving the rate when a frame is late), then plain vsync.
+    if (config.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    return w;
+}
+
+GlWindow::~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int GlWindow::pixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int GlWindow::pixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+int GlWindow::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int GlWindow::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void GlWindow::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+std::string GlWindow::renderer() const {
+    const GLubyte* r = glGetString(GL_RENDERER);
+    return r ? reinterpret_cast<const char*>(r) : "unknown";
+}
+
+}  // namespace front

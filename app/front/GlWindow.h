@@ -1,0 +1,47 @@
+// The SDL window with its OpenGL 3.3 core context (loaded through libepoxy), or a hidden one for
+// offscreen frames (tests, --screenshot). Owns SDL's video subsystem for its lifetime.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace front {
+
+struct WindowConfig {
+    std::string title = "Mechshift";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false;  // offscreen: nothing on screen, frames go to a framebuffer object
+    bool vsync = true;
+};
+
+class GlWindow {
+  public:
+    // Nullptr with `error` set when there is no display or no GL 3.3 context can be had.
+    static std::unique_ptr<GlWindow> Open(const WindowConfig& config, std::string& error);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    // Drawable size in pixels (differs from the window size on high-DPI screens).
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Window size in screen coordinates, the space of mouse and touch events.
+    int width() const;
+    int height() const;
+    void SetFullscreen(bool on);
+    void Swap();
+    // "llvmpipe (LLVM 15.0.6, 256 bits)": for logs and benchmark reports.
+    std::string renderer() const;
+
+  private:
+    GlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace front

@@ -1,0 +1,34 @@
+// Draws the current scene from its active camera: sky gradient, lit meshes with the sun's shadow
+// map and distance fog, particles as camera-facing billboards, and line renderers. Meshes that share
+// a mesh and a material are drawn in one instanced call.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace front {
+
+struct SceneStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int particles = 0;
+};
+
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    bool Init(std::string& error);
+    // Into the bound framebuffer, `width` × `height` pixels.
+    void Render(int width, int height);
+    const SceneStats& stats() const { return stats_; }
+    // Side of the square shadow map; 0 turns shadows off.
+    void SetShadowMapSize(int texels);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    SceneStats stats_;
+};
+
+}  // namespace front

@@ -1,0 +1,100 @@
+#include "app/front/WindowedApp.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/front/FramePacer.h"
+#include "app/front/FrontEnd.h"
+#include "app/front/LogFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+namespace {
+
+std::string ScreenshotDirFor(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir + "/screenshots";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/mechshift/screenshots";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/mechshift/screenshots";
+    return "screenshots";
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    front::LogFile logFile;
+    std::string stateDir = front::StateDirFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    std::string error;
+    if (stateDir.empty() || !logFile.Open(stateDir, error))
+        eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
+
+    const bool screenshotRun = !options.screenshotFile.empty();
+    front::FrontEnd::Config config;
+    config.window.width = options.width;
+    config.window.height = options.height;
+    config.window.fullscreen = options.fullscreen && !screenshotRun;
+    // A --screenshot run is for docs and tests: no window on screen, and no vsync wait per frame.
+    config.window.hidden = screenshotRun;
+    config.window.vsync = !screenshotRun;
+    config.offscreen = screenshotRun;
+    auto fe = front::FrontEnd::Open(config, error);
+    if (!fe) {
+        eng::Log::Error(error);
+        return 1;
+    }
+    fe->SetScreenshotDir(ScreenshotDirFor(options));
+
+    bool drawThisFrame = true;
+    eng::Engine::renderHook = [&] {
+        if (drawThisFrame) fe->RenderFrame();
+    };
+
+    front::FramePacer pacer;
+    int status = 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    double last = now();
+    for (;;) {
+        if (!fe->PumpEvents()) eng::Engine::Quit();
+        if (eng::Engine::quitRequested()) break;
+
+        double dt;
+        if (screenshotRun) {
+            // Simulated time at the fixed step: the picture at --at is the same on any machine, and
+            // only the frame that is saved is drawn.
+            dt = options.dt;
+            drawThisFrame = eng::Time::unscaledTimeD() + dt >= options.screenshotAt - 1e-9;
+        } else {
+            double delay = pacer.DelayBeforeNextFrame(now());
+            if (delay > 0.0005) SDL_Delay(static_cast<Uint32>(delay * 1000));
+            double t = now();
+            dt = t - last;
+            last = t;
+        }
+        eng::Engine::Frame(dt);
+        if (eng::Engine::quitRequested()) break;
+
+        if (screenshotRun && drawThisFrame) {
+            if (fe->SaveScreenshot(options.screenshotFile)) {
+                eng::Log::Line("screenshot: ", options.screenshotFile);
+            } else {
+                eng::Log::Error("cannot write the screenshot " + options.screenshotFile);
+                status = 3;
+            }
+            break;
+        }
+        fe->Present();
+        if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
+    }
+    eng::Engine::renderHook = nullptr;
+    fe.reset();
+    return status;
+}
+
+}  // namespace app
