@@ -46,11 +46,21 @@ TEST(Text, WrapsAtWordsAndAligns) {
         EXPECT_GE(minY, box.y);
         EXPECT_LE(maxY, box.y + box.height);
         float slack = box.width - word;
-        if (c.h == front::HAlign::Left) EXPECT_LT(minX, box.x + 3);
-        if (c.h == front::HAlign::Center) EXPECT_NEAR(minX - box.x, slack / 2, 4);
-        if (c.h == front::HAlign::Right) EXPECT_GT(maxX, box.x + box.width - 4);
-        if (c.v == front::VAlign::Top) EXPECT_LT(minY - box.y, size);
-        if (c.v == front::VAlign::Bottom) EXPECT_LT(box.y + box.height - maxY, size);
+        if (c.h == front::HAlign::Left) {
+            EXPECT_LT(minX, box.x + 3);
+        }
+        if (c.h == front::HAlign::Center) {
+            EXPECT_NEAR(minX - box.x, slack / 2, 4);
+        }
+        if (c.h == front::HAlign::Right) {
+            EXPECT_GT(maxX, box.x + box.width - 4);
+        }
+        if (c.v == front::VAlign::Top) {
+            EXPECT_LT(minY - box.y, size);
+        }
+        if (c.v == front::VAlign::Bottom) {
+            EXPECT_LT(box.y + box.height - maxY, size);
+        }
     }
 }
 
