@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 
 namespace eng {
 
@@ -117,6 +118,7 @@ void DoLoad(const std::string& name) {
     }
     TearDown();
     st.fixedAccum = 0;
+    Input::ResetSceneInputs();
     auto scene = std::make_unique<Scene>(name);
     st.building = scene.get();
     try {
@@ -338,6 +340,9 @@ void Engine::Frame(double realDt) {
             if (GameObject* o = d.obj.get())
                 if (!o->destroyed()) DestroyNow(o);
     }
+
+    // 10. input edges of this frame end
+    Input::EndFrame();
 }
 
 void Engine::ResetForTests() {
@@ -350,6 +355,7 @@ void Engine::ResetForTests() {
     st.fixedAccum = 0;
     Routines::Clear();
     Time::Reset();
+    Input::Reset();
     quitRequested_ = false;
 }
 

@@ -10,7 +10,9 @@
 //   6. routines that are due resume;
 //   7. LateUpdate;
 //   8. render (the app's hook);
-//   9. destroys requested this frame, and delayed destroys that are due.
+//   9. destroys requested this frame, and delayed destroys that are due;
+//  10. input edges (GetButtonDown/GetKeyDown) of the frame end.
+// A scene load also clears the axes and buttons its controls fed (Input::ResetSceneInputs).
 #pragma once
 
 #include <functional>
