@@ -1,0 +1,25 @@
+// The root of a screen-space UI: its rectangle is the whole screen measured in reference units,
+// scaled with the screen. Canvases draw in sortOrder (higher on top), ties in hierarchy order.
+// A canvas below another canvas is an ordinary element of it (its sortOrder is not used).
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Canvas : public Behaviour {
+  public:
+    Vec2 referenceResolution{1920.f, 1080.f};
+    // How the scale follows the screen: 0 matches the width, 1 the height, between blends them
+    // logarithmically (so a wider phone widens the canvas instead of shrinking everything).
+    float matchWidthOrHeight = 0.5f;
+    int sortOrder = 0;
+
+    // Screen pixels per canvas pixel.
+    float ScaleFactor(float screenW, float screenH) const;
+    // The canvas rectangle's size in canvas pixels.
+    Vec2 CanvasSize(float screenW, float screenH) const;
+};
+
+}  // namespace eng

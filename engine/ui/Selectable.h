@@ -1,0 +1,40 @@
+// What buttons and sliders share: the interactable state, the tints the renderer draws for it, and
+// the rule for when presses are ignored (not interactable, disabled, inactive in the hierarchy, or
+// under a CanvasGroup that is not interactable).
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace eng {
+
+struct ColorBlock {
+    Color normalColor = Color::White();
+    Color pressedColor{0.784f, 0.784f, 0.784f, 1.f};
+    Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
+};
+
+class Selectable : public Behaviour, public PointerHandler {
+  public:
+    bool interactable = true;
+    ColorBlock colors;
+    // The graphic the tint applies to; empty: the Image or Text on the same object.
+    Ref<Graphic> targetGraphic;
+
+    // Whether a press reaches it now.
+    bool IsInteractable() const;
+    // Held down by a pointer (and still interactable).
+    bool pressed() const { return pressed_ && IsInteractable(); }
+    // The tint for the current state: disabled, pressed or normal.
+    Color CurrentTint() const;
+    Graphic* TintTarget() const;
+
+    void OnDisable() override { pressed_ = false; }
+
+  protected:
+    bool pressed_ = false;
+};
+
+}  // namespace eng
