@@ -9,6 +9,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 
 namespace app {
 
@@ -18,6 +19,29 @@ std::string Fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
+}
+
+// The demo tells what happens as it goes: scene loads, screens (roots) coming and going, and the
+// calls that leave the game (analytics, ads), one short line each.
+int NarrateTo(std::ostream& out) {
+    return eng::Trace::AddSink([&out](const eng::Trace::Json& j) {
+        const std::string kind = j.value("kind", "");
+        std::string what;
+        if (kind == "scene") {
+            what = "scene " + j.value("name", "");
+        } else if (kind == "activate") {
+            std::string path = j.value("path", "");
+            if (path.find('/') != std::string::npos) return;
+            what = path + (j.value("value", false) ? " shown" : " hidden");
+        } else if (kind == "analytics" || kind == "ads") {
+            eng::Trace::Json rest = j;
+            for (const char* k : {"t", "gt", "f", "kind"}) rest.erase(k);
+            what = kind + " " + rest.dump();
+        } else {
+            return;
+        }
+        out << "  " << Fixed(j.value("t", 0.0), 2) << " s  " << what << "\n";
+    });
 }
 
 }  // namespace
@@ -49,10 +73,12 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     std::optional<double> until = options.until;
     if (options.demo && !until) until = 10.0;
 
+    int narration = options.demo ? NarrateTo(out) : 0;
     Session session;
     std::string error;
     if (int status = session.Begin(options, error); status != 0) {
         err << "mechshift: " << error << "\n";
+        if (narration) eng::Trace::RemoveSink(narration);
         return status;
     }
 
@@ -88,6 +114,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
                         : "time limit")
         << "\n";
     session.End();
+    if (narration) eng::Trace::RemoveSink(narration);
     return status;
 }
 
