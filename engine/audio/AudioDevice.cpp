@@ -8,9 +8,11 @@
 namespace eng {
 
 namespace {
+// Never destroyed: a scene still alive at process exit destroys its sources after every other
+// static, and they still tell the device. Set(nullptr) closes a real device before exit.
 std::unique_ptr<AudioDevice>& Current() {
-    static std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
-    return device;
+    static auto* device = new std::unique_ptr<AudioDevice>(std::make_unique<NullAudioDevice>());
+    return *device;
 }
 double Now() {
     return Time::unscaledTimeD();

@@ -14,8 +14,8 @@ AudioSourceId NextId() {
     return next++;
 }
 std::vector<AudioSource*>& Registry() {
-    static std::vector<AudioSource*> all;
-    return all;
+    static auto* all = new std::vector<AudioSource*>();  // outlives sources destroyed at exit
+    return *all;
 }
 float ClampRange(float v, float lo, float hi) {
     if (!(v > lo)) return lo;  // also NaN

@@ -50,6 +50,7 @@ class Slider : public Selectable {
 
     static std::vector<Slider*> ActiveSliders();
 
+    void OnEnable() override { UpdateVisuals(); }
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent&) override { pressed_ = false; }
