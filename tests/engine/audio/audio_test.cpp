@@ -162,4 +162,18 @@ TEST_F(AudioTest, InactiveSourcesDoNotPlayAndDeactivationStops) {
     EXPECT_TRUE(src->isPlaying());
 }
 
+TEST_F(AudioTest, AClonedSourceHasItsOwnVoice) {
+    src->SetLoop(true);
+    src->Play();
+    GameObject* copy = Instantiate(src->gameObject());
+    auto* other = copy->GetComponent<AudioSource>();
+    ASSERT_NE(other->id(), src->id());
+    EXPECT_FALSE(other->isPlaying());
+    EXPECT_EQ(other->clip(), src->clip());
+    other->Play();
+    Destroy(copy);
+    Engine::Frame(1.0 / 60);
+    EXPECT_TRUE(src->isPlaying());
+}
+
 }  // namespace
