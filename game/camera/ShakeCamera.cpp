@@ -1,0 +1,29 @@
+#include "game/camera/ShakeCamera.h"
+
+#include "engine/core/Random.h"
+
+void ShakeCamera::DoShake() {
+    OriginalPos = transform().position();
+    OriginalRot = transform().rotation();
+    StartRoutine(Shake());
+}
+
+eng::Routine ShakeCamera::Shake() {
+    // A running shake keeps going, now around the pose the new request captured.
+    if (isShakeRunning) co_return;
+    isShakeRunning = true;
+    float s = shakeIntensity;
+    while (s > 0.f) {
+        if (shakePosition) transform().SetPosition(OriginalPos + eng::Random::insideUnitSphere() * s);
+        if (shakeRotation) {
+            eng::Quat q(OriginalRot.w + eng::Random::Range(-s, s) * 0.2f,
+                        OriginalRot.x + eng::Random::Range(-s, s) * 0.2f,
+                        OriginalRot.y + eng::Random::Range(-s, s) * 0.2f,
+                        OriginalRot.z + eng::Random::Range(-s, s) * 0.2f);
+            transform().SetRotation(glm::normalize(q));
+        }
+        s -= shakeDecay;
+        co_await eng::NextFrame();
+    }
+    isShakeRunning = false;
+}

@@ -1,0 +1,36 @@
+// The scene's entry: on every load of "GamePlay" it reads the navigation flags of GameConstants and
+// brings up exactly one root (main menu, level selection or the gameplay set-up).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+class GameManager : public eng::Behaviour {
+  public:
+    eng::Ref<eng::GameObject> mainMenu;
+    std::vector<eng::Ref<eng::GameObject>> ssDetails;
+    eng::Ref<eng::GameObject> levelHandler;
+    eng::Ref<eng::GameObject> gpManager;
+    eng::Ref<eng::GameObject> gpUiManager;
+    eng::Ref<eng::GameObject> Environment;
+    // Player set-ups by child index: 1 for the car levels, 4 for the robot levels.
+    eng::Ref<eng::GameObject> character;
+    eng::Ref<eng::GameObject> npcManager;
+    eng::Ref<eng::GameObject> mainCam;
+    eng::Ref<eng::GameObject> robotControls;
+    eng::Ref<eng::GameObject> jetControls;
+    eng::Ref<eng::GameObject> convertToJetButton;
+
+    // Root selection.
+    void Awake() override;
+
+    void SetLevelSelection();
+    void SetMm();
+    void SetGame();
+    // Reveals the robot's conversion button and controls once the opening cutscene is over.
+    eng::Routine CutsceneControls();
+
+    // Levels that start in the ground car and have no pedestrians.
+    static bool IsCarLevel(int level) { return level == 2 || level == 4 || level == 6 || level == 8; }
+};

@@ -1,0 +1,68 @@
+// Names of the saved-progress keys, each field holding the key it is named after, and the default every
+// read of that key passes. Keys are stored exactly as spelled, misspellings included.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class SaveKeys {
+  public:
+    // Progress and economy.
+    static constexpr const char* LevelsUnlocked = "LevelsUnlocked";
+    static constexpr const char* coins = "coins";
+    static constexpr const char* robot1 = "robot1";
+    static constexpr const char* robot2 = "robot2";
+    static constexpr const char* robot3 = "robot3";
+    static constexpr const char* RobotSelectionFirstTime = "RobotSelectionFirstTime";
+    static constexpr const char* welcomeBonus = "welcomeBonus";
+    static constexpr const char* revive = "revive";
+    // Settings and prompts.
+    static constexpr const char* musicValue = "musicValue";
+    static constexpr const char* fxValue = "fxValue";
+    static constexpr const char* RateUs = "RateUs";
+    static constexpr const char* RateIt = "RateIt";
+    static constexpr const char* okTutorial = "okTutorial";
+    static constexpr const char* okTutorial1 = "okTutorial1";
+    static constexpr const char* ConsentAccepted = "ConsentAccepted";
+    static constexpr const char* ConsentValue = "ConsentValue";
+    // Other.
+    static constexpr const char* playingForTheFirstTime = "playingForTheFirstTime";
+    static constexpr const char* Tutorial_Done = "Tutorial_Done";
+    // Daily-reward clock (strings; see DailyClock).
+    static constexpr const char* sysString = "sysString";
+    static constexpr const char* differnce = "differnce";
+
+    // Defaults passed at every read.
+    static constexpr float musicValueDefault = 0.6f;
+    static constexpr float fxValueDefault = 0.8f;
+    static constexpr int32_t RateItDefault = 1;
+
+    // Every int key with its default (all 0 but "RateIt").
+    static const std::vector<std::pair<const char*, int32_t>>& IntKeys() {
+        static const std::vector<std::pair<const char*, int32_t>> keys = {
+            {LevelsUnlocked, 0},
+            {coins, 0},
+            {robot1, 0},
+            {robot2, 0},
+            {robot3, 0},
+            {RobotSelectionFirstTime, 0},
+            {welcomeBonus, 0},
+            {revive, 0},
+            {RateUs, 0},
+            {RateIt, RateItDefault},
+            {okTutorial, 0},
+            {okTutorial1, 0},
+            {ConsentAccepted, 0},
+            {ConsentValue, 0},
+            {playingForTheFirstTime, 0},
+            {Tutorial_Done, 0},
+        };
+        return keys;
+    }
+    static const std::vector<std::pair<const char*, float>>& FloatKeys() {
+        static const std::vector<std::pair<const char*, float>> keys = {{musicValue, musicValueDefault},
+                                                                        {fxValue, fxValueDefault}};
+        return keys;
+    }
+};
