@@ -13,7 +13,7 @@ namespace {
 struct State {
     bool initialized = false;
     bool consent = false;
-    bool rewardedAvailable = true;
+    bool available = true;  // the script's "ad available": an ad of either kind is ready
     bool bannerVisible = false;
     int initGeneration = 0;  // a reset drops success reports still on their way
     ShownAd shown;
@@ -58,7 +58,7 @@ bool AdMediation::consent() {
 
 void AdMediation::ShowInterstitial(int placement) {
     auto& s = S();
-    bool shown = s.initialized && s.shown.kind == AdKind::None;
+    bool shown = s.initialized && s.available && s.shown.kind == AdKind::None;
     TraceCall("showInterstitial", {{"placement", placement}, {"shown", shown}});
     if (shown) Present(AdKind::Interstitial, placement);
 }
@@ -82,14 +82,14 @@ void AdMediation::HideNativeAd(int index) {
 }
 
 bool AdMediation::IsRewardedVideoAvailable(int placement) {
-    bool available = S().initialized && S().rewardedAvailable;
+    bool available = S().initialized && S().available;
     TraceCall("isRewardedVideoAvailable", {{"placement", placement}, {"available", available}});
     return available;
 }
 
 void AdMediation::ShowRewardedVideo(int placement) {
     auto& s = S();
-    bool shown = s.initialized && s.rewardedAvailable && s.shown.kind == AdKind::None;
+    bool shown = s.initialized && s.available && s.shown.kind == AdKind::None;
     TraceCall("showRewardedVideo", {{"placement", placement}, {"shown", shown}});
     if (shown) Present(AdKind::Rewarded, placement);
 }
@@ -114,9 +114,9 @@ void AdMediation::Finish(bool watchedToEnd) {
     if (rewarded) onRewardedVideoCompleted.Raise();
 }
 
-void AdMediation::SetRewardedAvailable(bool available) {
-    S().rewardedAvailable = available;
-    TraceCall("setRewardedAvailable", {{"available", available}});
+void AdMediation::SetAvailable(bool available) {
+    S().available = available;
+    TraceCall("setAvailable", {{"available", available}});
 }
 
 std::string AdMediation::Command(const std::vector<std::string>& args) {
@@ -135,7 +135,7 @@ std::string AdMediation::Command(const std::vector<std::string>& args) {
     }
     if (verb == "available") {
         if (args.size() != 2 || (args[1] != "0" && args[1] != "1")) return usage;
-        SetRewardedAvailable(args[1] == "1");
+        SetAvailable(args[1] == "1");
         return {};
     }
     return usage;

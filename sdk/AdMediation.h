@@ -30,7 +30,7 @@ class AdMediation {
     static bool isInitialized();
     static bool consent();
 
-    // Shows an interstitial when the SDK is initialised and no other ad is on screen.
+    // Shows an interstitial when the SDK is initialised, has an ad and no other ad is on screen.
     static void ShowInterstitial(int placement);
     static void ShowBanner(int placement);
     static void HideBanner();
@@ -44,8 +44,9 @@ class AdMediation {
     static const ShownAd& Shown();
     // Ends the ad on screen; a rewarded video watched to the end raises onRewardedVideoCompleted.
     static void Finish(bool watchedToEnd);
-    // Whether a rewarded video is ready once the SDK is initialised (the script's "ad available").
-    static void SetRewardedAvailable(bool available);
+    // Whether the SDK has ads to show once initialised, interstitials and rewarded videos alike (the
+    // script's "ad available"); on at start.
+    static void SetAvailable(bool available);
 
     // Registers the script command "ad complete" | "ad close" | "ad available 0|1".
     static void RegisterCommands();

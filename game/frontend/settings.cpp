@@ -1,0 +1,32 @@
+#include "game/frontend/settings.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/frontend/SoundManager.h"
+#include "game/services/AdsUtility.h"
+#include "game/state/SaveKeys.h"
+
+void settings::Start() {
+    musicSlider->SetValue(SoundManager::instance->musicValue);
+    soundSlider->SetValue(SoundManager::instance->soundValue);
+}
+
+void settings::MusicSliderValueChanged() {
+    SoundManager::instance->musicValueChanged(musicSlider->value());
+}
+
+void settings::SoundSliderValueChanged() {
+    SoundManager::instance->soundValueChanged(soundSlider->value());
+}
+
+void settings::RateUsClicked() {
+    SoundManager::instance->PlayButtonClickSound();
+    // The main menu's rate-us prompt never opens again.
+    eng::PlayerPrefs::SetInt(SaveKeys::RateUs, 1);
+    AdsUtility::openRateApp();
+}
+
+void settings::BackButtonClicked() {
+    SoundManager::instance->PlayButtonClickSound();
+    eng::SceneManager::LoadScene("GamePlay");
+}
