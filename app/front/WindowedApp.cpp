@@ -8,6 +8,8 @@
 #include "app/front/FramePacer.h"
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
+#include "app/front/OpenAlDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -49,6 +51,8 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     fe->SetScreenshotDir(ScreenshotDirFor(options));
+    // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
+    if (!screenshotRun) front::OpenAlDevice::Install();
 
     bool drawThisFrame = true;
     eng::Engine::renderHook = [&] {
@@ -93,6 +97,7 @@ int RunWindowed(const AppOptions& options) {
         if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
     }
     eng::Engine::renderHook = nullptr;
+    eng::AudioDevice::Set(nullptr);
     fe.reset();
     return status;
 }

@@ -1,0 +1,93 @@
+// The OpenAL device on OpenAL Soft's null backend: real voices, no sound card needed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/front/OpenAlDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// OpenAL Soft reads its backend list once per process, so this must come before any device opens.
+const bool kNullBackend = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
+
+class OpenAl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(kNullBackend);
+        std::string error;
+        device_ = front::OpenAlDevice::Open("", error);
+        if (!device_) GTEST_SKIP() << error;
+    }
+    std::unique_ptr<front::OpenAlDevice> device_;
+};
+
+TEST_F(OpenAl, PlaysPausesStopsAndOverlapsOneShots) {
+    auto clip = eng::AudioClip::Create("tone", 8000, std::vector<float>(8000, 0.25f));  // 1 s
+    front::OpenAlDevice& d = *device_;
+    d.SourceCreated(1);
+    d.Play(1, clip, {0.8f, 1.f, true});
+    EXPECT_TRUE(d.IsPlaying(1));
+    d.PlayOneShot(1, clip, 0.5f, 1.f);
+    d.PlayOneShot(1, clip, 0.5f, 1.5f);
+    EXPECT_EQ(d.OneShotCount(1), 2);
+    EXPECT_TRUE(d.IsPlaying(1));  // one-shots leave the main clip alone
+
+    d.Pause(1);
+    EXPECT_FALSE(d.IsPlaying(1));
+    EXPECT_TRUE(d.IsPaused(1));
+    EXPECT_EQ(d.OneShotCount(1), 2);  // paused, not finished
+    d.Resume(1);
+    EXPECT_TRUE(d.IsPlaying(1));
+
+    // A pitch of 0 holds the clip where it is; it still counts as playing.
+    d.ParamsChanged(1, {0.8f, 0.f, true});
+    EXPECT_TRUE(d.IsPlaying(1));
+    d.ParamsChanged(1, {0.8f, 1.f, true});
+
+    d.Stop(1);
+    EXPECT_FALSE(d.IsPlaying(1));
+    EXPECT_FALSE(d.IsPaused(1));
+    EXPECT_EQ(d.OneShotCount(1), 0);
+
+    d.SourceDestroyed(1);
+    EXPECT_EQ(d.voiceCount(), 0u);
+    // Calls for a source it never heard of are harmless.
+    EXPECT_FALSE(d.IsPlaying(42));
+    d.Stop(42);
+}
+
+TEST(OpenAlInstall, MissingDeviceLeavesTheGameSilentButRunning) {
+    eng::Engine::ResetForTests();
+    eng::AudioDevice::Set(nullptr);
+    eng::LogCapture log;
+    EXPECT_FALSE(front::OpenAlDevice::Install("no such output"));
+    EXPECT_TRUE(log.Contains("runs silent"));
+    // The null device is still there and still answers.
+    EXPECT_FALSE(eng::AudioDevice::Get().IsPlaying(1));
+}
+
+TEST(OpenAlInstall, MusicStartedBeforeTheWindowKeepsPlaying) {
+    eng::Engine::ResetForTests();
+    eng::AudioDevice::Set(nullptr);
+    auto clip = eng::AudioClip::Create("music", 8000, std::vector<float>(8000, 0.1f));
+    eng::SceneManager::Register("Music", [clip](eng::Scene&) {
+        auto* src = eng::GameObject::Create("Music")->AddComponent<eng::AudioSource>();
+        src->SetClip(clip);
+        src->SetLoop(true);
+        src->playOnAwake = true;
+    });
+    eng::SceneManager::LoadNow("Music");
+    eng::AudioSource* src = eng::GameObject::Find("Music")->GetComponent<eng::AudioSource>();
+    ASSERT_TRUE(src->isPlaying());
+    if (!front::OpenAlDevice::Install("")) GTEST_SKIP() << "no OpenAL output here";
+    EXPECT_TRUE(src->isPlaying());
+    src->Pause();
+    EXPECT_TRUE(src->isPaused());
+    eng::SceneManager::Unload();
+    eng::AudioDevice::Set(nullptr);
+}
+
+}  // namespace
