@@ -1,0 +1,31 @@
+// The car kit's chase camera: stays behind and above its target, swings round after the target's
+// heading with a lag, and keeps out of walls between it and the target.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+namespace kits {
+
+class CarCamera : public eng::Behaviour {
+  public:
+    eng::Ref<eng::GameObject> target;
+    float distance = 7.5f;
+    float height = 2.8f;           // above the target
+    float lookHeight = 1.0f;       // the point looked at, above the target
+    float yawSharpness = 4.f;      // how fast the camera swings behind the heading (1/s)
+    float followSharpness = 10.f;  // how fast it closes on its wanted position (1/s)
+    int collisionLayers = ~(1 << 2);
+    float collisionMargin = 0.3f;
+
+    // Places the camera straight behind the target now.
+    void Snap();
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+  private:
+    void Place(float dt, bool snap);
+    float yaw_ = 0.f;
+};
+
+}  // namespace kits
