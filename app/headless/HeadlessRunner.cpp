@@ -33,7 +33,7 @@ int NarrateTo(std::ostream& out) {
             std::string path = j.value("path", "");
             if (path.find('/') != std::string::npos) return;
             what = path + (j.value("value", false) ? " shown" : " hidden");
-        } else if (kind == "analytics" || kind == "ads") {
+        } else if (kind == "analytics" || kind == "ads" || kind == "sdk") {
             eng::Trace::Json rest = j;
             for (const char* k : {"t", "gt", "f", "kind"}) rest.erase(k);
             what = kind + " " + rest.dump();

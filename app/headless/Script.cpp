@@ -12,14 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#if __has_include("engine/input/Input.h")
 #include "engine/input/Input.h"
-#define MECHSHIFT_HAVE_INPUT 1
-#endif
-#if __has_include("engine/ui/Button.h")
 #include "engine/ui/Button.h"
-#define MECHSHIFT_HAVE_BUTTON 1
-#endif
 
 namespace app {
 
@@ -164,10 +158,6 @@ bool Script::Load(const std::string& path, Script& out, std::string& error) {
 }
 
 eng::Button* FindScriptButton(const std::string& name, std::string& error) {
-#ifndef MECHSHIFT_HAVE_BUTTON
-    error = "no buttons yet: " + name;
-    return nullptr;
-#else
     std::string base;
     int index = 0;
     if (!SplitIndex(name, base, index)) {
@@ -204,7 +194,6 @@ eng::Button* FindScriptButton(const std::string& name, std::string& error) {
         return nullptr;
     }
     return matches[static_cast<size_t>(index) - 1];
-#endif
 }
 
 struct ScriptPlayer::State {
@@ -236,20 +225,16 @@ struct ScriptPlayer::State {
                 std::string why;
                 eng::Button* b = FindScriptButton(c.args[0], why);
                 if (!b) return Fail(c, why);
-#ifdef MECHSHIFT_HAVE_BUTTON
                 bool taken = c.verb == "click"   ? b->Click()
                              : c.verb == "press" ? b->PointerDown()
                                                  : b->PointerUp();
                 if (!taken)
                     eng::Log::Info("script line " + std::to_string(c.line) + ": " + CommandText(c) +
                                    " ignored: the button is not interactable");
-#endif
-#ifdef MECHSHIFT_HAVE_INPUT
             } else if (c.verb == "axis") {
                 eng::Input::SetAxis(c.args[0], static_cast<float>(std::strtod(c.args[1].c_str(), nullptr)));
             } else if (c.verb == "key") {
                 eng::Input::SetKey(c.args[0], c.args[1] == "down");
-#endif
             } else if (c.verb == "ad") {
                 std::string why;
                 if (!eng::Commands::Dispatch("ad", c.args, why)) return Fail(c, why);

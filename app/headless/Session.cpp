@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/store/PlayerPrefs.h"
+#include "sdk/AdMediation.h"
 
 namespace app {
 
@@ -47,6 +48,8 @@ int Session::Begin(const AppOptions& options, std::string& error) {
         return 2;
     }
 
+    // The ad stand-in answers the scripts' "ad ..." commands.
+    sdk::AdMediation::RegisterCommands();
     content::RegisterScenes();
     RegisterRunnerTestScene();
 

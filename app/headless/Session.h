@@ -38,8 +38,9 @@ class Session {
     bool begun_ = false;
 };
 
-// Registers the built-in scene kRunnerTestScene: a canvas with a "Play" and a "Quit" button and a
-// routine that logs once a second, enough to drive the runner before the game's scenes exist.
+// Registers the built-in scene kRunnerTestScene: buttons "RunnerTest/Menu/Play" (logs "RunnerTest:
+// play N") and "RunnerTest/Menu/Quit" (quits), and a routine that logs once a second; enough to drive
+// the runner before the game's scenes exist.
 void RegisterRunnerTestScene();
 
 }  // namespace app

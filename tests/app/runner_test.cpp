@@ -10,6 +10,7 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Session.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -64,13 +65,18 @@ TEST_F(HeadlessRun, StopsAtTheTimeLimitAndSumsUp) {
     EXPECT_NE(first.find("\"kind\":\"scene\""), std::string::npos) << first;
 }
 
-TEST_F(HeadlessRun, ScriptQuitEndsTheRunEarly) {
+TEST_F(HeadlessRun, ScriptDrivesTheSceneUntilQuit) {
     options_.until = 60.0;
     options_.dt = 0.1;
-    options_.scriptFile = Write("quit.script", "at 1 quit\n");
+    options_.scriptFile = Write("quit.script",
+                                "at 0.5 click RunnerTestMenu.PlayClicked\n"
+                                "at 0.5 ad available 0   # the ad stand-in answers\n"
+                                "at 1 click RunnerTest/Menu/Quit\n");
+    eng::LogCapture log;
     EXPECT_EQ(Run(), 0) << err_.str();
     EXPECT_NE(out_.str().find("mechshift: 10 frames, 1.00 s game time"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("; quit"), std::string::npos) << out_.str();
+    EXPECT_TRUE(log.Contains("RunnerTest: play 1"));
 }
 
 TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
@@ -81,9 +87,10 @@ TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
     EXPECT_TRUE(out_.str().empty());  // refused before the first frame
 
     // A failure that only shows at run time stops the run there.
-    options_.scriptFile = Write("late.script", "at 0.5 ad close\n");
+    options_.scriptFile = Write("late.script", "at 0.5 click Nowhere\n");
     EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile + ":1: ad close: unknown command 'ad'\n");
+    EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile +
+                              ":1: click Nowhere: no active button matches 'Nowhere'\n");
     EXPECT_NE(out_.str().find("30 frames"), std::string::npos) << out_.str();
 }
 

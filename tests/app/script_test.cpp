@@ -9,7 +9,10 @@
 
 #include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ class ScriptPlayback : public ::testing::Test {
     }
     void TearDown() override {
         eng::Commands::Unregister("ad");
+        eng::Input::Reset();
         eng::Engine::ResetForTests();
     }
     // Runs frames of 1/60 s until `seconds` of unscaled time have passed or the player stops.
@@ -142,4 +146,110 @@ TEST_F(ScriptPlayback, RefusedOrUnregisteredCommandsFailWithTheirLine) {
     app::ScriptPlayer p(MustParse("at 0 ad close\n"));
     Play(p, 1.0);
     EXPECT_EQ(p.error(), "t.script:1: ad close: no ad is showing");
+}
+
+namespace {
+
+// A pause dialog and a HUD with two buttons of one name, an inactive one and a locked one; every
+// binding appends its label to `calls`.
+class ScriptButtons : public ScriptPlayback {
+  protected:
+    void SetUp() override {
+        eng::Engine::ResetForTests();
+        eng::SceneManager::Register("buttons", [this](eng::Scene&) {
+            eng::GameObject* panel = eng::GameObject::Create("Panel", eng::GameObject::Create("Pause"));
+            Add(panel, "Resume", "PauseHandler.ResumeClicked");
+            Add(panel, "Home", "PauseHandler.HomeClicked");
+            eng::GameObject* hud = eng::GameObject::Create("Hud");
+            Add(hud, "Back", "HudBack.First");
+            Add(hud, "Back", "HudBack.Second");
+            Add(hud, "Hidden", "Hud.Hidden")->gameObject()->SetActive(false);
+            Add(hud, "Locked", "Hud.Locked")->interactable = false;
+            auto* fire = Add(hud, "Fire", "Hud.FireClicked");
+            fire->AddPointerDown("Hud.fireButton_Down", [this] { calls.push_back("Hud.fireButton_Down"); });
+            fire->AddPointerUp("Hud.fireButton_Up", [this] { calls.push_back("Hud.fireButton_Up"); });
+        });
+        eng::SceneManager::LoadNow("buttons");
+    }
+    eng::Button* Add(eng::GameObject* parent, const std::string& name, const std::string& label) {
+        auto* b = eng::GameObject::Create(name, parent)->AddComponent<eng::Button>();
+        b->AddListener(label, [this, label] { calls.push_back(label); });
+        return b;
+    }
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST_F(ScriptButtons, NamesResolveByObjectNamePathOrLabel) {
+    struct Case {
+        std::string name;
+        std::string path;   // of the button found, or empty
+        std::string error;  // a fragment of the error otherwise
+    };
+    const std::vector<Case> cases = {
+        {"Resume", "Pause/Panel/Resume", ""},
+        {"Pause/Panel/Home", "Pause/Panel/Home", ""},
+        {"PauseHandler.ResumeClicked", "Pause/Panel/Resume", ""},
+        {"Hud.fireButton_Up", "Hud/Fire", ""},
+        {"Back", "", "2 active buttons match 'Back'"},
+        {"Back#1", "Hud/Back", ""},
+        {"HudBack.Second#1", "Hud/Back", ""},
+        {"Back#3", "", "only 2"},
+        {"Nothing", "", "no active button matches 'Nothing'"},
+        {"Hidden", "", "no active button matches"},
+        {"Panel", "", "no active button matches"},  // an object, but not a button
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        eng::Button* b = app::FindScriptButton(c.name, error);
+        if (c.path.empty()) {
+            EXPECT_EQ(b, nullptr) << c.name;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << " -> " << error;
+        } else {
+            ASSERT_NE(b, nullptr) << c.name << " -> " << error;
+            EXPECT_EQ(b->gameObject()->path(), c.path) << c.name;
+        }
+    }
+    // #N counts in hierarchy order: the second "Back" is the one bound to HudBack.Second.
+    std::string error;
+    eng::Button* second = app::FindScriptButton("Back#2", error);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(second->Labels(), std::vector<std::string>{"HudBack.Second"});
+}
+
+TEST_F(ScriptButtons, CommandsReachTheBindingsAndTheInput) {
+    app::ScriptPlayer p(
+        MustParse("at 0.1 click PauseHandler.ResumeClicked\n"
+                  "at 0.1 click Back#2\n"
+                  "at 0.2 press Fire\n"
+                  "at 0.3 release Fire\n"
+                  "at 0.4 axis Horizontal_Touch -0.5\n"
+                  "at 0.4 key escape down\n"));
+    Play(p, 0.4);
+    ASSERT_FALSE(p.failed()) << p.error();
+    EXPECT_EQ(calls, (std::vector<std::string>{"PauseHandler.ResumeClicked", "HudBack.Second",
+                                               "Hud.fireButton_Down", "Hud.fireButton_Up"}));
+    EXPECT_FLOAT_EQ(eng::Input::GetAxis("Horizontal_Touch"), -0.5f);
+    EXPECT_TRUE(eng::Input::GetKey("escape"));
+}
+
+TEST_F(ScriptButtons, ALockedButtonIgnoresTheClickWithoutFailing) {
+    eng::LogCapture log;
+    app::ScriptPlayer p(MustParse("at 0 click Locked\n"));
+    Play(p, 0.1);
+    EXPECT_FALSE(p.failed()) << p.error();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(log.Contains("click Locked ignored"));
+}
+
+TEST_F(ScriptButtons, ANameThatMatchesNothingOrSeveralStopsThePlayback) {
+    for (const char* text :
+         {"at 0.1 click Nowhere\nat 0.2 click Resume\n", "at 0.1 click Back\nat 0.2 click Resume\n"}) {
+        app::ScriptPlayer p(MustParse(text));
+        Play(p, 1.0);
+        ASSERT_TRUE(p.failed()) << text;
+        EXPECT_EQ(p.error().rfind("t.script:1: click ", 0), 0u) << p.error();
+        EXPECT_TRUE(calls.empty()) << text;  // nothing after the failure runs
+    }
 }
