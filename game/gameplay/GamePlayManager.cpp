@@ -1,0 +1,474 @@
+#include "game/gameplay/GamePlayManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Image.h"
+#include "game/camera/ShakeCamera.h"
+#include "game/frontend/SoundManager.h"
+#include "game/gameplay/HeroControllerExtension.h"
+#include "game/gameplay/HeroCtrl.h"
+#include "game/hud/GpUiManager.h"
+#include "game/hud/LevelEndHandler.h"
+#include "game/hud/ObjectiveDialogueHandler.h"
+#include "game/hud/PauseHandler.h"
+#include "game/levels/AccidentHandler.h"
+#include "game/levels/AmbulanceHandler.h"
+#include "game/levels/CharacterDamage.h"
+#include "game/levels/DropPerson.h"
+#include "game/levels/FinalSpotHandler.h"
+#include "game/levels/HiestHandler.h"
+#include "game/levels/LevelHandler.h"
+#include "game/levels/NPCAttack.h"
+#include "game/levels/PersonHitHandler.h"
+#include "game/levels/PickUpHandler.h"
+#include "game/levels/RobotBattleHandler.h"
+#include "game/levels/RoofTopFireHandler.h"
+#include "game/levels/TriosLevelHandler.h"
+#include "game/levels/TutorialHandler.h"
+#include "game/levels/petrolPumpBlastHandler.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/state/GameConstants.h"
+#include "game/weapons/HomingMissile_Launcher.h"
+#include "game/weapons/LauncherMechanics_Handler.h"
+#include "game/weapons/MiniGun_FireScript_Handler.h"
+
+namespace {
+SoundManager* Sound() { return SoundManager::instance.get(); }
+
+bool IsCarLevel(int level) { return level == 2 || level == 4 || level == 6 || level == 8; }
+
+void SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (eng::GameObject* g = o.get()) g->SetActive(on);
+}
+
+// Reaching through an unset reference is an authoring error; it costs a line in the log and the
+// reaction is skipped, so one missing object never stops the level.
+template <class T>
+T* Need(const eng::Ref<T>& ref, const char* field) {
+    T* p = ref.get();
+    if (!p) eng::Log::Warning(std::string("GamePlayManager: ") + field + " is not set");
+    return p;
+}
+}  // namespace
+
+// --- creation and activation ---
+
+void GamePlayManager::Awake() {
+    AdsUtility::hideBanner();
+    SetShown(dummyEnv, false);
+    if (!instance) instance = this;
+    if (eng::GameObject* player = myPlayer.get()) {
+        playerController = player->GetComponent<HeroCtrl>();
+        playerControllerExtension = player->GetComponent<HeroControllerExtension>();
+        playerCamera = player->GetComponent<kit::OrbitCamera>();
+    }
+    if (eng::GameObject* cam = playerCam.get()) {
+        // The robot's orbit camera sits on the camera rig, not on the robot itself.
+        if (!playerCamera) playerCamera = cam->GetComponentInChildren<kit::OrbitCamera>(true);
+        camObj = cam->GetComponentInChildren<ShakeCamera>(true);
+    }
+    ApplyLooks();
+}
+
+void GamePlayManager::ApplyLooks() {
+    size_t robot = static_cast<size_t>(GameConstants::currentRobot);
+    if (robotHat && GameConstants::currentRobot >= 0 && robot < robotHatTexture.size())
+        robotHat->SetTexture("_MainTex", robotHatTexture[robot]);
+    if (robotBody && GameConstants::currentRobot >= 0 && robot < robotBodyTexture.size())
+        robotBody->SetTexture("_MainTex", robotBodyTexture[robot]);
+    SetCarMaterial();
+}
+
+void GamePlayManager::SetCarMaterial() {
+    eng::Color c;
+    switch (GameConstants::currentRobot) {
+        case 0: c = {0.f, 1.f, 0.f, 1.f}; break;
+        case 1: c = {1.f, 0.9215686f, 0.0156863f, 1.f}; break;
+        case 2: c = {1.f, 0.f, 0.f, 1.f}; break;
+        case 3: c = {0.f, 0.f, 1.f, 1.f}; break;
+        default: return;
+    }
+    if (carMaterial) carMaterial->SetColor("_Color", c);
+    if (wigsMaterial) wigsMaterial->SetColor("_Color", c);
+}
+
+void GamePlayManager::OnEnable() {
+    CustomAnalytics::logDesignEvent("GamePlay_Scene_Start");
+    Subscribe();
+    if (AdsUtility::isSdkInitialized()) {
+        AdsUtility::showBanner();
+        AdsUtility::hideNativeAd(2);
+    }
+}
+
+void GamePlayManager::OnDisable() { subs_.Clear(); }
+
+void GamePlayManager::Subscribe() {
+    auto& s = subs_;
+    s.Add(LevelHandler::SetPickUpPosition, [this](eng::GameObject* p) { SetPickUpPosition(p); });
+    s.Add(LevelHandler::SetLevelType, [this](int t) { SetLevelType(t); });
+    s.Add(LevelHandler::SetLevelObjectiveText, [this](std::string t) { SetLevelObjectiveText(t); });
+    s.Add(LevelHandler::ShowWeaponary, [this] { ShowWeaponary(); });
+    s.Add(LevelHandler::SetStartPosition, [this](eng::GameObject* p) { SetStartPosition(p); });
+    s.Add(LevelHandler::SetEnemiesToKill, [this](int n) { SetEnemiesToKill(n); });
+    s.Add(RobotBattleHandler::SetEnemiesToKill, [this](int n) { SetEnemiesToKill(n); });
+    s.Add(RobotBattleHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(GpUiManager::OnFlyPressed, [this] { OnFlyPressed(); });
+    s.Add(GpUiManager::OnFirePressed, [this](bool v) { OnFirePressed(v); });
+    s.Add(GpUiManager::OnEquipWeaponPressed, [this] { OnEquipWeaponPressed(); });
+    s.Add(GpUiManager::OnRocketFirePressed, [this] { OnRocketFirePressed(); });
+    s.Add(GpUiManager::OnPickUpPressed, [this] { OnPickUpPressed(); });
+    s.Add(GpUiManager::StopRobotFlying, [this] { StopRobotFlying(); });
+    s.Add(GpUiManager::ShowWarning, [this] { ShowWarning(); });
+    s.Add(GpUiManager::CancelWarning, [this] { CancelWarning(); });
+    s.Add(GpUiManager::OnRobotDied, [this] { OnRobotDied(); });
+    s.Add(LauncherMechanics_Handler::SetRocketButton, [this](bool v) { SetRocketButton(v); });
+    s.Add(HeroControllerExtension::NormalizedHealthLeft, [this](float v) { NormalizedHealthLeft(v); });
+    s.Add(HeroControllerExtension::HasPickedUpPerson, [this] { HasPickedUpPerson(); });
+    s.Add(HeroControllerExtension::OnLandingEffect, [this] { OnLandingEffect(); });
+    s.Add(NPCAttack::ConsumePlayerHealth, [this](float d) { ConsumePlayerHealth(d); });
+    s.Add(MiniGun_FireScript_Handler::GunBulletsFired, [this](eng::GameObject* e) { GunBulletsFired(e); });
+    s.Add(HomingMissile_Launcher::RocketFired,
+          [this](eng::GameObject* e, HomingMissile_Launcher* m) { RocketFired(e, m); });
+    s.Add(ObjectiveDialogueHandler::ShowControls, [this](eng::GameObject* d) { ShowControls(d); });
+    s.Add(PickUpHandler::OnPickingPosition, [this] { OnPickingPosition(); });
+    s.Add(AccidentHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(HiestHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(petrolPumpBlastHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(PersonHitHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(AmbulanceHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(RoofTopFireHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(TriosLevelHandler::ShowLevelObjective, [this] { ShowLevelObjective(); });
+    s.Add(FinalSpotHandler::LevelCompleteHandler, [this] { LevelCompleteHandler(); });
+    s.Add(CharacterDamage::EnemyKilled, [this] { EnemyKilled(); });
+    s.Add(LevelEndHandler::OnNextPressed, [this] { OnNextPressed(); });
+    s.Add(LevelEndHandler::OnRestartPressed, [this] { OnRestartPressed(); });
+    s.Add(HeroCtrl::RobotFlyingStopped, [this] { RobotFlyingStopped(); });
+    s.Add(PauseHandler::ShowGameControls, [this](eng::GameObject* d) { ShowControls(d); });
+    s.Add(PauseHandler::OnRestartPressed, [this] { OnRestartPressed(); });
+    s.Add(TutorialHandler::LevelCompleteHandler, [this] { TutuorialEnd(); });
+    s.Add(TutorialHandler::DisableJoyStick, [this] { DisableJoyStick(); });
+    s.Add(TriosLevelHandler::SetPickUpPosition, [this](eng::GameObject* p) { SetPickUpPosition(p); });
+    s.Add(DropPerson::OnDropingPosition, [this] { OnDropingPosition(); });
+    s.Add(GpUiManager::OnSwitchToRobotMode, [this] { ConverToRobot(); });
+    s.Add(GpUiManager::OnSwitchTojetMode, [this] { ConvertToGroundcar(); });
+    s.Add(GpUiManager::OnFlyingCarMode, [this] { FlyingCarActive(); });
+    s.Add(GpUiManager::OnGroundCarMode, [this] { GroundCarActive(); });
+    s.Add(GpUiManager::OnBoost, [this] { BoostActive(); });
+    s.Add(GpUiManager::OnBoostDeactive, [this] { BoostDeActive(); });
+    // Never raised today; kept so that a source added later reaches the hub without new wiring.
+    s.Add(GpUiManager::DisableJoyStick, [this] { DisableJoyStick(); });
+    s.Add(MiniGun_FireScript_Handler::SetYAxis, [this](int lo, int hi) { SetYAxis(lo, hi); });
+}
+
+void GamePlayManager::Start() {
+    if (SoundManager* s = Sound()) s->SetGp(true);
+    StartRoutine(UpdateEnemyBar(10));
+    TakeTransformAnimations();
+    SetShown(map, true);
+    StartRoutine(ConversionButtonsHandler());
+}
+
+eng::Routine GamePlayManager::ConversionButtonsHandler() {
+    co_await eng::Seconds(12);
+    if (IsCarLevel(GameConstants::currentLevel)) {
+        SetShown(flyingConversionButtons, true);
+        SetShown(playerCam, false);
+        if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsActive();
+    } else {
+        SetShown(playerCam, true);
+        SetShown(robocarConversionButtons, true);
+    }
+}
+
+// --- level set-up ---
+
+void GamePlayManager::SetPickUpPosition(eng::GameObject* point) { pickingUpPosition = point; }
+
+void GamePlayManager::SetLevelType(int type) {
+    currentLevelType = type;
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->SetLevelType(type);
+}
+
+void GamePlayManager::SetLevelObjectiveText(const std::string& text) {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowObjectiveDialogue(text);
+}
+
+void GamePlayManager::ShowWeaponary() {
+    if (auto* ext = Need(playerControllerExtension, "playerControllerExtension")) ext->ShowWeaponary();
+}
+
+void GamePlayManager::PlacePlayerAt(eng::GameObject* point) {
+    eng::GameObject* player = Need(myPlayer, "myPlayer");
+    if (!player || !point) return;
+    player->transform().SetPosition(point->transform().position());
+    player->transform().SetRotation(point->transform().rotation());
+}
+
+void GamePlayManager::SetStartPosition(eng::GameObject* point) { PlacePlayerAt(point); }
+
+void GamePlayManager::ShowLevelObjective() {
+    if (LevelHandler* lh = Need(levelHandler, "levelHandler")) lh->SetObjectiveText();
+}
+
+// --- kill counting ---
+
+void GamePlayManager::SetEnemiesToKill(int count) {
+    totalEnemiesToKill = count;
+    StartRoutine(UpdateEnemyBar(0));
+}
+
+eng::Routine GamePlayManager::UpdateEnemyBar(double wait) {
+    co_await eng::Seconds(wait);
+    // The counts as they stand when the wait ends, not when it began.
+    if (GpUiManager* hud = gpUiManager.get())
+        hud->UpdateEnemyBar(std::to_string(enemiesKilledSoFar) + "/" + std::to_string(totalEnemiesToKill));
+}
+
+void GamePlayManager::EnemyDied() {
+    if (GamePlayManager* hub = instance.get()) hub->EnemyKilled();
+}
+
+void GamePlayManager::EnemyKilled() {
+    ++enemiesKilledSoFar;
+    if (GameConstants::currentLevel <= GameConstants::TotalLevels) {
+        StartRoutine(UpdateEnemyBar(0));
+        // Dual levels also need the rescue; their final spot completes them.
+        if (enemiesKilledSoFar == totalEnemiesToKill && currentLevelType != 3)
+            StartRoutine(LevelCompleteAfter(1.5));
+        return;
+    }
+    // Robot battles never end by kills: each finished wave heals the robot and the count restarts.
+    if (enemiesKilledSoFar == totalEnemiesToKill) {
+        enemiesKilledSoFar = 0;
+        if (auto* ext = Need(playerControllerExtension, "playerControllerExtension")) {
+            ext->AddHealth(10);
+            if (GameConstants::currentLevel != 17) ext->AddHealth(10);
+        }
+    }
+}
+
+eng::Routine GamePlayManager::LevelCompleteAfter(double seconds) {
+    co_await eng::Seconds(seconds);
+    LevelCompleteHandler();
+}
+
+void GamePlayManager::LevelCompleteHandler() {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowLevelCompleteDialogue();
+}
+
+// --- reloads ---
+
+void GamePlayManager::OnNextPressed() {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowLoading();
+    eng::SceneManager::LoadScene("GamePlay");
+}
+
+void GamePlayManager::OnRestartPressed() {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowLoading();
+    eng::SceneManager::LoadScene("GamePlay");
+}
+
+// --- rescue ---
+
+void GamePlayManager::OnPickingPosition() {
+    GpUiManager* hud = Need(gpUiManager, "gpUiManager");
+    if (hud) hud->ManagePickUp();
+    PlacePlayerAt(pickingUpPosition.get());
+    if (HeroCtrl* ctrl = Need(playerController, "playerController"))
+        if (hud) hud->SetFlying(ctrl->PlayerState());
+}
+
+void GamePlayManager::HasPickedUpPerson() {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->HasPickedUp();
+}
+
+void GamePlayManager::OnPickUpPressed() {
+    if (HeroCtrl* ctrl = Need(playerController, "playerController")) ctrl->PickUpPerson();
+}
+
+// --- flight, combat and fire input ---
+
+void GamePlayManager::SetFlying(bool value) {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->SetFlying(value);
+}
+
+void GamePlayManager::OnFlyPressed() {
+    HeroCtrl* ctrl = Need(playerController, "playerController");
+    if (!ctrl) return;
+    if (ctrl->PlayerState())
+        ctrl->StopFlying();
+    else
+        ctrl->StartFlying();
+    // The controller's state after the request, not the intent: a take-off lands a physics step later.
+    SetFlying(ctrl->PlayerState());
+}
+
+void GamePlayManager::StopRobotFlying() {
+    if (HeroCtrl* ctrl = Need(playerController, "playerController")) ctrl->StopFlying();
+}
+
+void GamePlayManager::RobotFlyingStopped() {
+    if (HeroCtrl* ctrl = Need(playerController, "playerController")) SetFlying(ctrl->PlayerState());
+}
+
+void GamePlayManager::OnEquipWeaponPressed() {
+    HeroCtrl* ctrl = Need(playerController, "playerController");
+    if (!ctrl) return;
+    ctrl->doCombat = !ctrl->doCombat;
+    StartRoutine(equipWeaponHandler());
+}
+
+eng::Routine GamePlayManager::equipWeaponHandler() {
+    co_await eng::Seconds(0.1);
+    if (HeroCtrl* ctrl = playerController.get()) ctrl->doCombat = !ctrl->doCombat;
+}
+
+void GamePlayManager::OnFirePressed(bool value) {
+    if (auto* gun = Need(miniGunFireHandler, "miniGunFireHandler")) gun->fireButton_State(value);
+    if (auto* gun = Need(miniGunFireHandler2, "miniGunFireHandler2")) gun->fireButton_State(value);
+}
+
+void GamePlayManager::OnRocketFirePressed() {
+    if (auto* launcher = Need(rocketLauncherHandler, "rocketLauncherHandler")) launcher->rocketLauncher_Clicked();
+}
+
+void GamePlayManager::SetRocketButton(bool value) {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->setRocketLauncherButton(value);
+}
+
+void GamePlayManager::OnFireDown() {
+    StopRoutine(fireCo);
+    fireCo = StartRoutine(FireSpinUp());
+}
+
+eng::Routine GamePlayManager::FireSpinUp() {
+    PlayGunClips("gun_open");
+    co_await eng::Seconds(0.7);
+    OnFirePressed(true);
+}
+
+void GamePlayManager::OnFireUp() {
+    StopRoutine(fireCo);
+    fireCo = {};
+    OnFirePressed(false);
+    PlayGunClips("gun_close");
+}
+
+void GamePlayManager::DisableJoyStick() {
+    if (HeroCtrl* ctrl = Need(playerController, "playerController")) {
+        ctrl->h = 0.f;
+        ctrl->v = 0.f;
+    }
+}
+
+void GamePlayManager::SetYAxis(int minY, int maxY) {
+    if (kit::OrbitCamera* cam = Need(playerCamera, "playerCamera")) {
+        cam->minAngleY = static_cast<float>(minY);
+        cam->maxAngleY = static_cast<float>(maxY);
+    }
+}
+
+void GamePlayManager::ShowControls(eng::GameObject* dialogueReference) {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowControls(dialogueReference);
+}
+
+// --- hits on enemies ---
+
+void GamePlayManager::DamageEnemy(eng::GameObject* enemy, float damage) {
+    if (!enemy) return;
+    CharacterDamage* health = enemy->GetComponentInParent<CharacterDamage>();
+    if (!health) return;
+    health->ApplyDamage(damage, eng::Vec3(0.f), eng::Vec3(0.f), myPlayer.get(), true, false, nullptr, 0.f);
+}
+
+void GamePlayManager::GunBulletsFired(eng::GameObject* enemy) {
+    DamageEnemy(enemy, static_cast<float>(eng::Random::Range(3, 8)));
+}
+
+void GamePlayManager::RocketFired(eng::GameObject* enemy, HomingMissile_Launcher* missile) {
+    if (missile) missile->DestroyMissile();
+    DamageEnemy(enemy, 2000.f);
+}
+
+// --- the robot's health ---
+
+void GamePlayManager::ConsumePlayerHealth(float damage) {
+    if (auto* ext = Need(playerControllerExtension, "playerControllerExtension")) ext->ApplyDamage(damage);
+}
+
+void GamePlayManager::NormalizedHealthLeft(float value) {
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->UpdateHealthBar(value);
+}
+
+void GamePlayManager::JethealthBar() {
+    if (eng::Image* bar = Need(healthBarFiller, "healthBarFiller")) bar->SetFillAmount(bar->fillAmount() - 0.2f);
+}
+
+void GamePlayManager::ShowWarning() {
+    if (GameConstants::isShowingWarning) return;
+    GameConstants::isShowingWarning = true;
+    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(true);
+    StartRoutine(WarningBeepFor(10));
+}
+
+eng::Routine GamePlayManager::WarningBeepFor(double seconds) {
+    co_await eng::Seconds(seconds);
+    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
+}
+
+void GamePlayManager::CancelWarning() {
+    GameConstants::isShowingWarning = false;
+    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
+    ApplyLooks();
+}
+
+void GamePlayManager::OnRobotDied() { StartRoutine(DeathScene()); }
+
+eng::Routine GamePlayManager::DeathScene() {
+    eng::GameObject* player = myPlayer.get();
+    eng::GameObject* scene = robotDeathScene.get();
+    if (player && scene) {
+        scene->transform().SetPosition(player->transform().position());
+        scene->transform().SetRotation(player->transform().rotation());
+    }
+    if (player) player->SetActive(false);
+    if (scene) scene->SetActive(true);
+    if (SoundManager* s = Sound()) s->PlaySparkSound(true);
+    co_await eng::Seconds(3);
+    if (SoundManager* s = Sound()) s->PlaySparkSound(false);
+    SetShown(flareParticles, false);
+    co_await eng::Seconds(1);
+    if (GpUiManager* hud = gpUiManager.get()) hud->ShowLevelFailDialogue();
+}
+
+// --- landing ---
+
+void GamePlayManager::OnLandingEffect() {
+    eng::Log::Info("ShakingCam");
+    SetShown(dustParticles, true);
+    if (ShakeCamera* shake = Need(camObj, "camObj")) {
+        shake->shakeIntensity = 0.2f;
+        shake->DoShake();
+    }
+    StartRoutine(DustOff());
+}
+
+eng::Routine GamePlayManager::DustOff() {
+    co_await eng::Seconds(0.5);
+    SetShown(dustParticles, false);
+}
+
+// --- transformations ---
+
+void GamePlayManager::TakeTransformAnimations() {}
+void GamePlayManager::PlayGunClips(const char*) {}
+
+void GamePlayManager::ConverToRobot() {}
+void GamePlayManager::ConvertToGroundcar() {}
+void GamePlayManager::FlyingCarActive() {}
+void GamePlayManager::GroundCarActive() {}
+void GamePlayManager::BoostActive() {}
+void GamePlayManager::BoostDeActive() {}

@@ -1,0 +1,39 @@
+#include "game/gameplay/HeroControllerExtension.h"
+
+#include <algorithm>
+
+#include "game/gameplay/HeroCtrl.h"
+#include "game/state/GameConstants.h"
+
+void HeroControllerExtension::ApplyDamage(float damage) {
+    // A level that has ended takes no more hits.
+    if (GameConstants::levelComplete || GameConstants::levelFailed) return;
+    healthLeft = std::max(healthLeft - damage, 0.f);
+    NormalizedHealthLeft.Raise(normalizeHealth());
+}
+
+void HeroControllerExtension::AddHealth(float amount) {
+    healthLeft = std::min(healthLeft + amount, totalHealth);
+    NormalizedHealthLeft.Raise(normalizeHealth());
+}
+
+void HeroControllerExtension::ShowWeaponary() {
+    for (auto* weapon : {&miniGun, &miniGun2, &rocketLauncher})
+        if (eng::GameObject* o = weapon->get()) o->SetActive(true);
+}
+
+void HeroControllerExtension::SetFlyParticles(bool value) {
+    for (auto& p : flyParticles)
+        if (eng::GameObject* o = p.get()) o->SetActive(value);
+}
+
+void HeroControllerExtension::pickupAnimHandler() {
+    if (HeroCtrl* ctrl = GetComponent<HeroCtrl>()) {
+        ctrl->SetPickUpAnimValue(false);
+        ctrl->ChangeAnimator();
+    }
+}
+
+void HeroControllerExtension::HasPickedUp() { HasPickedUpPerson.Raise(); }
+void HeroControllerExtension::SwitchPersonInHand() { SwitchPersons.Raise(); }
+void HeroControllerExtension::HandleLandingEffect() { OnLandingEffect.Raise(); }

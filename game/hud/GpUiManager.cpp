@@ -1,0 +1,251 @@
+#include "game/hud/GpUiManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/SoundManager.h"
+#include "game/hud/ObjectiveDialogueHandler.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/state/GameConstants.h"
+
+namespace {
+SoundManager* Sound() { return SoundManager::instance.get(); }
+
+void SetAt(const std::vector<eng::Ref<eng::GameObject>>& list, size_t index, bool on) {
+    if (index < list.size())
+        if (eng::GameObject* o = list[index].get()) o->SetActive(on);
+}
+
+// Deactivates every active object with the tag and remembers them, so a dialog can bring them back.
+void HideTagged(const char* tag, std::vector<eng::Ref<eng::GameObject>>& into) {
+    into.clear();
+    for (eng::GameObject* o : eng::GameObject::FindGameObjectsWithTag(tag)) into.emplace_back(o);
+    for (auto& r : into)
+        if (eng::GameObject* o = r.get()) o->SetActive(false);
+}
+}  // namespace
+
+void GpUiManager::SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (eng::GameObject* g = o.get()) g->SetActive(on);
+}
+
+// --- life cycle ---
+
+void GpUiManager::OnEnable() {
+    levelNumber = GameConstants::currentLevel;
+    // Battles late in the list run longer: their clock drains at half speed.
+    if (levelNumber > 13) timeDecreaseAmount /= 2.f;
+    GameConstants::levelFailed = false;
+    GameConstants::levelComplete = false;
+    CustomAnalytics::logDesignEvent("StartedLevelNo" + std::to_string(levelNumber + 1));
+}
+
+void GpUiManager::Start() {
+    if (!instance) instance = this;
+    eng::PlayerPrefs::SetInt("revive", 0);
+}
+
+void GpUiManager::OnDisable() { AdsUtility::hideBigBanner(); }
+
+// --- button operations ---
+
+void GpUiManager::flyButtonPressed() { OnFlyPressed.Raise(); }
+void GpUiManager::fireButtonPressed(bool check) { OnFirePressed.Raise(check); }
+void GpUiManager::equipWeaponButtonPressed() { OnEquipWeaponPressed.Raise(); }
+void GpUiManager::rocketFireButtonPressed() { OnRocketFirePressed.Raise(); }
+
+void GpUiManager::pickUpButtonPressed() {
+    OnPickUpPressed.Raise();
+    SetAt(rescueControls, 0, false);
+}
+
+void GpUiManager::SwitchRobotModePressed() { OnSwitchToRobotMode.Raise(); }
+void GpUiManager::SwitchJetModePressed() { OnSwitchTojetMode.Raise(); }
+void GpUiManager::FlyingCarPressed() { OnFlyingCarMode.Raise(); }
+void GpUiManager::GroundCarActivePressed() { OnGroundCarMode.Raise(); }
+void GpUiManager::JetBoostPressed() { OnBoost.Raise(); }
+void GpUiManager::JetBoostDactive() { OnBoostDeactive.Raise(); }
+
+// --- operations for the hub and the dialogs ---
+
+void GpUiManager::SetLevelType(int type) {
+    // Only ever set: a new HUD is built with every scene load.
+    if (type == 1) isShootingLevel = true;
+    if (type == 2) isRescueLevel = true;
+    if (type == 3) isDualLevel = true;
+}
+
+void GpUiManager::ShowControls(eng::GameObject* dialogueReference) {
+    if (SoundManager* s = Sound()) s->SetGp(true);
+    if (dialogueReference) dialogueReference->SetActive(false);
+    isGamePaused = false;
+}
+
+void GpUiManager::HideControls() {
+    isGamePaused = true;
+    if (SoundManager* s = Sound()) s->SetGp(false);
+}
+
+void GpUiManager::HasPickedUp() {
+    inPickingPosition = false;
+    for (size_t i = 0; i < 3; ++i) SetAt(commonControls, i, true);
+}
+
+void GpUiManager::UpdateEnemyBar(const std::string& text) {
+    if (eng::Text* t = criminalCount.get()) t->text = text;
+}
+
+void GpUiManager::active() {
+    for (auto& r : gos)
+        if (eng::GameObject* o = r.get()) o->SetActive(true);
+    for (auto& r : gos1)
+        if (eng::GameObject* o = r.get()) o->SetActive(true);
+}
+
+// --- rocket button cooldown ---
+
+eng::Image* GpUiManager::CooldownOverlay() const {
+    eng::Button* b = rocketLauncherButton.get();
+    if (!b || b->gameObject()->childCount() == 0) return nullptr;
+    return b->gameObject()->GetChild(0)->GetComponent<eng::Image>();
+}
+
+void GpUiManager::setRocketLauncherButton(bool check) {
+    eng::Button* button = rocketLauncherButton.get();
+    if (!button) return;
+    eng::Image* overlay = CooldownOverlay();
+    if (button->interactable == !check) {
+        fillNow_ = StartRoutine(fillNow());
+        if (overlay) {
+            overlay->gameObject()->SetActive(true);
+            overlay->SetFillAmount(0.f);
+        }
+    } else {
+        if (overlay) overlay->gameObject()->SetActive(false);
+        StopRoutine(fillNow_);
+    }
+    button->interactable = check;
+    if (check)
+        if (SoundManager* s = Sound()) s->playRocketSoundOnce = false;
+}
+
+void GpUiManager::StopFilling() {
+    auto steps = std::move(fillSteps_);
+    fillSteps_.clear();
+    for (auto& h : steps) StopRoutine(h);
+}
+
+eng::Routine GpUiManager::fillNow() {
+    co_await eng::Seconds(1);
+    eng::Image* overlay = CooldownOverlay();
+    if (overlay && overlay->fillAmount() > 0.f) StopFilling();
+    fillSteps_.push_back(StartRoutine(startFilling(0.1f)));
+}
+
+eng::Routine GpUiManager::startFilling(float val) {
+    co_await eng::Seconds(1);
+    eng::Button* button = rocketLauncherButton.get();
+    eng::Image* overlay = CooldownOverlay();
+    if (button && overlay && !button->interactable) {
+        if (overlay->fillAmount() != 1.f) {
+            overlay->SetFillAmount(overlay->fillAmount() + val);
+            std::erase_if(fillSteps_, [](const eng::RoutineHandle& h) { return !eng::Routines::IsRunning(h); });
+            fillSteps_.push_back(StartRoutine(startFilling(0.1f)));
+            co_return;
+        }
+        overlay->SetFillAmount(1.f);
+        overlay->gameObject()->SetActive(false);
+    }
+    StopFilling();
+}
+
+// --- objective and pause dialogs ---
+
+void GpUiManager::ShowObjectiveDialogue(const std::string& objectiveText) {
+    eng::GameObject* dialog = objectiveDialogue.get();
+    if (!dialog) return;
+    dialog->SetActive(true);
+    if (auto* handler = dialog->GetComponent<ObjectiveDialogueHandler>()) handler->SetObjectiveText(objectiveText);
+}
+
+void GpUiManager::ShowPauseDialogue() {
+    HideTagged("Enemy", gos);
+    HideTagged("close", gos1);
+    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
+    SetShown(jetmap, false);
+    GameConstants::isShowingWarning = false;
+    // Not 0: the world all but stops, yet routines on game time still creep forward.
+    eng::Time::SetTimeScale(0.00001f);
+    isGamePaused = true;
+    SetShown(pauseDialogue, true);
+    AdsUtility::showAd(3);
+    AdsUtility::hideBanner();
+    AdsUtility::showBigBanner(BigBannerPosition::Right);
+    CustomAnalytics::logDesignEvent("User_On_Pause_Screen");
+}
+
+// --- bars, loading and the end of the level ---
+
+void GpUiManager::HideWorld() {
+    HideTagged("Enemy", gos);
+    HideTagged("close", gos1);
+}
+
+void GpUiManager::UpdateHealthBar(float healthLeft) {
+    if (healthLeft <= 0.f && !isGamePaused) {
+        if (SoundManager* s = Sound()) s->PlayRobotDeathSound();
+        GameConstants::reasonOfFailure = 1;
+        if (SoundManager* s = Sound()) {
+            s->PlayWarningBeepSound(false);
+            s->playerDied = true;
+        }
+        GameConstants::isShowingWarning = false;
+        HideControls();
+        SetAt(rescueControls, 0, false);
+        OnRobotDied.Raise();
+        healthLeft = 0.f;
+    } else if (healthLeft <= 0.2f) {
+        SetShown(GlowImage, true);
+        ShowWarning.Raise();
+    } else {
+        SetShown(GlowImage, false);
+        CancelWarning.Raise();
+    }
+    if (eng::Image* bar = healthBarFiller.get()) bar->SetFillAmount(healthLeft);
+}
+
+void GpUiManager::ShowLoading() {
+    if (SoundManager* s = Sound()) s->SetGp(false);
+    SetShown(dummyLoading, true);
+}
+
+void GpUiManager::ShowLevelCompleteDialogue() {
+    HideWorld();
+    // A level ends only once.
+    if (GameConstants::levelFailed || GameConstants::levelComplete) return;
+    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
+    GameConstants::isShowingWarning = false;
+    GameConstants::levelComplete = true;
+    HideControls();
+    SetAt(rescueControls, 0, false);
+    SetShown(levelCompleteDialogue, true);
+    SetShown(jetmap, false);
+    CustomAnalytics::logDesignEvent("CompletedLevelNo" + std::to_string(levelNumber + 1));
+}
+
+void GpUiManager::ShowLevelFailDialogue() {
+    HideWorld();
+    if (GameConstants::levelFailed || GameConstants::levelComplete) return;
+    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
+    GameConstants::isShowingWarning = false;
+    GameConstants::levelFailed = true;
+    HideControls();
+    SetAt(rescueControls, 0, false);
+    SetShown(levelFailDialogue, true);
+    SetShown(jetmap, false);
+    if (levelNumber <= GameConstants::TotalLevels)
+        CustomAnalytics::logDesignEvent("FailLevelNo" + std::to_string(levelNumber + 1));
+}

@@ -1,0 +1,19 @@
+// The pause dialog: resume, home and restart. Resume hands control back through the hub; home and
+// restart ask the hub to reload the scene (restart re-arms the level first).
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class PauseHandler : public eng::Behaviour {
+  public:
+    static inline eng::Event<> OnRestartPressed{"PauseHandler.OnRestartPressed"};
+    // The dialog being closed.
+    static inline eng::Event<eng::GameObject*> ShowGameControls{"PauseHandler.ShowGameControls"};
+
+    eng::Ref<eng::GameObject> jetmap;  // the minimap, hidden while paused
+
+    void ResumeClicked();
+    void HomeClicked();
+    void RestartClicked();
+};

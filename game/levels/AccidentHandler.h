@@ -1,0 +1,12 @@
+// The car-accident mission: its opening scene ends by asking for the objective dialog.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class AccidentHandler : public eng::Behaviour {
+  public:
+    // Raised at the end of the mission's opening scene, only when subscribed.
+    static inline eng::Event<> ShowLevelObjective{"AccidentHandler.ShowLevelObjective"};
+
+};

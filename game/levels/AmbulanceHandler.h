@@ -1,0 +1,12 @@
+// The broken-down ambulance mission: its opening scene ends by asking for the objective dialog.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class AmbulanceHandler : public eng::Behaviour {
+  public:
+    // Raised at the end of the mission's opening scene, only when subscribed.
+    static inline eng::Event<> ShowLevelObjective{"AmbulanceHandler.ShowLevelObjective"};
+
+};

@@ -1,0 +1,12 @@
+// The police-station heist mission: its opening scene ends by asking for the objective dialog.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class HiestHandler : public eng::Behaviour {
+  public:
+    // Raised at the end of the mission's opening scene, only when subscribed.
+    static inline eng::Event<> ShowLevelObjective{"HiestHandler.ShowLevelObjective"};
+
+};

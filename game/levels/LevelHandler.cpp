@@ -1,0 +1,88 @@
+#include "game/levels/LevelHandler.h"
+
+#include "engine/core/Log.h"
+#include "game/state/GameConstants.h"
+
+LevelModel* LevelHandler::RecordOf(int level) const {
+    if (level < 0 || level >= gameObject()->childCount()) return nullptr;
+    return gameObject()->GetChild(level)->GetComponent<LevelModel>();
+}
+
+void LevelHandler::OnEnable() {
+    currentLevel = GameConstants::currentLevel;
+    if (currentLevel > GameConstants::TotalLevels) eng::Log::Info("PlayingWarRobots");
+
+    LevelModel* record = RecordOf(currentLevel);
+    levelModel = record;
+    if (!record) {
+        // An authoring error: without a record there is nothing to announce, so the level never starts.
+        eng::Log::Error("LevelHandler: no level record for level " + std::to_string(currentLevel));
+        return;
+    }
+    startPosition = record->startPosition.get();
+    isShootingLevel = record->isShootingLevel;
+    isRescueLevel = record->isRescueLevel;
+    isDualLevel = record->isDualLevel;
+    objectiveText = record->objectiveText;
+
+    StartRoutine(AddDelay());
+    StartRoutine(ObjectiveAfter(10.0));
+    StartRoutine(StartGamePlay());
+}
+
+void LevelHandler::SetObjectiveText() {
+    if (SetLevelObjectiveText.HasSubscribers()) SetLevelObjectiveText.Raise(objectiveText);
+}
+
+eng::Routine LevelHandler::AddDelay() {
+    co_await eng::Seconds(2);
+    if (SetLevelType.HasSubscribers()) {
+        if (isShootingLevel) SetLevelType.Raise(1);
+        if (isRescueLevel) SetLevelType.Raise(2);
+        if (isDualLevel) SetLevelType.Raise(3);
+    }
+    if (GameConstants::currentLevel <= GameConstants::TotalLevels) SetPickingPosition();
+}
+
+void LevelHandler::SetPickingPosition() {
+    LevelModel* record = levelModel.get();
+    if (!record) return;
+    if (isRescueLevel) {
+        pickUpPosition = record->pickingPosition.get();
+        if (SetPickUpPosition.HasSubscribers()) SetPickUpPosition.Raise(pickUpPosition.get());
+    } else if (isShootingLevel || isDualLevel) {
+        criminalsToKill = record->criminalCount;
+        if (isDualLevel) {
+            pickUpPosition = record->pickingPosition.get();
+            if (SetPickUpPosition.HasSubscribers()) SetPickUpPosition.Raise(pickUpPosition.get());
+        }
+        if (SetEnemiesToKill.HasSubscribers()) SetEnemiesToKill.Raise(criminalsToKill);
+    }
+}
+
+eng::Routine LevelHandler::ObjectiveAfter(double seconds) {
+    co_await eng::Seconds(seconds);
+    SetObjectiveText();
+}
+
+eng::Routine LevelHandler::StartGamePlay() {
+    co_await eng::Seconds(5);
+    StartRoutine(SetGame());
+}
+
+eng::Routine LevelHandler::SetGame() {
+    eng::Log::Info("SetGame");
+    co_await eng::NextFrame();
+    if ((isShootingLevel || isDualLevel) && ShowWeaponary.HasSubscribers()) ShowWeaponary.Raise();
+    if (LevelModel* record = RecordOf(currentLevel)) record->gameObject()->SetActive(true);
+    StartRoutine(spawn());
+}
+
+eng::Routine LevelHandler::spawn() {
+    co_await eng::NextFrame();
+    SpawnAtStartPosition();
+}
+
+void LevelHandler::SpawnAtStartPosition() {
+    if (SetStartPosition.HasSubscribers()) SetStartPosition.Raise(startPosition.get());
+}

@@ -1,0 +1,46 @@
+// Turns the current level number into a running level: reads the record on the child with that index
+// and, on a fixed timeline, announces the level's type, targets, start point and objective.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "game/levels/LevelModel.h"
+
+class LevelHandler : public eng::Behaviour {
+  public:
+    // Each is raised only when it has subscribers.
+    static inline eng::Event<int> SetLevelType{"LevelHandler.SetLevelType"};
+    static inline eng::Event<eng::GameObject*> SetPickUpPosition{"LevelHandler.SetPickUpPosition"};
+    static inline eng::Event<int> SetEnemiesToKill{"LevelHandler.SetEnemiesToKill"};
+    static inline eng::Event<> ShowWeaponary{"LevelHandler.ShowWeaponary"};
+    static inline eng::Event<eng::GameObject*> SetStartPosition{"LevelHandler.SetStartPosition"};
+    static inline eng::Event<std::string> SetLevelObjectiveText{"LevelHandler.SetLevelObjectiveText"};
+
+    eng::Ref<LevelModel> levelModel;
+    int32_t currentLevel = 0;
+    bool isShootingLevel = false;
+    bool isRescueLevel = false;
+    bool isDualLevel = false;
+    std::string objectiveText;
+    eng::Ref<eng::GameObject> startPosition;
+    eng::Ref<eng::GameObject> pickUpPosition;
+    int32_t criminalsToKill = 0;
+
+    // Shows the objective dialog again (the hub calls it when a mission asks for its objective).
+    void SetObjectiveText();
+
+    void OnEnable() override;
+
+  private:
+    LevelModel* RecordOf(int level) const;
+    eng::Routine AddDelay();
+    eng::Routine ObjectiveAfter(double seconds);
+    eng::Routine StartGamePlay();
+    eng::Routine SetGame();
+    eng::Routine spawn();
+    void SetPickingPosition();
+    void SpawnAtStartPosition();
+};

@@ -1,0 +1,10 @@
+// The pick-up point of a rescue: tells the hub when the player first arrives.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class PickUpHandler : public eng::Behaviour {
+  public:
+    static inline eng::Event<> OnPickingPosition{"PickUpHandler.OnPickingPosition"};
+};

@@ -1,0 +1,12 @@
+// The burning-building mission: its opening scene ends by asking for the objective dialog.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+class RoofTopFireHandler : public eng::Behaviour {
+  public:
+    // Raised at the end of the mission's opening scene, only when subscribed.
+    static inline eng::Event<> ShowLevelObjective{"RoofTopFireHandler.ShowLevelObjective"};
+
+};
