@@ -1,5 +1,6 @@
 #include "game/gameplay/GamePlayManager.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,9 +36,13 @@
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 
 namespace {
-SoundManager* Sound() { return SoundManager::instance.get(); }
+SoundManager* Sound() {
+    return SoundManager::instance.get();
+}
 
-bool IsCarLevel(int level) { return level == 2 || level == 4 || level == 6 || level == 8; }
+bool IsCarLevel(int level) {
+    return level == 2 || level == 4 || level == 6 || level == 8;
+}
 
 void SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
     if (eng::GameObject* g = o.get()) g->SetActive(on);
@@ -84,11 +89,20 @@ void GamePlayManager::ApplyLooks() {
 void GamePlayManager::SetCarMaterial() {
     eng::Color c;
     switch (GameConstants::currentRobot) {
-        case 0: c = {0.f, 1.f, 0.f, 1.f}; break;
-        case 1: c = {1.f, 0.9215686f, 0.0156863f, 1.f}; break;
-        case 2: c = {1.f, 0.f, 0.f, 1.f}; break;
-        case 3: c = {0.f, 0.f, 1.f, 1.f}; break;
-        default: return;
+        case 0:
+            c = {0.f, 1.f, 0.f, 1.f};
+            break;
+        case 1:
+            c = {1.f, 0.9215686f, 0.0156863f, 1.f};
+            break;
+        case 2:
+            c = {1.f, 0.f, 0.f, 1.f};
+            break;
+        case 3:
+            c = {0.f, 0.f, 1.f, 1.f};
+            break;
+        default:
+            return;
     }
     if (carMaterial) carMaterial->SetColor("_Color", c);
     if (wigsMaterial) wigsMaterial->SetColor("_Color", c);
@@ -103,7 +117,9 @@ void GamePlayManager::OnEnable() {
     }
 }
 
-void GamePlayManager::OnDisable() { subs_.Clear(); }
+void GamePlayManager::OnDisable() {
+    subs_.Clear();
+}
 
 void GamePlayManager::Subscribe() {
     auto& s = subs_;
@@ -166,6 +182,7 @@ void GamePlayManager::Subscribe() {
 void GamePlayManager::Start() {
     if (SoundManager* s = Sound()) s->SetGp(true);
     StartRoutine(UpdateEnemyBar(10));
+    // The animation players of the transformation models.
     TakeTransformAnimations();
     SetShown(map, true);
     StartRoutine(ConversionButtonsHandler());
@@ -185,7 +202,9 @@ eng::Routine GamePlayManager::ConversionButtonsHandler() {
 
 // --- level set-up ---
 
-void GamePlayManager::SetPickUpPosition(eng::GameObject* point) { pickingUpPosition = point; }
+void GamePlayManager::SetPickUpPosition(eng::GameObject* point) {
+    pickingUpPosition = point;
+}
 
 void GamePlayManager::SetLevelType(int type) {
     currentLevelType = type;
@@ -207,7 +226,9 @@ void GamePlayManager::PlacePlayerAt(eng::GameObject* point) {
     player->transform().SetRotation(point->transform().rotation());
 }
 
-void GamePlayManager::SetStartPosition(eng::GameObject* point) { PlacePlayerAt(point); }
+void GamePlayManager::SetStartPosition(eng::GameObject* point) {
+    PlacePlayerAt(point);
+}
 
 void GamePlayManager::ShowLevelObjective() {
     if (LevelHandler* lh = Need(levelHandler, "levelHandler")) lh->SetObjectiveText();
@@ -332,7 +353,8 @@ void GamePlayManager::OnFirePressed(bool value) {
 }
 
 void GamePlayManager::OnRocketFirePressed() {
-    if (auto* launcher = Need(rocketLauncherHandler, "rocketLauncherHandler")) launcher->rocketLauncher_Clicked();
+    if (auto* launcher = Need(rocketLauncherHandler, "rocketLauncherHandler"))
+        launcher->rocketLauncher_Clicked();
 }
 
 void GamePlayManager::SetRocketButton(bool value) {
@@ -404,7 +426,8 @@ void GamePlayManager::NormalizedHealthLeft(float value) {
 }
 
 void GamePlayManager::JethealthBar() {
-    if (eng::Image* bar = Need(healthBarFiller, "healthBarFiller")) bar->SetFillAmount(bar->fillAmount() - 0.2f);
+    if (eng::Image* bar = Need(healthBarFiller, "healthBarFiller"))
+        bar->SetFillAmount(bar->fillAmount() - 0.2f);
 }
 
 void GamePlayManager::ShowWarning() {
@@ -425,7 +448,9 @@ void GamePlayManager::CancelWarning() {
     ApplyLooks();
 }
 
-void GamePlayManager::OnRobotDied() { StartRoutine(DeathScene()); }
+void GamePlayManager::OnRobotDied() {
+    StartRoutine(DeathScene());
+}
 
 eng::Routine GamePlayManager::DeathScene() {
     eng::GameObject* player = myPlayer.get();
@@ -442,6 +467,14 @@ eng::Routine GamePlayManager::DeathScene() {
     SetShown(flareParticles, false);
     co_await eng::Seconds(1);
     if (GpUiManager* hud = gpUiManager.get()) hud->ShowLevelFailDialogue();
+}
+
+void GamePlayManager::PlayGunClips(const char* clip) {
+    for (auto* gun : {&Gun, &Gun1})
+        if (eng::Animation* anim = gun->get()) {
+            if (eng::AnimationState* state = anim->Find(clip)) state->speed = 5.f;
+            anim->Play(clip);
+        }
 }
 
 // --- landing ---
@@ -463,8 +496,12 @@ eng::Routine GamePlayManager::DustOff() {
 
 // --- transformations ---
 
-void GamePlayManager::TakeTransformAnimations() {}
-void GamePlayManager::PlayGunClips(const char*) {}
+void GamePlayManager::TakeTransformAnimations() {
+    if (eng::GameObject* model = convertedcar.get(); model && model->childCount() > 0)
+        convertedFlyingcarAnim = model->GetChild(0)->GetComponent<eng::Animation>();
+    if (eng::GameObject* model = transferRobo.get(); model && model->childCount() > 0)
+        convertedRobocarAnim = model->GetChild(0)->GetComponent<eng::Animation>();
+}
 
 void GamePlayManager::ConverToRobot() {}
 void GamePlayManager::ConvertToGroundcar() {}

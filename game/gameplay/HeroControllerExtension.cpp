@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/state/GameConstants.h"
 
@@ -10,6 +11,7 @@ void HeroControllerExtension::ApplyDamage(float damage) {
     if (GameConstants::levelComplete || GameConstants::levelFailed) return;
     healthLeft = std::max(healthLeft - damage, 0.f);
     NormalizedHealthLeft.Raise(normalizeHealth());
+    if (eng::AudioSource* hit = metalSound.get()) hit->Play();
 }
 
 void HeroControllerExtension::AddHealth(float amount) {
@@ -34,6 +36,12 @@ void HeroControllerExtension::pickupAnimHandler() {
     }
 }
 
-void HeroControllerExtension::HasPickedUp() { HasPickedUpPerson.Raise(); }
-void HeroControllerExtension::SwitchPersonInHand() { SwitchPersons.Raise(); }
-void HeroControllerExtension::HandleLandingEffect() { OnLandingEffect.Raise(); }
+void HeroControllerExtension::HasPickedUp() {
+    HasPickedUpPerson.Raise();
+}
+void HeroControllerExtension::SwitchPersonInHand() {
+    SwitchPersons.Raise();
+}
+void HeroControllerExtension::HandleLandingEffect() {
+    OnLandingEffect.Raise();
+}

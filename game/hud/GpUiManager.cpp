@@ -12,7 +12,9 @@
 #include "game/state/GameConstants.h"
 
 namespace {
-SoundManager* Sound() { return SoundManager::instance.get(); }
+SoundManager* Sound() {
+    return SoundManager::instance.get();
+}
 
 void SetAt(const std::vector<eng::Ref<eng::GameObject>>& list, size_t index, bool on) {
     if (index < list.size())
@@ -48,26 +50,48 @@ void GpUiManager::Start() {
     eng::PlayerPrefs::SetInt("revive", 0);
 }
 
-void GpUiManager::OnDisable() { AdsUtility::hideBigBanner(); }
+void GpUiManager::OnDisable() {
+    AdsUtility::hideBigBanner();
+}
 
 // --- button operations ---
 
-void GpUiManager::flyButtonPressed() { OnFlyPressed.Raise(); }
-void GpUiManager::fireButtonPressed(bool check) { OnFirePressed.Raise(check); }
-void GpUiManager::equipWeaponButtonPressed() { OnEquipWeaponPressed.Raise(); }
-void GpUiManager::rocketFireButtonPressed() { OnRocketFirePressed.Raise(); }
+void GpUiManager::flyButtonPressed() {
+    OnFlyPressed.Raise();
+}
+void GpUiManager::fireButtonPressed(bool check) {
+    OnFirePressed.Raise(check);
+}
+void GpUiManager::equipWeaponButtonPressed() {
+    OnEquipWeaponPressed.Raise();
+}
+void GpUiManager::rocketFireButtonPressed() {
+    OnRocketFirePressed.Raise();
+}
 
 void GpUiManager::pickUpButtonPressed() {
     OnPickUpPressed.Raise();
     SetAt(rescueControls, 0, false);
 }
 
-void GpUiManager::SwitchRobotModePressed() { OnSwitchToRobotMode.Raise(); }
-void GpUiManager::SwitchJetModePressed() { OnSwitchTojetMode.Raise(); }
-void GpUiManager::FlyingCarPressed() { OnFlyingCarMode.Raise(); }
-void GpUiManager::GroundCarActivePressed() { OnGroundCarMode.Raise(); }
-void GpUiManager::JetBoostPressed() { OnBoost.Raise(); }
-void GpUiManager::JetBoostDactive() { OnBoostDeactive.Raise(); }
+void GpUiManager::SwitchRobotModePressed() {
+    OnSwitchToRobotMode.Raise();
+}
+void GpUiManager::SwitchJetModePressed() {
+    OnSwitchTojetMode.Raise();
+}
+void GpUiManager::FlyingCarPressed() {
+    OnFlyingCarMode.Raise();
+}
+void GpUiManager::GroundCarActivePressed() {
+    OnGroundCarMode.Raise();
+}
+void GpUiManager::JetBoostPressed() {
+    OnBoost.Raise();
+}
+void GpUiManager::JetBoostDactive() {
+    OnBoostDeactive.Raise();
+}
 
 // --- operations for the hub and the dialogs ---
 
@@ -152,7 +176,8 @@ eng::Routine GpUiManager::startFilling(float val) {
     if (button && overlay && !button->interactable) {
         if (overlay->fillAmount() != 1.f) {
             overlay->SetFillAmount(overlay->fillAmount() + val);
-            std::erase_if(fillSteps_, [](const eng::RoutineHandle& h) { return !eng::Routines::IsRunning(h); });
+            std::erase_if(fillSteps_,
+                          [](const eng::RoutineHandle& h) { return !eng::Routines::IsRunning(h); });
             fillSteps_.push_back(StartRoutine(startFilling(0.1f)));
             co_return;
         }
@@ -168,7 +193,8 @@ void GpUiManager::ShowObjectiveDialogue(const std::string& objectiveText) {
     eng::GameObject* dialog = objectiveDialogue.get();
     if (!dialog) return;
     dialog->SetActive(true);
-    if (auto* handler = dialog->GetComponent<ObjectiveDialogueHandler>()) handler->SetObjectiveText(objectiveText);
+    if (auto* handler = dialog->GetComponent<ObjectiveDialogueHandler>())
+        handler->SetObjectiveText(objectiveText);
 }
 
 void GpUiManager::ShowPauseDialogue() {

@@ -27,9 +27,13 @@ void Advance() {
 }
 }  // namespace
 
-void LevelEndHandler::OnEnable() { subs_.Add(AdsUtility::rewardedVideoCompleted, [this] { RewardedVideoComplete(); }); }
+void LevelEndHandler::OnEnable() {
+    subs_.Add(AdsUtility::rewardedVideoCompleted, [this] { RewardedVideoComplete(); });
+}
 
-void LevelEndHandler::OnDisable() { subs_.Clear(); }
+void LevelEndHandler::OnDisable() {
+    subs_.Clear();
+}
 
 void LevelEndHandler::Start() {
     if (!instance1) instance1 = this;

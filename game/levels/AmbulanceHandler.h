@@ -8,5 +8,4 @@ class AmbulanceHandler : public eng::Behaviour {
   public:
     // Raised at the end of the mission's opening scene, only when subscribed.
     static inline eng::Event<> ShowLevelObjective{"AmbulanceHandler.ShowLevelObjective"};
-
 };
