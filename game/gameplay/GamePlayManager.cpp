@@ -67,13 +67,15 @@ void GamePlayManager::Awake() {
     if (eng::GameObject* player = myPlayer.get()) {
         playerController = player->GetComponent<HeroCtrl>();
         playerControllerExtension = player->GetComponent<HeroControllerExtension>();
-        playerCamera = player->GetComponent<kit::OrbitCamera>();
+        playerCamera = player->GetComponent<kits::OrbitCamera>();
     }
     if (eng::GameObject* cam = playerCam.get()) {
         // The robot's orbit camera sits on the camera rig, not on the robot itself.
-        if (!playerCamera) playerCamera = cam->GetComponentInChildren<kit::OrbitCamera>(true);
+        if (!playerCamera) playerCamera = cam->GetComponentInChildren<kits::OrbitCamera>(true);
         camObj = cam->GetComponentInChildren<ShakeCamera>(true);
     }
+    if (HeroCtrl* ctrl = playerController.get(); ctrl && !ctrl->robotCamera_)
+        ctrl->robotCamera_ = playerCamera;
     ApplyLooks();
 }
 
@@ -387,7 +389,7 @@ void GamePlayManager::DisableJoyStick() {
 }
 
 void GamePlayManager::SetYAxis(int minY, int maxY) {
-    if (kit::OrbitCamera* cam = Need(playerCamera, "playerCamera")) {
+    if (kits::OrbitCamera* cam = Need(playerCamera, "playerCamera")) {
         cam->minAngleY = static_cast<float>(minY);
         cam->maxAngleY = static_cast<float>(maxY);
     }

@@ -32,7 +32,7 @@ class GamePlayManager : public eng::Behaviour {
     // The first hub created; a destroyed one counts as absent.
     static inline eng::Ref<GamePlayManager> instance;
 
-    eng::Ref<kit::OrbitCamera> playerCamera;
+    eng::Ref<kits::OrbitCamera> playerCamera;
     eng::Ref<HeroCtrl> playerController;
     eng::Ref<HeroControllerExtension> playerControllerExtension;
     eng::Ref<eng::GameObject> myPlayer;

@@ -1,8 +1,11 @@
 #include "game/gameplay/HeroCtrl.h"
 
+#include "engine/anim/Animator.h"
+#include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
 
 void HeroCtrl::Awake() {
+    kits::HeroController::Awake();
     if (!extension_) extension_ = GetComponent<HeroControllerExtension>();
 }
 
@@ -11,10 +14,14 @@ void HeroCtrl::SetFlyParticles(bool value) {
 }
 
 void HeroCtrl::SetCameraLimits(float minY, float maxY) {
-    if (kit::OrbitCamera* cam = robotCamera_.get()) {
-        cam->minAngleY = minY;
-        cam->maxAngleY = maxY;
-    }
+    kits::OrbitCamera* cam = robotCamera_.get();
+    if (!cam) return;
+    cam->minAngleY = minY;
+    cam->maxAngleY = maxY;
+}
+
+void HeroCtrl::SetPickUpAnimValue(bool value) {
+    if (eng::Animator* anim = animator.get()) anim->SetBool("PickUp", value);
 }
 
 // The controller changes state only in its own physics step, so a request pulses the fly input and
@@ -57,8 +64,8 @@ eng::Routine HeroCtrl::RetryFly(bool start) {
 }
 
 void HeroCtrl::PickUpPerson() {
-    // Only on foot with empty hands.
-    if (!usesBaseC || baseState != Base) return;
+    // Only on foot with empty hands: the plain walking set is in use.
+    if (!UsesAnimationSet(animCtrl.baseC) || baseState != Base) return;
     isPersonInHand = !isPersonInHand;
     SetPickUpAnimValue(true);
 }
@@ -66,19 +73,29 @@ void HeroCtrl::PickUpPerson() {
 void HeroCtrl::GotoNormalMode() {
     StopFlying();
     isPersonInHand = !isPersonInHand;
-    usesBaseC = true;
+    SwitchAnimationSet(animCtrl.baseC);
 }
 
-void HeroCtrl::FixedUpdate() {
-    if (baseState == Base) {
-        if (doFly && !isFlying && !isNotFlying) {
-            isFlying = true;
-            if (canFly) baseState = Fly;
-        }
-    } else if (baseState == Fly) {
-        if (doFly && !isFlying) {
-            SetFlyParticles(false);
-            baseState = Base;
+void HeroCtrl::BaseStep(float dt) {
+    if (doFly && !isFlying && !isNotFlying) {
+        isFlying = true;
+        if (canFly) {
+            if (baseState == Base)
+                if (SoundManager* s = SoundManager::instance.get()) s->PlayFlyTakeOffSound();
+            BeginFlight(isPersonInHand ? animCtrl.flyWithPersonInHand : animCtrl.fly);
+            return;
         }
     }
+    kits::HeroController::BaseStep(dt);
+}
+
+void HeroCtrl::FlyStep(float dt) {
+    ApplyFlyDrag();
+    FlyTurn(dt);
+    if (doFly && !isFlying) {
+        SetFlyParticles(false);
+        EndFlight(isPersonInHand ? animCtrl.baseCWithPersonInHand : animCtrl.baseC);
+        return;
+    }
+    FlyMove(dt);
 }
