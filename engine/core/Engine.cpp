@@ -31,6 +31,7 @@ struct State {
     std::vector<Ref<Behaviour>> componentDestroys;
     std::vector<std::function<void()>> ui;
     double fixedAccum = 0;
+    bool tearingDown = false;
 };
 State& S() {
     static State s;
@@ -94,6 +95,7 @@ void TearDown() {
     auto& st = S();
     if (!st.current) return;
     Routines::Clear();
+    st.tearingDown = true;
     Scene* s = st.current.get();
     for (size_t i = 0; i < s->roots_.size(); ++i) {
         GameObject* r = s->roots_[i].get();
@@ -105,6 +107,7 @@ void TearDown() {
     st.destroys.clear();
     st.componentDestroys.clear();
     st.current.reset();
+    st.tearingDown = false;
     Compact();
     if (Engine::sceneUnloadHook) Engine::sceneUnloadHook();
 }
@@ -217,6 +220,8 @@ void Engine::Unregister(Behaviour* b) {
     b->updateIndex_ = -1;
     Compact();
 }
+
+bool Engine::tearingDown() { return S().tearingDown; }
 
 size_t Engine::RunningCount() {
     size_t n = 0;

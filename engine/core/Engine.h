@@ -80,6 +80,8 @@ class Engine {
     // Application quit: OnApplicationQuit of every running behaviour, then quitRequested.
     static void Quit();
     static bool quitRequested() { return quitRequested_; }
+    // True while a scene is being torn down (its objects are deactivating before they are freed).
+    static bool tearingDown();
     static void ClearQuit() { quitRequested_ = false; }
 
     // Resets the clock, scenes and routines: each test starts as a fresh process would.
