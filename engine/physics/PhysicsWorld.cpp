@@ -1,0 +1,1036 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace eng {
+
+namespace {
+
+// A new trigger pair needs real overlap; a new contact pair may be this close (the solver stops
+// bodies at the surface, not inside it). Both then last while Bullet keeps any point for the pair.
+constexpr float kTouchDistance = 0.01f;
+constexpr float kMinExtent = 1e-3f;
+constexpr float kMaxRayLength = 1e5f;
+constexpr float kPoseEpsilon = 1e-5f;
+
+uint32_t gLayerMatrix[LayerMask::kLayerCount];
+bool gLayerMatrixReady = false;
+
+uint32_t* LayerMatrix() {
+    if (!gLayerMatrixReady) {
+        std::fill(std::begin(gLayerMatrix), std::end(gLayerMatrix), ~0u);
+        gLayerMatrixReady = true;
+    }
+    return gLayerMatrix;
+}
+
+uint32_t LayerBit(const Collider& c) {
+    return 1u << (static_cast<unsigned>(c.gameObject()->layer) & 31u);
+}
+
+bool LayerBitsCollide(uint32_t a, uint32_t b) {
+    const uint32_t* m = LayerMatrix();
+    for (int i = 0; i < LayerMask::kLayerCount; ++i)
+        if ((a & (1u << i)) && (m[i] & b)) return true;
+    return false;
+}
+
+ProxyOwner* OwnerOf(const btCollisionObject* o) {
+    return o ? static_cast<ProxyOwner*>(o->getUserPointer()) : nullptr;
+}
+ProxyOwner* OwnerOf(const btBroadphaseProxy* p) {
+    return p ? OwnerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// The collider behind a hit or contact: a body's compound reports the child index.
+Collider* Resolve(const ProxyOwner* o, int childIndex) {
+    if (!o) return nullptr;
+    if (o->kind != ProxyOwner::Kind::Body) return o->collider;
+    const auto& solids = o->body->proxy()->solids;
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size())
+        return solids[static_cast<size_t>(childIndex)];
+    return solids.empty() ? nullptr : solids.front();
+}
+
+uint32_t OwnerLayers(const ProxyOwner& o) {
+    if (o.kind != ProxyOwner::Kind::Body) return LayerBit(*o.collider);
+    uint32_t bits = 0;
+    for (Collider* c : o.body->proxy()->solids) bits |= LayerBit(*c);
+    return bits;
+}
+
+bool IsDynamic(const ProxyOwner& o) {
+    return o.kind == ProxyOwner::Kind::Body && !o.body->proxy()->kinematic;
+}
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+// Pairs that can never interact are kept out of the pair cache: two colliders without a body, or
+// two parts of the same body. What changes at run time (layers, kinematic, the matrix) is checked
+// in the near callback each step instead.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        ProxyOwner* a = OwnerOf(p0);
+        ProxyOwner* b = OwnerOf(p1);
+        if (!a || !b) return true;
+        if (!a->body && !b->body) return false;
+        return a->body != b->body;
+    }
+};
+
+bool PairAllowed(const ProxyOwner& a, const ProxyOwner& b) {
+    bool trigger = a.kind == ProxyOwner::Kind::Trigger || b.kind == ProxyOwner::Kind::Trigger;
+    if (!trigger && !IsDynamic(a) && !IsDynamic(b)) return false;
+    return LayerBitsCollide(OwnerLayers(a), OwnerLayers(b));
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    ProxyOwner* a = OwnerOf(pair.m_pProxy0);
+    ProxyOwner* b = OwnerOf(pair.m_pProxy1);
+    if (!a || !b || PairAllowed(*a, *b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Rejected now but maybe touching before: old points must not be read as contacts.
+    if (pair.m_algorithm) {
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+}
+
+// Parts of one body may sit on different layers: the matrix applies to each pair of parts.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* c0 = static_cast<const Collider*>(s0->getUserPointer());
+    auto* c1 = static_cast<const Collider*>(s1->getUserPointer());
+    if (!c0 || !c1) return true;
+    return LayerBitsCollide(LayerBit(*c0), LayerBit(*c1));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, Vec3 scale) {
+    Vec3 s = glm::abs(scale);
+    switch (d.kind) {
+        case ShapeDesc::Kind::Box: {
+            Vec3 he = glm::max(glm::abs(d.size) * 0.5f * s, Vec3(kMinExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(he));
+            // The default margin is taken from inside the box: keep it smaller than thin boxes.
+            float smallest = std::min({he.x, he.y, he.z});
+            box->setMargin(std::min(0.04f, smallest * 0.25f));
+            return box;
+        }
+        case ShapeDesc::Kind::Sphere: {
+            float r = std::max(std::abs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
+            return std::make_unique<btSphereShape>(r);
+        }
+        case ShapeDesc::Kind::Capsule: {
+            int axis = std::clamp(d.direction, 0, 2);
+            float radial = 0.f;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis) radial = std::max(radial, s[i]);
+            float r = std::max(std::abs(d.radius) * radial, kMinExtent);
+            float cylinder = std::max(0.f, std::abs(d.height) * s[axis] - 2.f * r);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return nullptr;
+}
+
+btTransform MakeTransform(Vec3 p, Quat r) {
+    return btTransform(ToBt(glm::normalize(r)), ToBt(p));
+}
+
+// Where a static or trigger collider's shape sits: its object's pose with the centre offset.
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.gameObject()->transform();
+    return MakeTransform(t.TransformPoint(c.center), t.rotation());
+}
+
+struct TriggerPair {
+    Collider* a;  // the trigger side when only one is a trigger
+    Collider* b;
+    uint64_t key;
+    bool announcedA = false;  // each side has had its enter: only those sides get the exit
+    bool announcedB = false;
+};
+
+uint64_t PairKey(const Collider* a, const Collider* b) {
+    uint64_t x = a->physicsId(), y = b->physicsId();
+    if (x > y) std::swap(x, y);
+    return (x << 32) | y;
+}
+
+bool Involves(uint64_t key, uint32_t id) {
+    return static_cast<uint32_t>(key >> 32) == id || static_cast<uint32_t>(key & 0xffffffffu) == id;
+}
+
+enum class TriggerKind { Enter, Stay, Exit };
+
+GameObject* BodyObjectOf(const Collider& c) {
+    GameObject* o = c.proxy()->bodyObject.get();
+    return o == c.gameObject() ? nullptr : o;
+}
+
+// Contact callbacks go to every awoken component of the object, enabled or not, as the engine the
+// game was written for does (a disabled behaviour may enable itself in response).
+template <class F>
+void ForEachComponent(GameObject* o, const char* hook, F&& f) {
+    if (!o) return;
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        Behaviour* b = o->components()[i].get();
+        if (!b->awoken() || b->destroyPending_) continue;
+        Engine::Guard(b, hook, [&] { f(b); });
+    }
+}
+
+void DeliverTrigger(TriggerKind kind, GameObject* self, GameObject* selfBody, Collider& other) {
+    const char* hook = kind == TriggerKind::Enter  ? "OnTriggerEnter"
+                       : kind == TriggerKind::Stay ? "OnTriggerStay"
+                                                   : "OnTriggerExit";
+    auto call = [&](Behaviour* b) {
+        if (kind == TriggerKind::Enter)
+            b->OnTriggerEnter(other);
+        else if (kind == TriggerKind::Stay)
+            b->OnTriggerStay(other);
+        else
+            b->OnTriggerExit(other);
+    };
+    ForEachComponent(self, hook, call);
+    if (selfBody && selfBody != self) ForEachComponent(selfBody, hook, call);
+}
+
+struct ExitEvent {
+    Ref<Collider> a, b;
+    Ref<GameObject> aObj, bObj, aBody, bBody;
+    bool toA, toB;
+};
+
+ExitEvent MakeExit(const TriggerPair& p) {
+    return {p.a,
+            p.b,
+            p.a->gameObject(),
+            p.b->gameObject(),
+            BodyObjectOf(*p.a),
+            BodyObjectOf(*p.b),
+            p.announcedA,
+            p.announcedB};
+}
+
+// Exits may reach objects that have just been deactivated: that is how a volume learns that what
+// was inside it is gone.
+void Deliver(const ExitEvent& e) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return;
+    if (e.toA) DeliverTrigger(TriggerKind::Exit, e.aObj.get(), e.aBody.get(), *b);
+    if (e.toB && e.a.get() && e.b.get()) DeliverTrigger(TriggerKind::Exit, e.bObj.get(), e.bBody.get(), *a);
+}
+
+struct CollisionEvent {
+    Ref<Collider> a, b;  // a is body 0 of the manifold: the normals point toward it
+    std::vector<ContactPoint> contacts;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<TriggerPair> triggerPairs;
+    std::unordered_set<uint64_t> contactPairs;
+    bool stepping = false;
+
+    Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        dispatcher.setNearCallback(&NearCallback);
+        gCompoundChildShapePairCallback = &ChildPairAllowed;
+        gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+        world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
+    }
+
+    // ------------------------------------------------------------ membership
+
+    static Rigidbody* FindBody(const Collider& c) {
+        for (const GameObject* o = c.gameObject(); o; o = o->parent())
+            for (auto* rb : o->GetComponents<Rigidbody>())
+                if (rb->proxy()->registered) return rb;
+        return nullptr;
+    }
+
+    void Attach(Collider& c) {
+        ColliderProxy& p = *c.proxy();
+        const Transform& t = c.gameObject()->transform();
+        p.body = FindBody(c);
+        p.bodyObject = p.body ? p.body->gameObject() : nullptr;
+        p.desc = c.Describe();
+        p.center = c.center;
+        p.trigger = c.isTrigger;
+        p.scale = t.lossyScale();
+        p.shape = MakeShape(p.desc, p.scale);
+        p.shape->setUserPointer(&c);
+        if (p.body && !p.trigger) {
+            p.solid = true;
+            UpdateRelative(c);
+            p.body->proxy()->solids.push_back(&c);
+            RebuildBody(*p.body);
+            return;
+        }
+        p.solid = false;
+        if (p.body) p.body->proxy()->triggers.push_back(&c);
+        p.object = std::make_unique<btCollisionObject>();
+        p.object->setCollisionShape(p.shape.get());
+        p.owner = {p.trigger ? ProxyOwner::Kind::Trigger : ProxyOwner::Kind::Static, &c, p.body};
+        p.object->setUserPointer(&p.owner);
+        p.object->setCollisionFlags(
+            p.trigger ? (btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT)
+                      : btCollisionObject::CF_STATIC_OBJECT);
+        p.object->setActivationState(DISABLE_DEACTIVATION);
+        p.object->setWorldTransform(ColliderPose(c));
+        p.lastWorld = t.localToWorld();
+        world.addCollisionObject(p.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    }
+
+    void Detach(Collider& c) {
+        ColliderProxy& p = *c.proxy();
+        if (p.object) {
+            world.removeCollisionObject(p.object.get());
+            p.object.reset();
+        }
+        if (Rigidbody* rb = p.body) {
+            BodyProxy& bp = *rb->proxy();
+            if (p.solid) {
+                std::erase(bp.solids, &c);
+                RebuildBody(*rb);
+            } else {
+                std::erase(bp.triggers, &c);
+            }
+        }
+        p.body = nullptr;
+        p.solid = false;
+        p.childIndex = -1;
+        p.shape.reset();
+    }
+
+    void AddCollider(Collider& c) {
+        ColliderProxy& p = *c.proxy();
+        if (p.registered) return;
+        p.registered = true;
+        p.index = colliders.size();
+        colliders.push_back(&c);
+        Attach(c);
+    }
+
+    void RemoveCollider(Collider& c, bool quiet) {
+        ColliderProxy& p = *c.proxy();
+        if (!p.registered) return;
+        bool deliver = !quiet && !Engine::tearingDown();
+        std::vector<ExitEvent> exits;
+        std::erase_if(triggerPairs, [&](const TriggerPair& tp) {
+            if (tp.a != &c && tp.b != &c) return false;
+            if (deliver && (tp.announcedA || tp.announcedB)) exits.push_back(MakeExit(tp));
+            return true;
+        });
+        std::erase_if(contactPairs, [&](uint64_t k) { return Involves(k, c.physicsId()); });
+        Detach(c);
+        colliders[p.index] = colliders.back();
+        colliders[p.index]->proxy()->index = p.index;
+        colliders.pop_back();
+        p.registered = false;
+        p.bodyObject = nullptr;
+        for (auto& e : exits) Deliver(e);
+    }
+
+    void AddBody(Rigidbody& b) {
+        BodyProxy& bp = *b.proxy();
+        if (bp.registered) return;
+        bp.registered = true;
+        bp.index = bodies.size();
+        bodies.push_back(&b);
+        bp.compound = std::make_unique<btCompoundShape>();
+        bp.owner = {ProxyOwner::Kind::Body, nullptr, &b};
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, bp.compound.get(), btVector3(0, 0, 0));
+        bp.body = std::make_unique<btRigidBody>(info);
+        bp.body->setUserPointer(&bp.owner);
+        bp.body->setFlags(bp.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        bp.body->setActivationState(DISABLE_DEACTIVATION);
+        bp.kinematic = b.isKinematic;
+        bp.mass = b.mass;
+        bp.constraints = b.constraints | (b.freezeRotation ? kFreezeRotation : 0);
+        bp.com = b.centerOfMass;
+        btTransform pose = BodyPoseFromTransform(b);
+        bp.body->setWorldTransform(pose);
+        bp.body->setInterpolationWorldTransform(pose);
+        bp.body->setLinearVelocity(ToBt(b.pendingVelocity_));
+        bp.body->setAngularVelocity(ToBt(b.pendingAngularVelocity_));
+        bp.written = false;
+        bp.movePos = bp.moveRot = false;
+        // Colliders already in the world below this body now belong to it.
+        for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>()) {
+            ColliderProxy& cp = *c->proxy();
+            if (cp.registered && cp.body != &b && FindBody(*c) == &b) {
+                Detach(*c);
+                Attach(*c);
+            }
+        }
+        RebuildBody(b);
+    }
+
+    // `quiet`: the body is being freed, its colliders are left out of the world until they go too.
+    void RemoveBody(Rigidbody& b, bool quiet) {
+        BodyProxy& bp = *b.proxy();
+        if (!bp.registered) return;
+        if (bp.inWorld) world.removeRigidBody(bp.body.get());
+        bp.inWorld = false;
+        b.pendingVelocity_ = Vec3(0.f);
+        b.pendingAngularVelocity_ = Vec3(0.f);
+        while (bp.compound->getNumChildShapes() > 0)
+            bp.compound->removeChildShapeByIndex(bp.compound->getNumChildShapes() - 1);
+        std::vector<Collider*> parts = bp.solids;
+        parts.insert(parts.end(), bp.triggers.begin(), bp.triggers.end());
+        bp.solids.clear();
+        bp.triggers.clear();
+        bodies[bp.index] = bodies.back();
+        bodies[bp.index]->proxy()->index = bp.index;
+        bodies.pop_back();
+        bp.registered = false;
+        for (Collider* c : parts) {
+            ColliderProxy& cp = *c->proxy();
+            if (cp.object) world.removeCollisionObject(cp.object.get());
+            cp.object.reset();
+            cp.body = nullptr;
+            cp.solid = false;
+            cp.childIndex = -1;
+            // A collider that is deactivating with the body leaves on its own OnDisable, and its
+            // exits still reach this body's object (bodyObject is kept). One that stays active
+            // becomes static, or part of a body further up.
+            if (!quiet && !Engine::tearingDown() && c->gameObject()->activeInHierarchy() && c->enabled()) {
+                cp.shape.reset();
+                Attach(*c);
+            }
+        }
+        bp.body.reset();
+        bp.compound.reset();
+    }
+
+    // ------------------------------------------------------------ bodies
+
+    static btTransform BodyPose(Vec3 objectPos, Quat objectRot, Vec3 com) {
+        return MakeTransform(objectPos + objectRot * com, objectRot);
+    }
+    static btTransform BodyPoseFromTransform(const Rigidbody& b) {
+        const Transform& t = b.gameObject()->transform();
+        return BodyPose(t.position(), t.rotation(), b.proxy()->com);
+    }
+
+    // The pose of a solid collider's object relative to its body's object.
+    void UpdateRelative(Collider& c) {
+        ColliderProxy& p = *c.proxy();
+        if (c.gameObject() == p.body->gameObject()) {
+            p.relPos = Vec3(0.f);
+            p.relRot = Quat(1.f, 0.f, 0.f, 0.f);
+            return;
+        }
+        const Transform& bt = p.body->gameObject()->transform();
+        const Transform& ct = c.gameObject()->transform();
+        Quat inv = glm::inverse(bt.rotation());
+        p.relPos = inv * (ct.position() - bt.position());
+        p.relRot = glm::normalize(inv * ct.rotation());
+    }
+
+    static btTransform ChildLocal(const Collider& c) {
+        const ColliderProxy& p = *c.proxy();
+        Vec3 pos = p.relPos + p.relRot * (p.center * p.scale) - p.body->proxy()->com;
+        return MakeTransform(pos, p.relRot);
+    }
+
+    void ApplyMass(Rigidbody& b) {
+        BodyProxy& bp = *b.proxy();
+        btRigidBody& rb = *bp.body;
+        bp.mass = b.mass;
+        if (bp.kinematic) {
+            rb.setMassProps(0.f, btVector3(0, 0, 0));
+            rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            float m = std::max(b.mass, 1e-6f);
+            btVector3 inertia(0.4f * m, 0.4f * m, 0.4f * m);
+            if (bp.compound->getNumChildShapes() > 0) bp.compound->calculateLocalInertia(m, inertia);
+            rb.setMassProps(m, inertia);
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        rb.updateInertiaTensor();
+        int c = bp.constraints;
+        rb.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                     c & kFreezePositionZ ? 0 : 1));
+        rb.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                      c & kFreezeRotationZ ? 0 : 1));
+    }
+
+    // Rebuilds the compound from the solid parts and re-enters the body, which drops its old pairs
+    // so that none of them refers to a shape that has gone.
+    void RebuildBody(Rigidbody& b) {
+        BodyProxy& bp = *b.proxy();
+        if (!bp.registered) return;
+        if (bp.inWorld) world.removeRigidBody(bp.body.get());
+        bp.inWorld = false;
+        btTransform pose = bp.body->getWorldTransform();
+        btTransform objectPose = pose * btTransform(btQuaternion::getIdentity(), ToBt(-bp.com));
+        bp.com = b.centerOfMass;
+        pose = objectPose * btTransform(btQuaternion::getIdentity(), ToBt(bp.com));
+        bp.body->setWorldTransform(pose);
+        bp.body->setInterpolationWorldTransform(pose);
+        while (bp.compound->getNumChildShapes() > 0)
+            bp.compound->removeChildShapeByIndex(bp.compound->getNumChildShapes() - 1);
+        for (size_t i = 0; i < bp.solids.size(); ++i) {
+            Collider* c = bp.solids[i];
+            c->proxy()->childIndex = static_cast<int>(i);
+            bp.compound->addChildShape(ChildLocal(*c), c->proxy()->shape.get());
+        }
+        ApplyMass(b);
+        world.addRigidBody(bp.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        bp.body->setActivationState(DISABLE_DEACTIVATION);
+        bp.inWorld = true;
+    }
+
+    // ------------------------------------------------------------ sync before a step
+
+    static bool Near(Vec3 a, Vec3 b) {
+        return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kPoseEpsilon)));
+    }
+    static bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1.f - kPoseEpsilon; }
+
+    void SyncCollider(Collider& c) {
+        ColliderProxy& p = *c.proxy();
+        if (!p.object && !p.solid) return;  // left by its deactivating body; leaves on its own OnDisable
+        const Transform& t = c.gameObject()->transform();
+        if (!(c.Describe() == p.desc) || c.isTrigger != p.trigger || c.center != p.center) {
+            Detach(c);
+            Attach(c);
+            return;
+        }
+        if (p.solid) {
+            if (t.lossyScale() != p.scale) {
+                Detach(c);
+                Attach(c);
+                return;
+            }
+            if (c.gameObject() == p.body->gameObject()) return;
+            Vec3 pos = p.relPos;
+            Quat rot = p.relRot;
+            UpdateRelative(c);
+            if (!Near(pos, p.relPos) || !Near(rot, p.relRot))
+                p.body->proxy()->compound->updateChildTransform(p.childIndex, ChildLocal(c), true);
+            else {
+                p.relPos = pos;
+                p.relRot = rot;
+            }
+            return;
+        }
+        Mat4 m = t.localToWorld();
+        if (m == p.lastWorld) return;
+        if (t.lossyScale() != p.scale) {
+            Detach(c);
+            Attach(c);
+            return;
+        }
+        p.lastWorld = m;
+        p.object->setWorldTransform(ColliderPose(c));
+        world.updateSingleAabb(p.object.get());
+    }
+
+    void SyncBody(Rigidbody& b, float dt) {
+        BodyProxy& bp = *b.proxy();
+        int constraints = b.constraints | (b.freezeRotation ? kFreezeRotation : 0);
+        if (b.isKinematic != bp.kinematic || constraints != bp.constraints || b.centerOfMass != bp.com) {
+            bp.kinematic = b.isKinematic;
+            bp.constraints = constraints;
+            RebuildBody(b);
+        } else if (b.mass != bp.mass) {
+            ApplyMass(b);
+        }
+        btRigidBody& rb = *bp.body;
+        const Transform& t = b.gameObject()->transform();
+        if (bp.kinematic) {
+            Vec3 pos = bp.movePos ? bp.moveToPos : t.position();
+            Quat rot = bp.moveRot ? bp.moveToRot : t.rotation();
+            rb.setWorldTransform(BodyPose(pos, rot, bp.com));
+        } else {
+            // Code that moved the Transform of a dynamic body teleports it.
+            bool moved = !bp.written || t.localPosition != bp.writtenPos || t.localRotation != bp.writtenRot;
+            if (bp.movePos || bp.moveRot || moved) {
+                Vec3 pos = bp.movePos ? bp.moveToPos : t.position();
+                Quat rot = bp.moveRot ? bp.moveToRot : t.rotation();
+                btTransform pose = BodyPose(pos, rot, bp.com);
+                rb.setWorldTransform(pose);
+                rb.setInterpolationWorldTransform(pose);
+                bp.movePos = bp.moveRot = false;
+            }
+            rb.setGravity(b.useGravity ? ToBt(Physics::gravity) : btVector3(0, 0, 0));
+            if (dt > 0.f) {
+                if (b.drag > 0.f) rb.setLinearVelocity(rb.getLinearVelocity() * (1.f / (1.f + b.drag * dt)));
+                if (b.angularDrag > 0.f)
+                    rb.setAngularVelocity(rb.getAngularVelocity() * (1.f / (1.f + b.angularDrag * dt)));
+            }
+        }
+    }
+
+    void SyncAll(float dt) {
+        for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+        for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], dt);
+    }
+
+    void WriteBack() {
+        for (Rigidbody* b : bodies) {
+            BodyProxy& bp = *b->proxy();
+            Transform& t = b->gameObject()->transform();
+            if (!bp.kinematic) {
+                const btTransform& pose = bp.body->getWorldTransform();
+                Quat rot = FromBt(pose.getRotation());
+                t.SetPosition(FromBt(pose.getOrigin()) - rot * bp.com);
+                t.SetRotation(rot);
+            } else {
+                if (bp.movePos) t.SetPosition(bp.moveToPos);
+                if (bp.moveRot) t.SetRotation(bp.moveToRot);
+                bp.movePos = bp.moveRot = false;
+            }
+            bp.written = true;
+            bp.writtenPos = t.localPosition;
+            bp.writtenRot = t.localRotation;
+        }
+        // Triggers riding on a body follow it now, so that casts until the next step see them there.
+        for (Rigidbody* b : bodies)
+            for (Collider* c : b->proxy()->triggers) SyncCollider(*c);
+    }
+
+    // ------------------------------------------------------------ contacts
+
+    void Step(float dt) {
+        if (stepping) return;
+        stepping = true;
+        SyncAll(dt);
+        for (Rigidbody* b : bodies)
+            b->proxy()->preStepVelocity = FromBt(b->proxy()->body->getLinearVelocity());
+        world.stepSimulation(dt, 0);
+        WriteBack();
+
+        // Gather every touching collider pair before any callback runs.
+        std::unordered_set<uint64_t> oldTrigger;
+        for (auto& tp : triggerPairs) oldTrigger.insert(tp.key);
+        std::vector<TriggerPair> nowTrigger;
+        std::unordered_set<uint64_t> nowTriggerKeys, nowContactKeys;
+        std::vector<CollisionEvent> newContacts;
+        std::unordered_map<uint64_t, size_t> newContactIndex;
+
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int points = m->getNumContacts();
+            if (points == 0) continue;
+            ProxyOwner* o0 = OwnerOf(m->getBody0());
+            ProxyOwner* o1 = OwnerOf(m->getBody1());
+            if (!o0 || !o1) continue;
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                Collider* c0 = Resolve(o0, pt.m_index0);
+                Collider* c1 = Resolve(o1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                if (!LayerBitsCollide(LayerBit(*c0), LayerBit(*c1))) continue;
+                uint64_t key = PairKey(c0, c1);
+                float d = pt.getDistance();
+                if (c0->proxy()->trigger || c1->proxy()->trigger) {
+                    if (nowTriggerKeys.count(key)) continue;
+                    if (!oldTrigger.count(key) && d > 0.f) continue;
+                    nowTriggerKeys.insert(key);
+                    bool swap =
+                        !c0->proxy()->trigger || (c1->proxy()->trigger && c1->physicsId() < c0->physicsId());
+                    nowTrigger.push_back({swap ? c1 : c0, swap ? c0 : c1, key});
+                    continue;
+                }
+                if (!contactPairs.count(key) && !nowContactKeys.count(key) && d > kTouchDistance) continue;
+                nowContactKeys.insert(key);
+                if (contactPairs.count(key)) continue;
+                auto it = newContactIndex.find(key);
+                if (it == newContactIndex.end()) {
+                    it = newContactIndex.emplace(key, newContacts.size()).first;
+                    // Registration order decides who hears first, so that runs repeat exactly.
+                    bool lowFirst = c0->physicsId() < c1->physicsId();
+                    newContacts.push_back({lowFirst ? c0 : c1, lowFirst ? c1 : c0, {}});
+                }
+                CollisionEvent& ev = newContacts[it->second];
+                bool flipped = ev.a.get() != c0;
+                Vec3 normal = FromBt(pt.m_normalWorldOnB) * (flipped ? -1.f : 1.f);
+                Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                ev.contacts.push_back({point, normal, d, ev.a.get(), ev.b.get()});
+            }
+        }
+
+        // Compare with the last step, then make the new state current before delivering anything,
+        // so that a callback that removes a collider finds the pairs as they now are.
+        std::vector<uint64_t> enters, stays;
+        std::vector<ExitEvent> exits;
+        for (auto& tp : nowTrigger) {
+            auto old = std::find_if(triggerPairs.begin(), triggerPairs.end(),
+                                    [&](const TriggerPair& o) { return o.key == tp.key; });
+            if (old == triggerPairs.end()) {
+                enters.push_back(tp.key);
+            } else {
+                tp.announcedA = old->a == tp.a ? old->announcedA : old->announcedB;
+                tp.announcedB = old->a == tp.a ? old->announcedB : old->announcedA;
+                stays.push_back(tp.key);
+            }
+        }
+        for (auto& tp : triggerPairs)
+            if (!nowTriggerKeys.count(tp.key) && (tp.announcedA || tp.announcedB))
+                exits.push_back(MakeExit(tp));
+        triggerPairs = std::move(nowTrigger);
+        contactPairs = std::move(nowContactKeys);
+        stepping = false;
+
+        for (uint64_t key : enters) DeliverPair(key, TriggerKind::Enter);
+        for (uint64_t key : stays) DeliverPair(key, TriggerKind::Stay);
+        for (auto& e : exits) Deliver(e);
+        for (auto& ev : newContacts) DeliverContact(ev);
+    }
+
+    TriggerPair* FindPair(uint64_t key) {
+        for (auto& tp : triggerPairs)
+            if (tp.key == key) return &tp;
+        return nullptr;
+    }
+
+    // A pair is delivered only while it is still current: a callback before it may have removed
+    // either side, and then that side's exit has been delivered instead.
+    void DeliverPair(uint64_t key, TriggerKind kind) {
+        TriggerPair* tp = FindPair(key);
+        if (!tp) return;
+        Ref<Collider> a = tp->a, b = tp->b;
+        if (kind == TriggerKind::Enter) tp->announcedA = true;
+        if (kind == TriggerKind::Enter || tp->announcedA)
+            DeliverTrigger(kind, a->gameObject(), BodyObjectOf(*a), *b.get());
+        tp = FindPair(key);
+        if (!tp) return;
+        if (kind == TriggerKind::Enter) tp->announcedB = true;
+        if (kind == TriggerKind::Enter || tp->announcedB)
+            DeliverTrigger(kind, b->gameObject(), BodyObjectOf(*b), *a.get());
+    }
+
+    static Collision MakeCollision(Collider& self, Collider& other, const std::vector<ContactPoint>& contacts,
+                                   bool flip) {
+        Collision col;
+        col.collider = &other;
+        col.rigidbody = other.attachedRigidbody();
+        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other.gameObject();
+        col.thisCollider = &self;
+        for (const ContactPoint& cp : contacts)
+            col.contacts.push_back({cp.point, flip ? -cp.normal : cp.normal, cp.separation, &self, &other});
+        if (!col.contacts.empty()) {
+            col.point = col.contacts.front().point;
+            col.normal = col.contacts.front().normal;
+        }
+        Rigidbody* mine = self.attachedRigidbody();
+        Vec3 vo = col.rigidbody ? col.rigidbody->proxy()->preStepVelocity : Vec3(0.f);
+        Vec3 vs = mine ? mine->proxy()->preStepVelocity : Vec3(0.f);
+        col.relativeVelocity = vo - vs;
+        return col;
+    }
+
+    static bool InWorld(const Ref<Collider>& c) { return c && c->proxy()->registered; }
+
+    void DeliverContact(const CollisionEvent& ev) {
+        if (!InWorld(ev.a) || !InWorld(ev.b)) return;
+        {
+            Collision col = MakeCollision(*ev.a, *ev.b, ev.contacts, false);
+            DeliverCollision(*ev.a, col);
+        }
+        if (!InWorld(ev.a) || !InWorld(ev.b)) return;
+        Collision col = MakeCollision(*ev.b, *ev.a, ev.contacts, true);
+        DeliverCollision(*ev.b, col);
+    }
+
+    static void DeliverCollision(Collider& self, const Collision& col) {
+        auto call = [&](Behaviour* b) { b->OnCollisionEnter(col); };
+        ForEachComponent(self.gameObject(), "OnCollisionEnter", call);
+        if (GameObject* body = BodyObjectOf(self)) ForEachComponent(body, "OnCollisionEnter", call);
+    }
+
+    void OnSceneUnloaded() {
+        if (!colliders.empty() || !bodies.empty())
+            Log::Error("physics: " + std::to_string(colliders.size()) + " colliders and " +
+                       std::to_string(bodies.size()) + " bodies outlived their scene");
+        while (!bodies.empty()) RemoveBody(*bodies.back(), true);
+        while (!colliders.empty()) RemoveCollider(*colliders.back(), true);
+        triggerPairs.clear();
+        contactPairs.clear();
+    }
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(new Impl) {}
+PhysicsWorld::~PhysicsWorld() {
+    delete impl_;
+}
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    // Never freed: components destroyed during process exit still unregister from it.
+    static PhysicsWorld* world = new PhysicsWorld;
+    static bool unloadHooked = false;
+    if (!Engine::physicsStep) Engine::physicsStep = [](float dt) { PhysicsWorld::Instance().Step(dt); };
+    if (!unloadHooked) {
+        unloadHooked = true;
+        Engine::sceneUnloadHook = [prev = std::move(Engine::sceneUnloadHook)] {
+            if (prev) prev();
+            PhysicsWorld::Instance().impl_->OnSceneUnloaded();
+        };
+    }
+    return *world;
+}
+
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncAll(0.f);
+    impl_->world.updateAabbs();
+}
+void PhysicsWorld::Add(Collider& c) {
+    impl_->AddCollider(c);
+}
+void PhysicsWorld::Remove(Collider& c) {
+    impl_->RemoveCollider(c, false);
+}
+void PhysicsWorld::Forget(Collider& c) {
+    impl_->RemoveCollider(c, true);
+}
+void PhysicsWorld::Add(Rigidbody& b) {
+    impl_->AddBody(b);
+}
+void PhysicsWorld::Remove(Rigidbody& b) {
+    impl_->RemoveBody(b, false);
+}
+void PhysicsWorld::Forget(Rigidbody& b) {
+    impl_->RemoveBody(b, true);
+}
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+size_t PhysicsWorld::triggerPairCount() const {
+    return impl_->triggerPairs.size();
+}
+bool PhysicsWorld::stepping() const {
+    return impl_->stepping;
+}
+btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() {
+    return &impl_->world;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct RayHitRecord {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+};
+
+bool RayAccepts(const ProxyOwner* o, int mask, bool triggers) {
+    if (!o) return false;
+    if (o->kind == ProxyOwner::Kind::Trigger && !triggers) return false;
+    return (OwnerLayers(*o) & static_cast<uint32_t>(mask)) != 0;
+}
+
+// Filters per collider (a body's parts may be on different layers) and keeps the nearest or all.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    int mask;
+    bool triggers;
+    bool all;
+    std::vector<RayHitRecord> hits;
+
+    RayCallback(int m, bool t, bool a) : mask(m), triggers(t), all(a) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayAccepts(OwnerOf(proxy), mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = Resolve(OwnerOf(r.m_collisionObject), child);
+        if (!c || !(LayerBit(*c) & static_cast<uint32_t>(mask))) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            hits.push_back({c, r.m_hitFraction, normal});
+            return m_closestHitFraction;
+        }
+        hits.assign(1, {c, r.m_hitFraction, normal});
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+RaycastHit MakeHit(const RayHitRecord& h, Vec3 from, Vec3 to) {
+    RaycastHit hit;
+    hit.collider = h.collider;
+    hit.rigidbody = h.collider->attachedRigidbody();
+    hit.gameObject = hit.rigidbody ? hit.rigidbody->gameObject() : h.collider->gameObject();
+    hit.point = from + (to - from) * h.fraction;
+    btVector3 n = h.normal;
+    hit.normal = n.length2() > 0 ? FromBt(n.normalized()) : Vec3(0.f);
+    hit.distance = glm::length(to - from) * h.fraction;
+    return hit;
+}
+
+std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerInteraction q, bool all) {
+    std::vector<RaycastHit> out;
+    if (glm::length(to - from) <= 0.f) return out;
+    RayCallback cb(mask, HitsTriggers(q), all);
+    PhysicsWorld::Instance().bulletWorld()->rayTest(ToBt(from), ToBt(to), cb);
+    for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
+    if (all)
+        std::sort(out.begin(), out.end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool RayEnd(Vec3 origin, Vec3 direction, float maxDistance, Vec3& end) {
+    float len = glm::length(direction);
+    if (!(len > 0.f) || !(maxDistance > 0.f)) return false;
+    end = origin + direction / len * std::min(maxDistance, kMaxRayLength);
+    return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    Vec3 end;
+    if (!RayEnd(origin, direction, maxDistance, end)) return false;
+    return Linecast(origin, end, hit, layerMask, triggers);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    Vec3 end;
+    if (!RayEnd(origin, direction, maxDistance, end)) return {};
+    return CastSegment(origin, end, layerMask, triggers, true);
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    auto hits = CastSegment(start, end, layerMask, triggers, false);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, int layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, layerMask, triggers);
+}
+
+namespace {
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    int mask;
+    bool triggers;
+    std::vector<Collider*> found;
+
+    OverlapCallback(const btCollisionObject* p, int m, bool t) : probe(p), mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayAccepts(OwnerOf(proxy), mask, triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 1e-4f) return 0;
+        bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+        Collider* c = Resolve(OwnerOf(other->getCollisionObject()), firstIsProbe ? index1 : index0);
+        if (c && (LayerBit(*c) & static_cast<uint32_t>(mask)) &&
+            std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+};
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    btSphereShape shape(std::max(radius, kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(MakeTransform(center, Quat(1.f, 0.f, 0.f, 0.f)));
+    OverlapCallback cb(&probe, layerMask, HitsTriggers(triggers));
+    PhysicsWorld::Instance().bulletWorld()->contactTest(&probe, cb);
+    return cb.found;
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    return !OverlapSphere(center, radius, layerMask, triggers).empty();
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 || layer2 >= LayerMask::kLayerCount)
+        return;
+    uint32_t* m = LayerMatrix();
+    auto set = [&](int a, int b) {
+        if (ignore)
+            m[a] &= ~(1u << b);
+        else
+            m[a] |= 1u << b;
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 || layer2 >= LayerMask::kLayerCount)
+        return false;
+    return (LayerMatrix()[layer1] & (1u << layer2)) == 0;
+}
+
+void Physics::ResetLayerCollisions() {
+    uint32_t* m = LayerMatrix();
+    std::fill(m, m + LayerMask::kLayerCount, ~0u);
+}
+
+void Physics::SyncTransforms() {
+    PhysicsWorld::Instance().SyncTransforms();
+}
+
+}  // namespace eng

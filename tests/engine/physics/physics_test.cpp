@@ -1,0 +1,421 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace eng;
+
+namespace {
+
+// Writes every contact callback it receives as "kind:other", into a log shared by the test.
+class Recorder : public Behaviour {
+  public:
+    std::vector<std::string>* log = nullptr;
+    std::vector<Collision> collisions;
+
+    void OnTriggerEnter(Collider& c) override { Add("enter", c.gameObject()->name); }
+    void OnTriggerStay(Collider& c) override { Add("stay", c.gameObject()->name); }
+    void OnTriggerExit(Collider& c) override { Add("exit", c.gameObject()->name); }
+    void OnCollisionEnter(const Collision& c) override {
+        collisions.push_back(c);
+        Add("hit", c.gameObject->name);
+    }
+
+  private:
+    void Add(const char* kind, const std::string& other) {
+        if (log) log->push_back(gameObject()->name + " " + kind + ":" + other);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Engine::ResetForTests(); }
+    void TearDown() override {
+        SceneManager::Unload();
+        Physics::ResetLayerCollisions();
+    }
+
+    // Builds and activates a scene made by `build`.
+    void Load(std::function<void()> build) {
+        SceneManager::Register("physics-test", [build](Scene&) { build(); });
+        SceneManager::LoadNow("physics-test");
+    }
+
+    static void Steps(int n) {
+        for (int i = 0; i < n; ++i) Engine::Frame(0.02);
+    }
+
+    Recorder* Record(GameObject* o) {
+        auto* r = o->AddComponent<Recorder>();
+        r->log = &log;
+        return r;
+    }
+
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+};
+
+using Lines = std::vector<std::string>;
+
+// A static trigger volume and a kinematic mover whose collider sits on a child: both the child and
+// the body's object hear about it.
+struct TriggerScene {
+    GameObject* zone;
+    GameObject* mover;
+    GameObject* probe;
+};
+
+TriggerScene BuildTriggerScene(PhysicsTest* t, std::function<Recorder*(GameObject*)> record) {
+    TriggerScene s{};
+    (void)t;
+    s.zone = GameObject::Create("Zone");
+    auto* box = s.zone->AddComponent<BoxCollider>();
+    box->size = Vec3(2.f);
+    box->isTrigger = true;
+    record(s.zone);
+    s.mover = GameObject::Create("Mover");
+    s.mover->transform().localPosition = Vec3(-5.f, 0.f, 0.f);
+    s.mover->AddComponent<Rigidbody>()->isKinematic = true;
+    record(s.mover);
+    s.probe = GameObject::Create("Probe", s.mover);
+    s.probe->AddComponent<SphereCollider>()->radius = 0.5f;
+    record(s.probe);
+    return s;
+}
+
+TEST_F(PhysicsTest, TriggerEnterStayExitReachBothSidesAndTheBodyObject) {
+    TriggerScene s;
+    Load([&] { s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); }); });
+
+    Steps(1);
+    EXPECT_EQ(Take(), Lines{});
+
+    s.mover->transform().localPosition = Vec3(0.5f, 0.f, 0.f);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Zone enter:Probe", "Probe enter:Zone", "Mover enter:Zone"}));
+
+    Steps(2);  // every step while inside
+    EXPECT_EQ(Take(), (Lines{"Zone stay:Probe", "Probe stay:Zone", "Mover stay:Zone", "Zone stay:Probe",
+                             "Probe stay:Zone", "Mover stay:Zone"}));
+
+    s.mover->transform().localPosition = Vec3(5.f, 0.f, 0.f);
+    Steps(2);
+    EXPECT_EQ(Take(), (Lines{"Zone exit:Probe", "Probe exit:Zone", "Mover exit:Zone"}));
+}
+
+TEST_F(PhysicsTest, LeavingTheWorldDeliversTheExitsItCauses) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerScene&)> leave;
+        std::function<void(TriggerScene&)> back;
+        Lines exits;
+    };
+    const Case cases[] = {
+        {"mover deactivated",
+         [](TriggerScene& s) { s.mover->SetActive(false); },
+         [](TriggerScene& s) { s.mover->SetActive(true); },
+         {"Zone exit:Probe", "Probe exit:Zone", "Mover exit:Zone"}},
+        {"zone collider disabled",
+         [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetEnabled(true); },
+         {"Zone exit:Probe", "Probe exit:Zone", "Mover exit:Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ResetForTests();
+        TriggerScene s;
+        Load([&] { s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); }); });
+        s.mover->transform().localPosition = Vec3(0.f);
+        Steps(1);
+        Take();
+        size_t inWorld = PhysicsWorld::Instance().colliderCount();
+
+        c.leave(s);  // at once, not at the next step
+        EXPECT_EQ(Take(), c.exits);
+        EXPECT_EQ(PhysicsWorld::Instance().colliderCount(), inWorld - 1);
+        Steps(2);
+        EXPECT_EQ(Take(), Lines{});
+
+        c.back(s);
+        Steps(1);
+        EXPECT_EQ(Take(), (Lines{"Zone enter:Probe", "Probe enter:Zone", "Mover enter:Zone"}));
+    }
+}
+
+TEST_F(PhysicsTest, SceneTeardownEmptiesTheWorldWithoutCallbacks) {
+    TriggerScene s;
+    Load([&] { s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); }); });
+    s.mover->transform().localPosition = Vec3(0.f);
+    Steps(1);
+    Take();
+    ASSERT_EQ(PhysicsWorld::Instance().bodyCount(), 1u);
+
+    SceneManager::Register("empty", [](Scene&) {});
+    SceneManager::LoadNow("empty");
+    EXPECT_EQ(Take(), Lines{});
+    EXPECT_EQ(PhysicsWorld::Instance().colliderCount(), 0u);
+    EXPECT_EQ(PhysicsWorld::Instance().bodyCount(), 0u);
+    EXPECT_EQ(PhysicsWorld::Instance().triggerPairCount(), 0u);
+}
+
+// Two boxes on the x axis at 5 and 10, both 1 wide; the near one is a child of a body.
+struct CastScene {
+    GameObject* nearBody;
+    GameObject* nearBox;
+    GameObject* farBox;
+    GameObject* veil;  // a trigger in front of both
+};
+
+CastScene BuildCastScene() {
+    CastScene s{};
+    s.farBox = GameObject::Create("Far");
+    s.farBox->transform().localPosition = Vec3(10.f, 0.f, 0.f);
+    s.farBox->AddComponent<BoxCollider>();
+    s.nearBody = GameObject::Create("NearBody");
+    s.nearBody->transform().localPosition = Vec3(5.f, 0.f, 0.f);
+    auto* rb = s.nearBody->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    s.nearBox = GameObject::Create("NearBox", s.nearBody);
+    s.nearBox->layer = 8;
+    s.nearBox->AddComponent<BoxCollider>();
+    s.veil = GameObject::Create("Veil");
+    s.veil->transform().localPosition = Vec3(2.f, 0.f, 0.f);
+    auto* veil = s.veil->AddComponent<BoxCollider>();
+    veil->isTrigger = true;
+    return s;
+}
+
+TEST_F(PhysicsTest, LinecastReturnsTheNearestHitWithTheBodysObject) {
+    CastScene s;
+    Load([&] { s = BuildCastScene(); });
+
+    for (Vec3 from : {Vec3(0.f), Vec3(0.f, 0.2f, 0.f)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Linecast(from, from + Vec3(20.f, 0.f, 0.f), hit));
+        EXPECT_EQ(hit.gameObject, s.nearBody);
+        EXPECT_EQ(hit.collider->gameObject(), s.nearBox);
+        EXPECT_EQ(hit.rigidbody, s.nearBody->GetComponent<Rigidbody>());
+        EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.f, 1e-3f);
+    }
+    // From the far side the far box is the nearer one.
+    RaycastHit back;
+    ASSERT_TRUE(Physics::Linecast(Vec3(20.f, 0.f, 0.f), Vec3(0.f), back));
+    EXPECT_EQ(back.gameObject, s.farBox);
+    EXPECT_NEAR(back.point.x, 10.5f, 1e-3f);
+    // A segment that ends short of everything solid hits nothing.
+    EXPECT_FALSE(Physics::Linecast(Vec3(0.f), Vec3(4.f, 0.f, 0.f)));
+}
+
+TEST_F(PhysicsTest, CastsFollowLayerMasksAndTriggerChoice) {
+    CastScene s;
+    Load([&] { s = BuildCastScene(); });
+    struct Case {
+        const char* name;
+        int mask;
+        QueryTriggerInteraction triggers;
+        GameObject* CastScene::*expected;
+    };
+    const Case cases[] = {
+        {"default", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, &CastScene::nearBody},
+        {"layer 8 skipped", ~(1 << 8), QueryTriggerInteraction::UseGlobal, &CastScene::farBox},
+        {"only layer 8", 1 << 8, QueryTriggerInteraction::UseGlobal, &CastScene::nearBody},
+        {"triggers included", Physics::kAllLayers, QueryTriggerInteraction::Collide, &CastScene::veil},
+        {"nothing", 0, QueryTriggerInteraction::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        bool any = Physics::Raycast(Vec3(0.f), Vec3(1.f, 0.f, 0.f), hit, 100.f, c.mask, c.triggers);
+        EXPECT_EQ(any, c.expected != nullptr);
+        if (any && c.expected) {
+            EXPECT_EQ(hit.gameObject, s.*c.expected);
+        }
+    }
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.f), Vec3(1.f, 0.f, 0.f), 4.f));  // too short
+    EXPECT_EQ(Physics::RaycastAll(Vec3(0.f), Vec3(1.f, 0.f, 0.f)).size(), 2u);
+
+    // An object moved to another layer is cast against on its new layer.
+    s.nearBox->layer = 0;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.f), Vec3(1.f, 0.f, 0.f), hit, 100.f, ~(1 << 8)));
+    EXPECT_EQ(hit.gameObject, s.nearBody);
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsTouchingColliders) {
+    CastScene s;
+    Load([&] { s = BuildCastScene(); });
+    auto names = [](std::vector<Collider*> cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->gameObject()->name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(7.5f, 0.f, 0.f), 2.2f)), (Lines{"Far", "NearBox"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(7.5f, 0.f, 0.f), 1.9f)), Lines{});
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(7.5f, 0.f, 0.f), 2.2f, 1 << 8)), Lines{"NearBox"});
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(2.f, 0.f, 0.f), 0.1f)), Lines{});
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(2.f, 0.f, 0.f), 0.1f, Physics::kAllLayers,
+                                           QueryTriggerInteraction::Collide)),
+              Lines{"Veil"});
+}
+
+TEST_F(PhysicsTest, FallingBodyOnStaticGround) {
+    struct Case {
+        const char* name;
+        bool useGravity;
+        bool ignoreLayers;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"lands", true, false, true},
+        {"layers ignore each other", true, true, false},
+        {"no gravity", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ResetForTests();
+        Physics::ResetLayerCollisions();
+        if (c.ignoreLayers) Physics::IgnoreLayerCollision(9, 10);
+        GameObject *ground = nullptr, *ball = nullptr;
+        Recorder *groundRec = nullptr, *ballRec = nullptr;
+        Load([&] {
+            ground = GameObject::Create("Ground");
+            ground->layer = 9;
+            ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);  // top at 0.5
+            groundRec = Record(ground);
+            ball = GameObject::Create("Ball");
+            ball->layer = 10;
+            ball->transform().localPosition = Vec3(0.f, 3.f, 0.f);
+            ball->AddComponent<Rigidbody>()->useGravity = c.useGravity;
+            ball->AddComponent<SphereCollider>()->radius = 0.5f;
+            ballRec = Record(ball);
+        });
+        Steps(100);
+        float y = ball->transform().position().y;
+        if (c.lands) {
+            EXPECT_NEAR(y, 1.f, 0.05f);
+            EXPECT_EQ(Take(), (Lines{"Ground hit:Ball", "Ball hit:Ground"}));
+            const Collision& hit = ballRec->collisions.at(0);
+            EXPECT_EQ(hit.collider->gameObject(), ground);
+            EXPECT_EQ(hit.rigidbody, nullptr);
+            EXPECT_GT(hit.normal.y, 0.9f);           // toward the receiver
+            EXPECT_GT(hit.relativeVelocity.y, 5.f);  // the ground "comes up" at the falling ball
+            EXPECT_NEAR(hit.point.y, 0.5f, 0.05f);
+            const Collision& felt = groundRec->collisions.at(0);
+            EXPECT_EQ(felt.rigidbody, ball->GetComponent<Rigidbody>());
+            EXPECT_LT(felt.normal.y, -0.9f);
+            EXPECT_LT(felt.relativeVelocity.y, -5.f);
+        } else {
+            EXPECT_TRUE(Take().empty());
+            if (c.useGravity)
+                EXPECT_LT(y, -5.f);
+            else
+                EXPECT_FLOAT_EQ(y, 3.f);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one step, force 10 on mass 2
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.f / 2.f * 0.02f},
+        {ForceMode::Acceleration, 10.f * 0.02f},
+        {ForceMode::Impulse, 10.f / 2.f},
+        {ForceMode::VelocityChange, 10.f},
+    };
+    Rigidbody* rb = nullptr;
+    Load([&] {
+        auto* o = GameObject::Create("Body");
+        rb = o->AddComponent<Rigidbody>();
+        rb->mass = 2.f;
+        rb->useGravity = false;
+        rb->angularDrag = 0.f;
+        o->AddComponent<SphereCollider>();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        rb->SetVelocity(Vec3(0.f));
+        rb->AddForce(Vec3(10.f, 0.f, 0.f), c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+    }
+    // A force lasts one step.
+    rb->SetVelocity(Vec3(0.f));
+    rb->AddForce(Vec3(10.f, 0.f, 0.f));
+    Steps(3);
+    EXPECT_NEAR(rb->velocity().x, 0.1f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BodiesAndTheirTransforms) {
+    GameObject *platform = nullptr, *crate = nullptr;
+    Load([&] {
+        platform = GameObject::Create("Platform");
+        platform->AddComponent<Rigidbody>()->isKinematic = true;
+        platform->AddComponent<BoxCollider>()->size = Vec3(4.f, 1.f, 4.f);
+        crate = GameObject::Create("Crate");
+        crate->transform().localPosition = Vec3(20.f, 0.f, 0.f);
+        auto* rb = crate->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        crate->AddComponent<BoxCollider>();
+    });
+    RaycastHit hit;
+
+    // A kinematic body follows its Transform at the next step.
+    platform->transform().localPosition = Vec3(0.f, 0.f, 6.f);
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), 10.f));
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.f, 5.f, 6.f), Vec3(0.f, -1.f, 0.f), hit, 10.f));
+    EXPECT_EQ(hit.gameObject, platform);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+
+    // A dynamic body writes its Transform, and code that moves the Transform teleports it.
+    crate->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.f, 0.f, 1.f));
+    Steps(10);
+    EXPECT_NEAR(crate->transform().position().z, 0.2f, 1e-3f);
+    crate->transform().localPosition = Vec3(-20.f, 0.f, 0.f);
+    Steps(1);
+    EXPECT_NEAR(crate->GetComponent<Rigidbody>()->position().x, -20.f, 1e-4f);
+    EXPECT_NEAR(crate->transform().position().x, -20.f, 1e-4f);
+    EXPECT_NEAR(crate->GetComponent<Rigidbody>()->velocity().z, 1.f, 1e-4f);
+
+    // MovePosition moves a kinematic body and its Transform after the step.
+    platform->GetComponent<Rigidbody>()->MovePosition(Vec3(0.f, 0.f, -6.f));
+    EXPECT_NEAR(platform->transform().position().z, 6.f, 1e-4f);
+    Steps(1);
+    EXPECT_NEAR(platform->transform().position().z, -6.f, 1e-4f);
+    EXPECT_TRUE(Physics::Raycast(Vec3(0.f, 5.f, -6.f), Vec3(0.f, -1.f, 0.f), 10.f));
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirTransform) {
+    GameObject* wall = nullptr;
+    Load([&] {
+        auto* root = GameObject::Create("Root");
+        wall = GameObject::Create("Wall", root);
+        wall->AddComponent<CapsuleCollider>();
+    });
+    EXPECT_TRUE(Physics::Raycast(Vec3(-5.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), 10.f));
+    wall->parent()->transform().localPosition = Vec3(0.f, 0.f, 3.f);  // the parent moves
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vec3(-5.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), 10.f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(-5.f, 0.f, 3.f), Vec3(1.f, 0.f, 0.f), hit, 10.f));
+    EXPECT_NEAR(hit.point.x, -0.5f, 5e-3f);  // Bullet's cast on rounded shapes is a few mm off
+}
+
+}  // namespace
