@@ -13,7 +13,8 @@ eng::Routine ShakeCamera::Shake() {
     if (isShakeRunning) co_return;
     isShakeRunning = true;
     float s = shakeIntensity;
-    while (s > 0.f) {
+    // Counted in whole decay steps: 0.2 at 0.02 a frame is ten frames, not eleven by a rounding crumb.
+    while (s > 1e-6f) {
         if (shakePosition) transform().SetPosition(OriginalPos + eng::Random::insideUnitSphere() * s);
         if (shakeRotation) {
             eng::Quat q(OriginalRot.w + eng::Random::Range(-s, s) * 0.2f,

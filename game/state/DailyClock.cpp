@@ -148,10 +148,11 @@ std::optional<TimeSpan> DailyClock::ParseSpan(const std::string& text) {
         }
         if (hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     }
-    constexpr int64_t maxDays = INT64_MAX / TimeSpan::TicksPerDay - 1;
-    if (days > maxDays) return std::nullopt;
-    int64_t ticks = days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour +
-                    minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond + fraction;
+    if (days > INT64_MAX / TimeSpan::TicksPerDay) return std::nullopt;
+    int64_t ticks = days * TimeSpan::TicksPerDay;
+    int64_t rest = hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute +
+                   seconds * TimeSpan::TicksPerSecond + fraction;
+    if (__builtin_add_overflow(ticks, rest, &ticks)) return std::nullopt;
     return TimeSpan{negative ? -ticks : ticks};
 }
 
