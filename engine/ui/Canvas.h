@@ -16,6 +16,10 @@ class Canvas : public Behaviour {
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
 
+    // The player's UI-scale setting, over every canvas: it multiplies the scale factor, so the canvas
+    // measures fewer canvas pixels and anchored elements still reach the screen's edges.
+    static inline float uiScale = 1.f;
+
     // Screen pixels per canvas pixel.
     float ScaleFactor(float screenW, float screenH) const;
     // The canvas rectangle's size in canvas pixels.

@@ -149,11 +149,12 @@ Rect RectTransform::canvasRect() const {
 }
 
 float Canvas::ScaleFactor(float screenW, float screenH) const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return 1.f;
+    float user = uiScale > 0.f ? uiScale : 1.f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return user;
     float m = Clamp01(matchWidthOrHeight);
     float lw = std::log2(screenW / referenceResolution.x);
     float lh = std::log2(screenH / referenceResolution.y);
-    return std::exp2(lw + (lh - lw) * m);
+    return std::exp2(lw + (lh - lw) * m) * user;
 }
 
 Vec2 Canvas::CanvasSize(float screenW, float screenH) const {
@@ -308,6 +309,7 @@ void UiSystem::CancelPointers() {
 
 void UiSystem::Reset() {
     S() = State{};
+    Canvas::uiScale = 1.f;
 }
 
 }  // namespace eng

@@ -68,7 +68,7 @@ class UiSystem {
     static void PointerUp(int pointerId, float screenX, float screenY);
     // Lifts every pointer (focus lost, the app paused).
     static void CancelPointers();
-    // Forgets pointers and the screen size (tests).
+    // Forgets pointers, the screen size and the UI scale (tests).
     static void Reset();
 };
 
