@@ -1,0 +1,239 @@
+#include "app/front/InputMapper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+
+namespace front {
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+float Deadzone(float v) {
+    const float dz = 0.15f;
+    if (std::abs(v) < dz) return 0.f;
+    return (v - std::copysign(dz, v)) / (1.f - dz);
+}
+
+// Pixels per second of drag or mouse motion that count as a full deflection of a look axis.
+constexpr float kFullLookSpeed = 900.f;
+
+}  // namespace
+
+InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {}
+
+void InputMapper::SetScreen(float pixelWidth, float pixelHeight, float uiScale) {
+    width_ = std::max(1.f, pixelWidth);
+    height_ = std::max(1.f, pixelHeight);
+    eng::Canvas::uiScale = std::clamp(uiScale, 0.5f, 3.f);
+    eng::UiSystem::SetScreenSize(width_, height_);
+}
+
+eng::Button* InputMapper::FindButton(const std::vector<std::string>& labels) const {
+    auto buttons = eng::Button::ActiveButtons();
+    for (const std::string& label : labels)
+        for (eng::Button* b : buttons) {
+            if (!b->IsInteractable()) continue;
+            auto all = b->Labels();
+            if (std::find(all.begin(), all.end(), label) != all.end()) return b;
+        }
+    return nullptr;
+}
+
+bool InputMapper::OverUi(float x, float y) const {
+    float sx = x, sy = y, sw = width_, sh = height_;
+    if (eng::UiSystem::HitTest(sx, sy, sw, sh)) return true;
+    // A panel without a handler still takes the touch (a dialog's backdrop blocks the joystick).
+    bool over = false;
+    eng::UiSystem::Walk(sw, sh, [&](const eng::UiElement& e) {
+        if (over || !e.blocksRaycasts) return;
+        const eng::Rect& r = e.screenRect;
+        if (sx < r.x || sx > r.x + r.width || sy < r.y || sy > r.y + r.height) return;
+        for (auto* g : e.object->GetComponents<eng::Graphic>())
+            if (g->enabled() && g->raycastTarget) over = true;
+    });
+    return over;
+}
+
+void InputMapper::PressKeyButton(const std::string& holder, const std::string& key) {
+    bool wasHeld = false;
+    for (auto& [h, k] : holders_)
+        if (k == key) wasHeld = true;
+    holders_[holder] = key;
+    if (wasHeld) return;
+    eng::Input::SetKey(key, true);
+    auto it = bindings_.keyButtons.find(key);
+    if (it == bindings_.keyButtons.end()) return;
+    eng::Button* b = FindButton(it->second);
+    if (!b) return;
+    eng::Ref<eng::Button> ref(b);
+    heldButtons_[key] = ref;
+    // Presses run in the UI step of the frame, as a touch on the button would.
+    eng::Engine::PostUi([ref] {
+        if (eng::Button* btn = ref.get()) btn->PointerDown();
+    });
+}
+
+void InputMapper::ReleaseKeyButton(const std::string& holder) {
+    auto h = holders_.find(holder);
+    if (h == holders_.end()) return;
+    std::string key = h->second;
+    holders_.erase(h);
+    for (auto& [other, k] : holders_)
+        if (k == key) return;  // another device still holds the key
+    eng::Input::SetKey(key, false);
+    auto it = heldButtons_.find(key);
+    if (it == heldButtons_.end()) return;
+    eng::Ref<eng::Button> ref = it->second;
+    heldButtons_.erase(it);
+    eng::Engine::PostUi([ref] {
+        if (eng::Button* btn = ref.get()) {
+            btn->PointerUp();
+            btn->Click();
+        }
+    });
+}
+
+void InputMapper::KeyDown(const std::string& key) {
+    std::string k = Lower(key);
+    PressKeyButton("key:" + k, k);
+}
+
+void InputMapper::KeyUp(const std::string& key) {
+    ReleaseKeyButton("key:" + Lower(key));
+}
+
+void InputMapper::GamepadButton(const std::string& name, bool down) {
+    auto it = bindings_.gamepadKeys.find(name);
+    if (it == bindings_.gamepadKeys.end()) return;
+    if (down)
+        PressKeyButton("pad:" + name, it->second);
+    else
+        ReleaseKeyButton("pad:" + name);
+}
+
+void InputMapper::PointerDown(int id, float x, float y) {
+    if (pointers_.count(id)) PointerUp(id, x, y);
+    Pointer p;
+    p.start = p.last = {x, y};
+    if (OverUi(x, y)) {
+        p.zone = Zone::Ui;
+        eng::UiSystem::PointerDown(id, x, y);
+    } else if (id == 0) {
+        p.zone = Zone::Fire;
+        PressKeyButton("mouse", bindings_.mouseFireKey);
+    } else {
+        p.zone = x < width_ * 0.5f ? Zone::Joystick : Zone::Look;
+    }
+    pointers_[id] = p;
+}
+
+void InputMapper::PointerMove(int id, float x, float y) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Pointer& p = it->second;
+    if (p.zone == Zone::Ui) eng::UiSystem::PointerMove(id, x, y);
+    if (p.zone == Zone::Look) p.pending += eng::Vec2(x, y) - p.last;
+    p.last = {x, y};
+}
+
+void InputMapper::PointerUp(int id, float x, float y) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Zone zone = it->second.zone;
+    pointers_.erase(it);
+    if (zone == Zone::Ui) eng::UiSystem::PointerUp(id, x, y);
+    if (zone == Zone::Fire) ReleaseKeyButton("mouse");
+}
+
+void InputMapper::MouseLook(float dx, float dy) {
+    mouseLook_ += eng::Vec2(dx, dy);
+}
+
+void InputMapper::GamepadStick(bool right, float x, float y) {
+    (right ? stickRight_ : stickLeft_) = {Deadzone(x), Deadzone(y)};
+}
+
+void InputMapper::ReleaseAll() {
+    std::vector<std::string> holders;
+    for (auto& [h, k] : holders_) holders.push_back(h);
+    for (auto& h : holders) ReleaseKeyButton(h);
+    bool anyUi = false;
+    for (auto& [id, p] : pointers_) anyUi |= p.zone == Zone::Ui;
+    pointers_.clear();
+    if (anyUi) eng::UiSystem::CancelPointers();
+    stickLeft_ = stickRight_ = mouseLook_ = {0.f, 0.f};
+}
+
+void InputMapper::FocusLost() {
+    ReleaseAll();
+    eng::Button* b = FindButton(bindings_.focusLostButtons);
+    if (!b) return;
+    eng::Ref<eng::Button> ref(b);
+    eng::Engine::PostUi([ref] {
+        if (eng::Button* btn = ref.get()) btn->Click();
+    });
+}
+
+void InputMapper::WriteAxes(const std::vector<std::string>& names, float value, float& last) {
+    if (std::abs(value - last) < 1e-4f) return;
+    last = value;
+    for (const std::string& n : names) eng::Input::SetAxis(n, value);
+}
+
+void InputMapper::Update(float dt) {
+    auto held = [&](const char* a, const char* b) {
+        for (auto& [h, k] : holders_)
+            if (k == a || k == b) return true;
+        return false;
+    };
+    eng::Vec2 keys(static_cast<float>(held("d", "right")) - static_cast<float>(held("a", "left")),
+                   static_cast<float>(held("w", "up")) - static_cast<float>(held("s", "down")));
+    eng::Vec2 stick{0.f};
+    eng::Vec2 pad{0.f};
+    bool joystick = false;
+    for (auto& [id, p] : pointers_) {
+        if (p.zone == Zone::Joystick && !joystick) {
+            eng::Vec2 off = (p.last - p.start) / joystickRadius();
+            if (glm::length(off) > 1.f) off = glm::normalize(off);
+            stick = {off.x, -off.y};  // screen y grows downwards
+            joystick = true;
+        }
+        if (p.zone == Zone::Look) {
+            pad += p.pending;
+            p.pending = {0.f, 0.f};
+        }
+    }
+    if (keys != eng::Vec2(0.f))
+        move_ = keys;
+    else if (joystick)
+        move_ = stick;
+    else
+        move_ = {stickLeft_.x, -stickLeft_.y};
+
+    float rate = dt > 0 ? 1.f / (dt * kFullLookSpeed) : 0.f;
+    eng::Vec2 drag = (pad + mouseLook_) * rate * settings_.lookSensitivity;
+    eng::Vec2 l = drag + eng::Vec2(stickRight_.x, stickRight_.y) * settings_.lookSensitivity;
+    l = glm::clamp(eng::Vec2(l.x, -l.y), eng::Vec2(-1.f), eng::Vec2(1.f));
+    if (settings_.invertY) l.y = -l.y;
+    look_ = l;
+    mouseLook_ = {0.f, 0.f};
+
+    WriteAxes(bindings_.moveX, move_.x, lastMoveX_);
+    WriteAxes(bindings_.moveY, move_.y, lastMoveY_);
+    WriteAxes(bindings_.lookX, look_.x, lastLookX_);
+    WriteAxes(bindings_.lookY, look_.y, lastLookY_);
+}
+
+}  // namespace front

@@ -1,0 +1,92 @@
+// Turns the player's devices into what the game reads: engine key states, presses of HUD buttons
+// (through the binding table), UI pointer presses, and the movement and look axes. Knows nothing of
+// SDL: the front end translates window events into these calls, and tests call them directly.
+//
+// Touches and clicks on a UI control go to the UI (pointer down and up, so holding works). A touch
+// on no control starts a floating joystick on the left part of the screen (the movement axes) or a
+// look pad on the right part (the look axes). Axes are written only when the value this mapper
+// computes changes, so an on-screen joystick of the HUD that writes the same axes is not overridden.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "app/front/InputBindings.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class Button;
+}
+
+namespace front {
+
+struct InputSettings {
+    float lookSensitivity = 1.f;
+    bool invertY = false;
+};
+
+class InputMapper {
+  public:
+    explicit InputMapper(InputBindings bindings = InputBindings::Defaults());
+
+    // The frame in pixels (y down) and the UI-scale setting (applied to every canvas), for the UI
+    // hit test and the zones.
+    void SetScreen(float pixelWidth, float pixelHeight, float uiScale);
+    void SetSettings(const InputSettings& s) { settings_ = s; }
+    InputBindings& bindings() { return bindings_; }
+
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+    // Pointer 0 is the mouse's left button; touches use their own ids. Positions in frame pixels.
+    void PointerDown(int id, float x, float y);
+    void PointerMove(int id, float x, float y);
+    void PointerUp(int id, float x, float y);
+    // Relative mouse motion while looking (right button held), in pixels.
+    void MouseLook(float dx, float dy);
+    // Stick values -1..1 (y down as SDL reports it); triggers 0..1 go through GamepadButton.
+    void GamepadStick(bool right, float x, float y);
+    void GamepadButton(const std::string& name, bool down);
+    // Lifts everything held: keys, pointers, sticks (the window lost focus or a pad was unplugged).
+    void ReleaseAll();
+    // The window lost focus: presses the focus-lost button when one is on screen.
+    void FocusLost();
+
+    // Once per frame, before the engine's frame: writes the axes that changed.
+    void Update(float dt);
+
+    // The movement and look values computed last (tests, the HUD overlay).
+    eng::Vec2 move() const { return move_; }
+    eng::Vec2 look() const { return look_; }
+    // How far from its centre the floating joystick reaches, in pixels.
+    float joystickRadius() const { return height_ * 0.12f; }
+
+  private:
+    enum class Zone { Ui, Joystick, Look, Fire };
+    struct Pointer {
+        Zone zone = Zone::Ui;
+        eng::Vec2 start{0.f}, last{0.f};
+        eng::Vec2 pending{0.f};  // look movement not yet turned into an axis value
+    };
+
+    eng::Button* FindButton(const std::vector<std::string>& labels) const;
+    bool OverUi(float x, float y) const;
+    // A holder (a keyboard key, a pad button, the mouse) holds a key; the key is down while any
+    // holder holds it, and its HUD button is pressed on the first hold and released on the last.
+    void PressKeyButton(const std::string& holder, const std::string& key);
+    void ReleaseKeyButton(const std::string& holder);
+    void WriteAxes(const std::vector<std::string>& names, float value, float& last);
+
+    InputBindings bindings_;
+    InputSettings settings_;
+    float width_ = 1280, height_ = 720;
+    std::map<std::string, std::string> holders_;                // holder → key
+    std::map<std::string, eng::Ref<eng::Button>> heldButtons_;  // key → the button it holds down
+    std::map<int, Pointer> pointers_;
+    eng::Vec2 stickLeft_{0.f}, stickRight_{0.f};
+    eng::Vec2 mouseLook_{0.f};
+    eng::Vec2 move_{0.f}, look_{0.f};
+    float lastMoveX_ = 0, lastMoveY_ = 0, lastLookX_ = 0, lastLookY_ = 0;
+};
+
+}  // namespace front
