@@ -2,21 +2,39 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "app/front/Gl.h"
 #include "app/front/Png.h"
 #include "app/front/SceneRenderer.h"
 #include "app/front/UiPainter.h"
+#include "app/front/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace front {
 
+namespace {
+
+std::string LowerKeyName(SDL_Keycode sym) {
+    std::string n = SDL_GetKeyName(sym);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+}  // namespace
+
 struct FrontEnd::Impl {
     SceneRenderer scene;
     UiPainter painter;
+    UiRenderer ui;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<SDL_FingerID, int> fingers;  // SDL finger → the small pointer id the UI sees
+    bool leftTrigger = false, rightTrigger = false;
+    bool mouseLeft = false, mouseRight = false;
     gl::Framebuffer offscreen;
     std::string toast;
     double toastUntil = 0;
@@ -36,12 +54,20 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const Config& config, std::string& erro
         error = "cannot create an offscreen framebuffer";
         return nullptr;
     }
+    // Touches come as touches; without this SDL would also report each one as a mouse click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        eng::Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
     eng::Log::Line("front: ", fe->window_->renderer(), ", ", fe->frameWidth(), "x", fe->frameHeight(),
                    config.offscreen ? " offscreen" : "");
     return fe;
 }
 
 FrontEnd::~FrontEnd() {
+    if (impl_) {
+        for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     // GL objects go before the context that owns them.
     impl_.reset();
     window_.reset();
@@ -55,7 +81,25 @@ int FrontEnd::frameHeight() const {
     return config_.offscreen ? impl_->offscreen.height() : window_->pixelHeight();
 }
 
+void FrontEnd::ApplySettings(const AppSettings& settings) {
+    settings_ = settings;
+    input_.SetSettings({settings.lookSensitivity, settings.invertY});
+}
+
+void FrontEnd::BeginFrame(float dt) {
+    input_.SetScreen(static_cast<float>(frameWidth()), static_cast<float>(frameHeight()), settings_.uiScale);
+    input_.Update(dt);
+}
+
 bool FrontEnd::PumpEvents() {
+    Impl& d = *impl_;
+    // Window coordinates to frame pixels (they differ on high-DPI screens).
+    float kx =
+        window_->width() > 0 ? static_cast<float>(frameWidth()) / static_cast<float>(window_->width()) : 1.f;
+    float ky = window_->height() > 0
+                   ? static_cast<float>(frameHeight()) / static_cast<float>(window_->height())
+                   : 1.f;
+    input_.SetScreen(static_cast<float>(frameWidth()), static_cast<float>(frameHeight()), settings_.uiScale);
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -64,7 +108,122 @@ bool FrontEnd::PumpEvents() {
                 open = false;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) impl_->screenshotRequested = true;
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F12) {
+                    d.screenshotRequested = true;
+                } else if (e.key.keysym.sym == SDLK_F11) {
+                    bool full = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    window_->SetFullscreen(!full);
+                } else {
+                    input_.KeyDown(LowerKeyName(e.key.keysym.sym));
+                }
+                break;
+            case SDL_KEYUP:
+                input_.KeyUp(LowerKeyName(e.key.keysym.sym));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                float x = static_cast<float>(e.button.x) * kx, y = static_cast<float>(e.button.y) * ky;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    d.mouseLeft = down;
+                    if (down)
+                        input_.PointerDown(0, x, y);
+                    else
+                        input_.PointerUp(0, x, y);
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    // Looking holds the pointer still, as a mouse-look game does.
+                    d.mouseRight = down;
+                    SDL_SetRelativeMouseMode(down ? SDL_TRUE : SDL_FALSE);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (d.mouseLeft)
+                    input_.PointerMove(0, static_cast<float>(e.motion.x) * kx,
+                                       static_cast<float>(e.motion.y) * ky);
+                if (d.mouseRight)
+                    input_.MouseLook(static_cast<float>(e.motion.xrel) * kx,
+                                     static_cast<float>(e.motion.yrel) * ky);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                float x = e.tfinger.x * static_cast<float>(frameWidth());
+                float y = e.tfinger.y * static_cast<float>(frameHeight());
+                int id;
+                auto it = d.fingers.find(e.tfinger.fingerId);
+                if (it != d.fingers.end()) {
+                    id = it->second;
+                } else {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    // The lowest id not in use, from 1 (0 is the mouse).
+                    auto taken = [&](int n) {
+                        for (auto& [f, m] : d.fingers)
+                            if (m == n) return true;
+                        return false;
+                    };
+                    for (id = 1; taken(id);) ++id;
+                    d.fingers[e.tfinger.fingerId] = id;
+                }
+                if (e.type == SDL_FINGERDOWN) input_.PointerDown(id, x, y);
+                if (e.type == SDL_FINGERMOTION) input_.PointerMove(id, x, y);
+                if (e.type == SDL_FINGERUP) {
+                    input_.PointerUp(id, x, y);
+                    d.fingers.erase(e.tfinger.fingerId);
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    d.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                    eng::Log::Line("gamepad connected: ",
+                                   SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = d.pads.find(e.cdevice.which); it != d.pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    d.pads.erase(it);
+                    input_.ReleaseAll();
+                    eng::Log::Line("gamepad disconnected");
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
+                if (!pad) break;
+                auto axis = [&](SDL_GameControllerAxis a) {
+                    return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.f;
+                };
+                input_.GamepadStick(false, axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY));
+                input_.GamepadStick(true, axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
+                // Triggers act as buttons, with a gap between press and release so they do not chatter.
+                auto trigger = [&](SDL_GameControllerAxis a, bool& held, const char* name) {
+                    float v = axis(a);
+                    if (!held && v > 0.55f) input_.GamepadButton(name, held = true);
+                    if (held && v < 0.35f) input_.GamepadButton(name, held = false);
+                };
+                trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, d.leftTrigger, "lefttrigger");
+                trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, d.rightTrigger, "righttrigger");
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = SDL_GameControllerGetStringForButton(
+                        static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                    input_.GamepadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    d.mouseLeft = d.mouseRight = false;
+                    SDL_SetRelativeMouseMode(SDL_FALSE);
+                    if (settings_.pauseOnFocusLoss)
+                        input_.FocusLost();
+                    else
+                        input_.ReleaseAll();
+                }
                 break;
             default:
                 break;
@@ -83,6 +242,7 @@ void FrontEnd::RenderFrame() {
 
     UiPainter& p = impl_->painter;
     p.Begin(w, h);
+    impl_->ui.Render(p, w, h, settings_.uiScale);
     double now = eng::Time::unscaledTimeD();
     if (!impl_->toast.empty() && now < impl_->toastUntil) {
         float scale = static_cast<float>(h) / 720.f;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/front/AppSettings.h"
 #include "app/front/GlWindow.h"
+#include "app/front/InputMapper.h"
 
 namespace front {
 
@@ -28,8 +30,14 @@ class FrontEnd {
     static std::unique_ptr<FrontEnd> Open(const Config& config, std::string& error);
     ~FrontEnd();
 
-    // Handles the window's events; false once the player closed the window.
+    // Handles the window's events (keys, mouse, touch, gamepads, focus); false once the player
+    // closed the window.
     bool PumpEvents();
+    // Before the engine's frame: the input mapping writes this frame's axes.
+    void BeginFrame(float dt);
+    void ApplySettings(const AppSettings& settings);
+    const AppSettings& settings() const { return settings_; }
+    InputMapper& input() { return input_; }
     // Draws the current scene, its canvases and the front's own overlay (toasts).
     void RenderFrame();
     // Shows the frame (a no-op offscreen).
@@ -49,6 +57,8 @@ class FrontEnd {
   private:
     FrontEnd() = default;
     Config config_;
+    AppSettings settings_;
+    InputMapper input_;
     std::unique_ptr<GlWindow> window_;
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -37,13 +37,14 @@ int RunWindowed(const AppOptions& options) {
         eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
 
     const bool screenshotRun = !options.screenshotFile.empty();
+    front::AppSettings settings = front::AppSettings::Load();
     front::FrontEnd::Config config;
     config.window.width = options.width;
     config.window.height = options.height;
     config.window.fullscreen = options.fullscreen && !screenshotRun;
     // A --screenshot run is for docs and tests: no window on screen, and no vsync wait per frame.
     config.window.hidden = screenshotRun;
-    config.window.vsync = !screenshotRun;
+    config.window.vsync = settings.vsync && !screenshotRun;
     config.offscreen = screenshotRun;
     auto fe = front::FrontEnd::Open(config, error);
     if (!fe) {
@@ -51,6 +52,7 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     fe->SetScreenshotDir(ScreenshotDirFor(options));
+    fe->ApplySettings(settings);
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
     if (!screenshotRun) front::OpenAlDevice::Install();
 
@@ -60,6 +62,7 @@ int RunWindowed(const AppOptions& options) {
     };
 
     front::FramePacer pacer;
+    pacer.SetCap(settings.frameCap);
     int status = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
@@ -81,6 +84,7 @@ int RunWindowed(const AppOptions& options) {
             dt = t - last;
             last = t;
         }
+        fe->BeginFrame(static_cast<float>(dt));
         eng::Engine::Frame(dt);
         if (eng::Engine::quitRequested()) break;
 

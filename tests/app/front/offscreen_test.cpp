@@ -6,6 +6,10 @@
 
 #include "app/front/FrontEnd.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -67,6 +71,75 @@ TEST_F(Offscreen, DrawsAFrameAndSavesIt) {
     std::string path = ::testing::TempDir() + "offscreen.png";
     ASSERT_TRUE(fe_->SaveScreenshot(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+// A canvas of 640 × 360 reference pixels, so canvas and frame pixels coincide.
+eng::GameObject* Element(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size) {
+    eng::GameObject* o = eng::GameObject::Create(name, parent);
+    auto* rt = o->AddComponent<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return o;
+}
+
+TEST_F(Offscreen, CanvasElementsStandWhereTheLayoutSays) {
+    eng::SceneManager::Register("Hud", [](eng::Scene&) {
+        eng::GameObject* ui = eng::GameObject::Create("HUD");
+        ui->AddComponent<eng::Canvas>()->referenceResolution = {640, 360};
+        // A health bar at half: red on the left half of its rectangle only.
+        auto* bar = Element("Bar", ui, {20, 300}, {200, 20})->AddComponent<eng::Image>();
+        bar->color = {1, 0, 0, 1};
+        bar->type = eng::Image::Type::Filled;
+        bar->SetFillAmount(0.5f);
+        // A cooldown pie at a quarter, clockwise from the top: the top-right quadrant only.
+        auto* pie = Element("Pie", ui, {300, 200}, {100, 100})->AddComponent<eng::Image>();
+        pie->color = {0, 1, 0, 1};
+        pie->type = eng::Image::Type::Filled;
+        pie->fillMethod = eng::Image::FillMethod::Radial360;
+        pie->fillOrigin = 2;
+        pie->SetFillAmount(0.25f);
+        // A white button that is not interactable: drawn in its disabled tint, half transparent grey.
+        eng::GameObject* b = Element("Button", ui, {500, 20}, {100, 60});
+        b->AddComponent<eng::Image>();
+        b->AddComponent<eng::Button>()->interactable = false;
+        // A label: dark glyph pixels inside its rectangle.
+        auto* t = Element("Label", ui, {20, 20}, {300, 60})->AddComponent<eng::Text>();
+        t->text = "KILLS 3/10";
+        t->fontSize = 40;
+        t->color = {0, 0, 0, 1};
+    });
+    eng::SceneManager::LoadNow("Hud");
+    eng::Engine::Frame(1.0 / 60);
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    auto red = [&](int x, int y) {  // canvas coordinates, y up
+        Pixel p = At(px, w, x, h - 1 - y);
+        return p.r > 200 && p.g < 60 && p.b < 60;
+    };
+    auto green = [&](int x, int y) {
+        Pixel p = At(px, w, x, h - 1 - y);
+        return p.g > 200 && p.r < 60;
+    };
+    EXPECT_TRUE(red(30, 310));
+    EXPECT_TRUE(red(110, 310));
+    EXPECT_FALSE(red(130, 310));
+    EXPECT_FALSE(red(210, 310));
+    EXPECT_TRUE(green(370, 280));   // top right
+    EXPECT_FALSE(green(330, 280));  // top left
+    EXPECT_FALSE(green(370, 220));  // bottom right
+    Pixel disabled = At(px, w, 550, h - 1 - 50);
+    Pixel sky = At(px, w, 450, h - 1 - 50);
+    EXPECT_LT(disabled.r, 250);
+    EXPECT_GT(disabled.r, sky.r - 5);  // a light grey over the backdrop
+    int dark = 0;
+    for (int x = 20; x < 320; ++x)
+        for (int y = 20; y < 80; ++y) {
+            Pixel p = At(px, w, x, h - 1 - y);
+            if (p.r + p.g + p.b < 120) ++dark;
+        }
+    EXPECT_GT(dark, 200);
+    fe_->SaveScreenshot(::testing::TempDir() + "hud.png");
 }
 
 }  // namespace
