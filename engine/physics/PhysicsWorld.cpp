@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -42,8 +43,8 @@ uint32_t LayerBit(const Collider& c) {
 
 bool LayerBitsCollide(uint32_t a, uint32_t b) {
     const uint32_t* m = LayerMatrix();
-    for (int i = 0; i < LayerMask::kLayerCount; ++i)
-        if ((a & (1u << i)) && (m[i] & b)) return true;
+    for (; a; a &= a - 1)
+        if (m[std::countr_zero(a)] & b) return true;
     return false;
 }
 
@@ -476,7 +477,8 @@ struct PhysicsWorld::Impl {
         } else {
             float m = std::max(b.mass, 1e-6f);
             btVector3 inertia(0.4f * m, 0.4f * m, 0.4f * m);
-            if (bp.compound->getNumChildShapes() > 0) bp.compound->calculateLocalInertia(m, inertia);
+            if (bp.compound->getNumChildShapes() > 0)
+                rb.getCollisionShape()->calculateLocalInertia(m, inertia);
             rb.setMassProps(m, inertia);
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         }
@@ -508,6 +510,11 @@ struct PhysicsWorld::Impl {
             c->proxy()->childIndex = static_cast<int>(i);
             bp.compound->addChildShape(ChildLocal(*c), c->proxy()->shape.get());
         }
+        // The usual body of one centred shape collides as that shape: much cheaper pairs than
+        // compound against compound.
+        bool single = bp.solids.size() == 1 && ChildLocal(*bp.solids[0]) == btTransform::getIdentity();
+        bp.body->setCollisionShape(single ? bp.solids[0]->proxy()->shape.get()
+                                          : static_cast<btCollisionShape*>(bp.compound.get()));
         ApplyMass(b);
         world.addRigidBody(bp.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         bp.body->setActivationState(DISABLE_DEACTIVATION);
@@ -540,9 +547,12 @@ struct PhysicsWorld::Impl {
             Vec3 pos = p.relPos;
             Quat rot = p.relRot;
             UpdateRelative(c);
-            if (!Near(pos, p.relPos) || !Near(rot, p.relRot))
-                p.body->proxy()->compound->updateChildTransform(p.childIndex, ChildLocal(c), true);
-            else {
+            if (!Near(pos, p.relPos) || !Near(rot, p.relRot)) {
+                if (p.body->proxy()->body->getCollisionShape() == p.shape.get())
+                    RebuildBody(*p.body);  // no longer centred: back to a compound
+                else
+                    p.body->proxy()->compound->updateChildTransform(p.childIndex, ChildLocal(c), true);
+            } else {
                 p.relPos = pos;
                 p.relRot = rot;
             }

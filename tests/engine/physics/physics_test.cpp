@@ -153,6 +153,28 @@ TEST_F(PhysicsTest, LeavingTheWorldDeliversTheExitsItCauses) {
     }
 }
 
+// Deactivates its target as soon as something enters its object's trigger.
+class DeactivateOnEnter : public Behaviour {
+  public:
+    GameObject* target = nullptr;
+    void OnTriggerEnter(Collider&) override { target->SetActive(false); }
+};
+
+TEST_F(PhysicsTest, ACallbackThatRemovesTheOtherSideEndsThePairCleanly) {
+    TriggerScene s;
+    Load([&] {
+        s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); });
+        s.zone->AddComponent<DeactivateOnEnter>()->target = s.mover;
+    });
+    s.mover->transform().localPosition = Vec3(0.f);
+    Steps(1);
+    // The mover never heard its enter, so it gets no exit either.
+    EXPECT_EQ(Take(), (Lines{"Zone enter:Probe", "Zone exit:Probe"}));
+    EXPECT_EQ(PhysicsWorld::Instance().triggerPairCount(), 0u);
+    Steps(2);
+    EXPECT_EQ(Take(), Lines{});
+}
+
 TEST_F(PhysicsTest, SceneTeardownEmptiesTheWorldWithoutCallbacks) {
     TriggerScene s;
     Load([&] { s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); }); });
@@ -400,6 +422,41 @@ TEST_F(PhysicsTest, BodiesAndTheirTransforms) {
     Steps(1);
     EXPECT_NEAR(platform->transform().position().z, -6.f, 1e-4f);
     EXPECT_TRUE(Physics::Raycast(Vec3(0.f, 5.f, -6.f), Vec3(0.f, -1.f, 0.f), 10.f));
+}
+
+TEST_F(PhysicsTest, CollidersLeaveAndRejoinTheirBody) {
+    GameObject *car = nullptr, *shell = nullptr;
+    Load([&] {
+        car = GameObject::Create("Car");
+        car->AddComponent<Rigidbody>()->isKinematic = true;
+        shell = GameObject::Create("Shell", car);
+        shell->AddComponent<BoxCollider>();
+    });
+    auto* rb = car->GetComponent<Rigidbody>();
+    auto* box = shell->GetComponent<BoxCollider>();
+    auto hitObject = [] {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3(-5.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), hit, 10.f) ? hit.gameObject
+                                                                                      : nullptr;
+    };
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_EQ(hitObject(), car);
+
+    rb->SetEnabled(false);  // the collider stays, as a static one
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(hitObject(), shell);
+    rb->SetEnabled(true);
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_EQ(hitObject(), car);
+
+    // A clone is a body of its own with its own collider.
+    GameObject* copy = Instantiate(car, Vec3(0.f, 0.f, 3.f), Quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_EQ(PhysicsWorld::Instance().bodyCount(), 2u);
+    EXPECT_EQ(PhysicsWorld::Instance().colliderCount(), 2u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(-5.f, 0.f, 3.f), Vec3(1.f, 0.f, 0.f), hit, 10.f));
+    EXPECT_EQ(hit.gameObject, copy);
+    EXPECT_EQ(hit.rigidbody, copy->GetComponent<Rigidbody>());
 }
 
 TEST_F(PhysicsTest, StaticCollidersFollowTheirTransform) {
