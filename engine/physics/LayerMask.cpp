@@ -5,16 +5,20 @@
 namespace eng {
 
 namespace {
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names = [] {
-        std::array<std::string, LayerMask::kLayerCount> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+using NameTable = std::array<std::string, LayerMask::kLayerCount>;
+
+NameTable BuiltInNames() {
+    NameTable n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
+NameTable& Names() {
+    static NameTable names = BuiltInNames();
     return names;
 }
 }  // namespace
@@ -38,13 +42,7 @@ void LayerMask::SetLayerName(int layer, const std::string& name) {
 }
 
 void LayerMask::ResetNames() {
-    auto& n = Names();
-    n.fill({});
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
+    Names() = BuiltInNames();
 }
 
 }  // namespace eng

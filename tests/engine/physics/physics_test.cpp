@@ -276,6 +276,19 @@ TEST_F(PhysicsTest, CastsFollowLayerMasksAndTriggerChoice) {
     EXPECT_EQ(hit.gameObject, s.nearBody);
 }
 
+TEST(LayerMask, NamesAndMasks) {
+    LayerMask::SetLayerName(8, "Enemy");
+    LayerMask::SetLayerName(31, "Player");
+    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Nobody"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(31), "Player");
+    EXPECT_EQ(LayerMask::LayerToName(32), "");
+    EXPECT_EQ(LayerMask::GetMask("Enemy", "Player", "Nobody"), (1 << 8) | static_cast<int>(1u << 31));
+    LayerMask::ResetNames();
+    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), -1);
+}
+
 TEST_F(PhysicsTest, OverlapSphereFindsTouchingColliders) {
     CastScene s;
     Load([&] { s = BuildCastScene(); });
