@@ -1,0 +1,356 @@
+#include "content/services/ClipSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace content {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = ClipSynth::SampleRate;
+
+enum class Wave { Sine, Square, Saw, Triangle, Noise };
+
+// A clip being made: effects are cut at their end, loops fold what runs past the end back to the
+// start so the seam is not heard.
+struct Buffer {
+    std::vector<float> s;
+    bool wrap = false;
+    Buffer(double seconds, bool loop) : s(static_cast<size_t>(seconds * kRate), 0.f), wrap(loop) {}
+    void Mix(size_t i, float v) {
+        if (i < s.size()) {
+            s[i] += v;
+        } else if (wrap && !s.empty()) {
+            s[i % s.size()] += v;
+        }
+    }
+};
+
+// Deterministic noise of our own, so making clips never touches the game's seeded generator.
+struct Noise {
+    uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.f;
+    }
+};
+
+struct Note {
+    double start = 0, length = 0.1;
+    Wave wave = Wave::Sine;
+    double f0 = 440, f1 = 0;  // f1 0: no sweep; for noise, the low-pass cutoff
+    float amp = 0.5f;
+    double attack = 0.004;
+    double decay = 0;  // time constant of the exponential fade; 0 holds the level
+    uint32_t seed = 1;
+};
+
+void Add(Buffer& b, const Note& n) {
+    size_t first = static_cast<size_t>(n.start * kRate);
+    size_t count = static_cast<size_t>(n.length * kRate);
+    double f1 = n.f1 > 0 ? n.f1 : n.f0;
+    double phase = 0;
+    float low = 0;
+    Noise noise{n.seed * 2654435761u + 1};
+    const double release = std::min(0.01, n.length * 0.25);
+    for (size_t k = 0; k < count; ++k) {
+        double t = static_cast<double>(k) / kRate;
+        double f = n.f0 * std::pow(f1 / n.f0, t / n.length);
+        double env = std::min(1.0, t / n.attack);
+        if (n.decay > 0) env *= std::exp(-t / n.decay);
+        double left = n.length - t;
+        if (left < release) env *= left / release;
+        double v = 0;
+        switch (n.wave) {
+            case Wave::Sine:
+                v = std::sin(2 * kPi * phase);
+                break;
+            case Wave::Square:
+                v = phase < 0.5 ? 0.8 : -0.8;
+                break;
+            case Wave::Saw:
+                v = 2 * phase - 1;
+                break;
+            case Wave::Triangle:
+                v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+                break;
+            case Wave::Noise: {
+                // One-pole low-pass: the cutoff follows the sweep.
+                float a = static_cast<float>(1 - std::exp(-2 * kPi * f / kRate));
+                low += a * (noise.Next() - low);
+                v = low * 1.5;
+                break;
+            }
+        }
+        phase += f / kRate;
+        phase -= std::floor(phase);
+        b.Mix(first + k, static_cast<float>(v * env * n.amp));
+    }
+}
+
+double Midi(int m) {
+    return 440.0 * std::pow(2.0, (m - 69) / 12.0);
+}
+
+eng::AudioClipPtr Finish(const std::string& name, Buffer& b) {
+    float peak = 0;
+    for (float v : b.s) peak = std::max(peak, std::fabs(v));
+    if (peak > 0)
+        for (float& v : b.s) v *= 0.9f / peak;
+    return eng::AudioClip::Create(name, ClipSynth::SampleRate, std::move(b.s));
+}
+
+// Music ---------------------------------------------------------------------------------------
+
+// Main menu: a bright major arpeggio over C, Am, F, G, two seconds a chord.
+Buffer MainMenuMusic() {
+    Buffer b(8.0, true);
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    for (int c = 0; c < 4; ++c) {
+        double at = c * 2.0;
+        Add(b, {at, 2.0, Wave::Sine, Midi(chords[c][0] - 24), 0, 0.35f, 0.02, 1.2});
+        for (int i = 0; i < 8; ++i) {
+            int note = chords[c][i % 3] + (i >= 3 && i < 6 ? 12 : 0);
+            Add(b, {at + i * 0.25, 0.3, Wave::Triangle, Midi(note), 0, 0.25f, 0.005, 0.15});
+        }
+    }
+    return b;
+}
+
+// Selection screens: a plucked minor line over Am, Dm, Em, Am, quicker and sparser.
+Buffer SelectionMusic() {
+    const double beat = 0.375;
+    Buffer b(16 * beat, true);
+    const int roots[4] = {57, 62, 64, 57};
+    const int line[8] = {0, 3, 7, 12, 7, 3, 10, 7};
+    for (int bar = 0; bar < 4; ++bar) {
+        double at = bar * 4 * beat;
+        Add(b, {at, 4 * beat, Wave::Triangle, Midi(roots[bar] - 24), 0, 0.3f, 0.01, 0.8});
+        for (int i = 0; i < 8; ++i)
+            if (i % 3 != 2)
+                Add(b, {at + i * beat / 2, beat, Wave::Square, Midi(roots[bar] + line[i]), 0, 0.12f, 0.003,
+                        0.09});
+    }
+    return b;
+}
+
+// Gameplay: driving eighth-note bass on E with a kick on every beat and hats between.
+Buffer GameplayMusic() {
+    const double beat = 60.0 / 140.0;
+    Buffer b(16 * beat, true);
+    const int bass[4] = {40, 40, 43, 38};
+    for (int i = 0; i < 16; ++i) {
+        double at = i * beat;
+        Add(b, {at, 0.25, Wave::Sine, 110, 40, 0.7f, 0.002, 0.08});                        // kick
+        Add(b, {at + beat / 2, 0.06, Wave::Noise, 7000, 0, 0.2f, 0.001, 0.015, 10u + i});  // hat
+        int root = bass[i / 4];
+        for (int e = 0; e < 2; ++e)
+            Add(b, {at + e * beat / 2, beat / 2, Wave::Saw, Midi(root + (e == 1 && i % 4 == 3 ? 7 : 0)), 0,
+                    0.22f, 0.003, 0.12});
+    }
+    for (int i = 0; i < 4; ++i)  // a stab every bar
+        Add(b, {i * 4 * beat + 1.5 * beat, 0.2, Wave::Square, Midi(bass[i] + 24), 0, 0.1f, 0.003, 0.08});
+    return b;
+}
+
+// Effects --------------------------------------------------------------------------------------
+
+Buffer Effect(double seconds, std::initializer_list<Note> notes, bool loop = false) {
+    Buffer b(seconds, loop);
+    for (const Note& n : notes) Add(b, n);
+    return b;
+}
+
+Buffer MinigunLoop() {
+    Buffer b(0.5, true);
+    for (int i = 0; i < 10; ++i) {
+        Add(b, {i * 0.05, 0.035, Wave::Noise, 4500, 1200, 0.8f, 0.001, 0.012, 20u + i});
+        Add(b, {i * 0.05, 0.02, Wave::Square, 160, 90, 0.3f, 0.001, 0.008});
+    }
+    return b;
+}
+
+Buffer IgnitionFailureLoop() {
+    Buffer b(1.2, true);
+    for (int i = 0; i < 3; ++i) {
+        Add(b, {i * 0.35, 0.18, Wave::Square, 45, 30, 0.5f, 0.005, 0.06});
+        Add(b, {i * 0.35, 0.12, Wave::Noise, 900, 300, 0.4f, 0.002, 0.05, 30u + i});
+    }
+    return b;
+}
+
+Buffer SparkLoop() {
+    Buffer b(1.0, true);
+    Noise when{77};
+    for (int i = 0; i < 12; ++i) {
+        double at = (when.Next() * 0.5 + 0.5) * 0.97;
+        Add(b, {at, 0.025, Wave::Noise, 7000, 3000, 0.7f, 0.001, 0.006, 40u + i});
+    }
+    return b;
+}
+
+Buffer ScrollTicks() {
+    Buffer b(0.45, false);
+    for (int i = 0; i < 10; ++i) Add(b, {i * 0.04, 0.015, Wave::Noise, 5000, 0, 0.6f, 0.001, 0.004, 50u + i});
+    return b;
+}
+
+Buffer Arpeggio(std::initializer_list<int> notes, double step, double tail, Wave wave) {
+    double length = step * static_cast<double>(notes.size()) + tail;
+    Buffer b(length, false);
+    int i = 0;
+    for (int m : notes) {
+        bool last = i == static_cast<int>(notes.size()) - 1;
+        Add(b, {i * step, last ? step + tail : step * 1.5, wave, Midi(m), 0, 0.5f, 0.004, last ? 0.4 : 0.12});
+        ++i;
+    }
+    return b;
+}
+
+const std::map<std::string, std::function<Buffer()>>& Makers() {
+    static const std::map<std::string, std::function<Buffer()>> makers = {
+        {"mm", MainMenuMusic},
+        {"ss", SelectionMusic},
+        {"gp", GameplayMusic},
+        {"buttonClickSound",
+         [] {
+             return Effect(0.06, {{0, 0.05, Wave::Sine, 1400, 900, 0.6f, 0.001, 0.015}});
+         }},
+        {"blastSound",
+         [] {
+             return Effect(1.2, {{0, 1.2, Wave::Noise, 2500, 150, 0.9f, 0.002, 0.35, 2},
+                                 {0, 0.8, Wave::Sine, 70, 30, 0.7f, 0.002, 0.3}});
+         }},
+        {"enemyDieSound",
+         [] {
+             return Effect(0.6, {{0, 0.6, Wave::Saw, 420, 80, 0.5f, 0.005, 0.25}});
+         }},
+        {"enemyFireSound",
+         [] {
+             return Effect(0.14, {{0, 0.14, Wave::Noise, 6000, 1500, 0.8f, 0.001, 0.03, 3},
+                                  {0, 0.08, Wave::Square, 200, 90, 0.3f, 0.001, 0.02}});
+         }},
+        {"rocketFireSound",
+         [] {
+             return Effect(1.0, {{0, 1.0, Wave::Noise, 700, 4500, 0.8f, 0.06, 0.5, 4},
+                                 {0, 0.5, Wave::Saw, 90, 160, 0.2f, 0.02, 0.3}});
+         }},
+        {"miniGunFireSound", MinigunLoop},
+        {"robotDeath",
+         [] {
+             return Effect(1.5, {{0, 1.5, Wave::Saw, 300, 40, 0.6f, 0.01, 0.7},
+                                 {0, 1.5, Wave::Noise, 600, 200, 0.3f, 0.01, 0.5, 5}});
+         }},
+        {"ignitionFailure", IgnitionFailureLoop},
+        {"carEngine",
+         [] {
+             return Effect(1.0,
+                           {{0, 1.0, Wave::Saw, 55, 0, 0.5f, 0.0001, 0},
+                            {0, 1.0, Wave::Square, 110, 0, 0.12f, 0.0001, 0}},
+                           true);
+         }},
+        {"carCrash",
+         [] {
+             return Effect(0.9, {{0, 0.9, Wave::Noise, 3500, 300, 0.9f, 0.001, 0.25, 6},
+                                 {0, 0.7, Wave::Sine, 610, 0, 0.3f, 0.001, 0.2},
+                                 {0, 0.7, Wave::Sine, 1570, 0, 0.2f, 0.001, 0.15}});
+         }},
+        {"dialogueBox",
+         [] {
+             return Effect(0.32, {{0, 0.12, Wave::Sine, 660, 0, 0.5f, 0.003, 0.08},
+                                  {0.1, 0.22, Wave::Sine, 880, 0, 0.5f, 0.003, 0.1}});
+         }},
+        {"levelComplete",
+         [] {
+             return Arpeggio({72, 76, 79, 84}, 0.15, 0.5, Wave::Triangle);
+         }},
+        {"levelFail",
+         [] {
+             return Arpeggio({67, 64, 60, 55}, 0.25, 0.6, Wave::Saw);
+         }},
+        {"ouch",
+         [] {
+             return Effect(0.28, {{0, 0.28, Wave::Saw, 520, 220, 0.5f, 0.005, 0.12},
+                                  {0, 0.2, Wave::Sine, 950, 500, 0.25f, 0.005, 0.08}});
+         }},
+        {"flyTakeOff",
+         [] {
+             return Effect(1.2, {{0, 1.2, Wave::Noise, 300, 3500, 0.8f, 0.3, 0.8, 7},
+                                 {0, 1.2, Wave::Sine, 80, 220, 0.3f, 0.2, 0.8}});
+         }},
+        {"flying",
+         [] {
+             return Effect(1.0,
+                           {{0, 1.0, Wave::Noise, 800, 0, 0.4f, 0.0001, 0, 8},
+                            {0, 1.0, Wave::Sine, 120, 0, 0.25f, 0.0001, 0}},
+                           true);
+         }},
+        {"coinSound",
+         [] {
+             return Effect(0.3, {{0, 0.07, Wave::Square, 988, 0, 0.4f, 0.002, 0.05},
+                                 {0.06, 0.24, Wave::Square, 1319, 0, 0.4f, 0.002, 0.1}});
+         }},
+        {"stampSound",
+         [] {
+             return Effect(0.3, {{0, 0.3, Wave::Sine, 130, 45, 0.9f, 0.001, 0.07},
+                                 {0, 0.06, Wave::Noise, 1500, 0, 0.5f, 0.001, 0.02, 9}});
+         }},
+        {"warningBeep",
+         [] {
+             return Effect(0.8, {{0, 0.2, Wave::Sine, 880, 0, 0.6f, 0.005, 0}}, true);
+         }},
+        {"robotOff",
+         [] {
+             return Effect(2.0, {{0, 2.0, Wave::Saw, 220, 50, 0.5f, 0.01, 1.2}}, true);
+         }},
+        {"spark", SparkLoop},
+        {"claimReward",
+         [] {
+             return Arpeggio({79, 83, 86, 91, 95}, 0.07, 0.4, Wave::Sine);
+         }},
+        {"scrollSound", ScrollTicks},
+        {"metalSound",
+         [] {
+             return Effect(1.0, {{0, 1.0, Wave::Sine, 520, 0, 0.5f, 0.001, 0.5},
+                                 {0, 1.0, Wave::Sine, 1380, 0, 0.35f, 0.001, 0.35},
+                                 {0, 1.0, Wave::Sine, 2240, 0, 0.25f, 0.001, 0.25},
+                                 {0, 1.0, Wave::Sine, 3150, 0, 0.2f, 0.001, 0.15}});
+         }},
+    };
+    return makers;
+}
+
+}  // namespace
+
+eng::AudioClipPtr ClipSynth::Get(const std::string& name) {
+    static std::map<std::string, eng::AudioClipPtr> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    auto maker = Makers().find(name);
+    if (maker == Makers().end()) throw std::out_of_range("no synthesised clip named " + name);
+    Buffer b = maker->second();
+    return made[name] = Finish(name, b);
+}
+
+bool ClipSynth::Loops(const std::string& name) {
+    static const char* loops[] = {"mm",        "ss",     "gp",          "miniGunFireSound", "ignitionFailure",
+                                  "carEngine", "flying", "warningBeep", "robotOff",         "spark"};
+    for (const char* l : loops)
+        if (name == l) return true;
+    return false;
+}
+
+const std::vector<std::string>& ClipSynth::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out = {"mm", "ss", "gp"};
+        for (auto& [name, maker] : Makers())
+            if (name != "mm" && name != "ss" && name != "gp") out.push_back(name);
+        return out;
+    }();
+    return names;
+}
+
+}  // namespace content

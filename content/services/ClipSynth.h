@@ -1,0 +1,25 @@
+// The game's sounds made from code: short procedural effects and three looping music tracks, so no
+// audio file ships with the game. Each clip is made once per process and shared by every load.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace content {
+
+class ClipSynth {
+  public:
+    static constexpr int SampleRate = 22050;
+
+    // The clip for a sound manager source, by the source's field name ("gp", "blastSound", ...).
+    // Throws std::out_of_range for a name it does not make.
+    static eng::AudioClipPtr Get(const std::string& name);
+    // Whether the source plays its clip in a loop.
+    static bool Loops(const std::string& name);
+    // Every name Get knows, music first.
+    static const std::vector<std::string>& Names();
+};
+
+}  // namespace content

@@ -1,0 +1,177 @@
+// The real "GamePlay" as the services see it: the root it opens on, every sound with its clip, and the
+// ad, exit-dialog and toast overlays driven through the stand-ins.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GameFixture.h"
+#include "content/Scenes.h"
+#include "content/services/ClipSynth.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Commands.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/state/SaveKeys.h"
+
+namespace {
+
+class ServicesSceneTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        content::RegisterScenes();
+    }
+    static void LoadGamePlay() { eng::SceneManager::LoadNow("GamePlay"); }
+    static eng::GameObject* At(const char* path) { return eng::GameObject::FindPath(path); }
+    static bool Shown(const char* path) { return At(path)->activeInHierarchy(); }
+    static eng::Button* ButtonAt(const char* path) { return At(path)->GetComponent<eng::Button>(); }
+    static std::string Ad(std::vector<std::string> args) {
+        std::string error;
+        eng::Commands::Dispatch("ad", args, error);
+        return error;
+    }
+    // Consent answered once, SDK up.
+    void StartWithAds() {
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        LoadGamePlay();
+        Frames(1);
+        ASSERT_TRUE(AdsUtility::isSdkInitialized());
+    }
+};
+
+TEST_F(ServicesSceneTest, FreshLaunchOpensOnTheMainMenuAndAsksForConsent) {
+    LoadGamePlay();
+    EXPECT_TRUE(Shown("MainMenu"));
+    for (const char* root : {"LevelSelection", "HUD", "GamePlayManager", "LevelHandler", "Environment"})
+        EXPECT_FALSE(Shown(root)) << root;
+    EXPECT_TRUE(Shown("Services/Consent/ConsentDialog"));
+    EXPECT_EQ(At("Services/Consent/ConsentDialog/Card/Link")->GetComponent<eng::Text>()->text,
+              "https://mechshift.example/privacy");
+    ASSERT_TRUE(ButtonAt("Services/Consent/ConsentDialog/Card/No")->Click());
+    EXPECT_FALSE(Shown("Services/Consent/ConsentDialog"));
+}
+
+TEST_F(ServicesSceneTest, EverySoundHasItsOwnClipAndTheMusicLoops) {
+    LoadGamePlay();
+    SoundManager* sound = SoundManager::instance.get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FLOAT_EQ(sound->musicValue, 0.6f);
+    EXPECT_FLOAT_EQ(sound->soundValue, 0.8f);
+    std::set<const eng::AudioClip*> clips;
+    size_t sources = 0;
+    for (eng::AudioSource* src :
+         At("Services/SoundManager")->GetComponentsInChildren<eng::AudioSource>(true)) {
+        SCOPED_TRACE(src->gameObject()->name);
+        ASSERT_TRUE(src->clip());
+        EXPECT_GT(src->clip()->length(), 0.04);
+        EXPECT_EQ(src->loop(), content::ClipSynth::Loops(src->gameObject()->name));
+        clips.insert(src->clip().get());
+        ++sources;
+    }
+    EXPECT_EQ(sources, 27u);
+    EXPECT_EQ(clips.size(), sources);
+    for (auto* music : {sound->mm.get(), sound->ss.get(), sound->gp.get()}) {
+        EXPECT_TRUE(music->loop());
+        EXPECT_GE(music->clip()->length(), 5.0);
+    }
+    EXPECT_NE(sound->mm->clip()->samples, sound->ss->clip()->samples);
+    EXPECT_NE(sound->ss->clip()->samples.size(), sound->gp->clip()->samples.size());
+}
+
+TEST_F(ServicesSceneTest, BackFromALevelOpensLevelSelectionWithItsMusic) {
+    GameConstants::TakeToSs = true;
+    LoadGamePlay();
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_TRUE(SoundManager::instance->ss->isPlaying());
+}
+
+TEST_F(ServicesSceneTest, ArmedLevelBringsUpTheGameplayRoots) {
+    GameConstants::PlayLevel = true;
+    GameConstants::currentLevel = 4;
+    LoadGamePlay();
+    for (const char* root :
+         {"Environment", "LevelHandler", "MainCamera", "HUD", "GamePlayManager", "Character/Setup1"})
+        EXPECT_TRUE(Shown(root)) << root;
+    EXPECT_FALSE(Shown("NPCManager"));
+    EXPECT_FALSE(Shown("MainMenu"));
+}
+
+TEST_F(ServicesSceneTest, ScriptedInterstitialWaitsForTheScript) {
+    StartWithAds();
+    AdsUtility::showAd(5);
+    Frames(1);
+    EXPECT_TRUE(Shown("Services/AdOverlay/Interstitial"));
+    eng::Button* close = ButtonAt("Services/AdOverlay/Interstitial/Close");
+    EXPECT_FALSE(close->IsInteractable());
+    Frames(60 * 5);
+    EXPECT_TRUE(Shown("Services/AdOverlay/Interstitial"));  // no timer ends it in a scripted run
+    EXPECT_TRUE(close->IsInteractable());
+    EXPECT_EQ(Ad({"close"}), "");
+    Frames(1);
+    EXPECT_FALSE(Shown("Services/AdOverlay/Interstitial"));
+}
+
+TEST_F(ServicesSceneTest, InterstitialSurvivesTheReloadThatFollowsIt) {
+    StartWithAds();
+    GameConstants::PlayLevel = true;
+    AdsUtility::showAd(5);  // robot selection asks, then reloads
+    eng::SceneManager::LoadScene("GamePlay");
+    Frames(2);
+    EXPECT_TRUE(Shown("Services/AdOverlay/Interstitial"));
+    EXPECT_TRUE(Shown("HUD"));
+}
+
+TEST_F(ServicesSceneTest, WindowedRewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
+    sdk::Platform::interactive = true;
+    StartWithAds();
+    int completed = 0;
+    eng::Subscriptions subs;
+    subs.Add(AdsUtility::rewardedVideoCompleted, [&] { ++completed; });
+
+    AdsUtility::showRewardedVideo();
+    Frames(60);
+    EXPECT_TRUE(Shown("Services/AdOverlay/RewardedVideo"));
+    EXPECT_EQ(At("Services/AdOverlay/RewardedVideo/Countdown")->GetComponent<eng::Text>()->text,
+              "Reward in 4");
+    ASSERT_TRUE(ButtonAt("Services/AdOverlay/RewardedVideo/Close")->Click());
+    EXPECT_FALSE(Shown("Services/AdOverlay/RewardedVideo"));
+    Frames(60 * 6);
+    EXPECT_EQ(completed, 0);
+
+    AdsUtility::showRewardedVideo();
+    eng::Time::SetTimeScale(0.05f);  // behind the fail dialog the world is slowed, the video is not
+    Frames(60 * 5 + 2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(Shown("Services/AdOverlay/RewardedVideo"));
+}
+
+TEST_F(ServicesSceneTest, ExitDialogAndToastShowOverTheScreen) {
+    StartWithAds();
+    AdsUtility::showExitAd();
+    Ad({"close"});  // the exit interstitial
+    Frames(1);
+    ASSERT_TRUE(Shown("Services/ExitDialog/Dialog"));
+    EXPECT_EQ(At("Services/ExitDialog/Dialog/Card/Title")->GetComponent<eng::Text>()->text,
+              "Quit Mechshift?");
+    ASSERT_TRUE(ButtonAt("Services/ExitDialog/Dialog/Card/No")->Click());
+    EXPECT_FALSE(Shown("Services/ExitDialog/Dialog"));
+    EXPECT_FALSE(eng::Engine::quitRequested());
+
+    Ad({"available", "0"});
+    AdsUtility::showRewardedVideo();
+    Frames(1);
+    EXPECT_TRUE(Shown("Services/Toast/Panel"));
+    EXPECT_EQ(At("Services/Toast/Panel/Text")->GetComponent<eng::Text>()->text,
+              "No Video is Availble, Please Try Later.");
+    Frames(120);
+    EXPECT_FALSE(Shown("Services/Toast/Panel"));
+
+    AdsUtility::showExitAd();
+    Frames(1);
+    ASSERT_TRUE(ButtonAt("Services/ExitDialog/Dialog/Card/Yes")->Click());
+    EXPECT_TRUE(eng::Engine::quitRequested());
+}
+
+}  // namespace
