@@ -30,6 +30,7 @@ struct ColliderProxy {
     // it after the body has let go of its colliders.
     Ref<GameObject> bodyObject;
     size_t index = 0;  // in the world's list
+    uintptr_t ancestry = 0;
 
     std::unique_ptr<btCollisionShape> shape;
     ShapeDesc desc;

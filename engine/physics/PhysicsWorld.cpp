@@ -163,6 +163,15 @@ btTransform ColliderPose(const Collider& c) {
     return MakeTransform(t.TransformPoint(c.center), t.rotation());
 }
 
+// Changes whenever the object is moved under another parent, anywhere up the chain: then the
+// collider may belong to another body.
+uintptr_t AncestryOf(const GameObject* o) {
+    uintptr_t h = 0;
+    for (const GameObject* a = o->parent(); a; a = a->parent())
+        h = h * 1000003u ^ reinterpret_cast<uintptr_t>(a);
+    return h;
+}
+
 struct TriggerPair {
     Collider* a;  // the trigger side when only one is a trigger
     Collider* b;
@@ -286,6 +295,7 @@ struct PhysicsWorld::Impl {
         const Transform& t = c.gameObject()->transform();
         p.body = FindBody(c);
         p.bodyObject = p.body ? p.body->gameObject() : nullptr;
+        p.ancestry = AncestryOf(c.gameObject());
         p.desc = c.Describe();
         p.center = c.center;
         p.trigger = c.isTrigger;
@@ -532,7 +542,8 @@ struct PhysicsWorld::Impl {
         ColliderProxy& p = *c.proxy();
         if (!p.object && !p.solid) return;  // left by its deactivating body; leaves on its own OnDisable
         const Transform& t = c.gameObject()->transform();
-        if (!(c.Describe() == p.desc) || c.isTrigger != p.trigger || c.center != p.center) {
+        if (!(c.Describe() == p.desc) || c.isTrigger != p.trigger || c.center != p.center ||
+            AncestryOf(c.gameObject()) != p.ancestry) {
             Detach(c);
             Attach(c);
             return;

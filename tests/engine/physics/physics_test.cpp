@@ -462,6 +462,25 @@ TEST_F(PhysicsTest, CollidersLeaveAndRejoinTheirBody) {
     EXPECT_EQ(box->attachedRigidbody(), rb);
     EXPECT_EQ(hitObject(), car);
 
+    // A collider moved under the body joins it.
+    GameObject* crate = nullptr;
+    {
+        crate = GameObject::Create("Crate");
+        crate->transform().localPosition = Vec3(0.f, 0.f, -3.f);
+        crate->AddComponent<BoxCollider>();
+    }
+    crate->SetParent(car);
+    Steps(1);
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    RaycastHit carried;
+    ASSERT_TRUE(Physics::Raycast(Vec3(-5.f, 0.f, -3.f), Vec3(1.f, 0.f, 0.f), carried, 10.f));
+    EXPECT_EQ(carried.gameObject, car);
+    crate->SetParent(nullptr);
+    Steps(1);
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    Destroy(crate);
+    Steps(1);
+
     // A clone is a body of its own with its own collider.
     GameObject* copy = Instantiate(car, Vec3(0.f, 0.f, 3.f), Quat(1.f, 0.f, 0.f, 0.f));
     EXPECT_EQ(PhysicsWorld::Instance().bodyCount(), 2u);
