@@ -9,9 +9,11 @@
 
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Session.h"
+#include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include "sdk/AdMediation.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,8 @@ class HeadlessRun : public ::testing::Test {
     }
     void TearDown() override {
         eng::Engine::ResetForTests();
+        eng::Commands::Unregister("ad");
+        sdk::AdMediation::ResetForTests();
         fs::remove_all(dir_);
     }
     std::string Write(const std::string& name, const std::string& text) {

@@ -27,6 +27,7 @@ class ScriptPlayback : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::Engine::ResetForTests();
+        eng::Commands::Unregister("ad");
         eng::SceneManager::Register("empty", [](eng::Scene&) {});
         eng::SceneManager::LoadNow("empty");
     }
@@ -156,6 +157,7 @@ class ScriptButtons : public ScriptPlayback {
   protected:
     void SetUp() override {
         eng::Engine::ResetForTests();
+        eng::Commands::Unregister("ad");
         eng::SceneManager::Register("buttons", [this](eng::Scene&) {
             eng::GameObject* panel = eng::GameObject::Create("Panel", eng::GameObject::Create("Pause"));
             Add(panel, "Resume", "PauseHandler.ResumeClicked");
