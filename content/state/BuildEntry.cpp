@@ -4,7 +4,23 @@
 
 namespace content {
 
+namespace {
+// Every reference the entry names must exist; an area that has not built its object yet gets a bare
+// stand-in under the HUD so the control reveal still has something to switch.
+eng::GameObject* OrStandIn(eng::GameObject* obj, const char* name, eng::GameObject* parent, bool active) {
+    if (obj) return obj;
+    eng::GameObject* standIn = eng::GameObject::Create(name, parent);
+    standIn->SetActive(active);
+    return standIn;
+}
+}  // namespace
+
 void BuildEntry(GamePlayRefs& refs) {
+    refs.robotControls = OrStandIn(refs.robotControls, "RobotControls", refs.gpUiManager, false);
+    refs.jetControls = OrStandIn(refs.jetControls, "JetControls", refs.gpUiManager, true);
+    refs.convertToJetButton =
+        OrStandIn(refs.convertToJetButton, "ConvertToJetButton", refs.gpUiManager, false);
+
     auto* gm = refs.entry->AddComponent<GameManager>();
     gm->mainMenu = refs.mainMenu;
     for (eng::GameObject* o : refs.ssDetails) gm->ssDetails.push_back(o);

@@ -9,9 +9,11 @@
 #include "content/services/ClipSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Commands.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/state/GameManager.h"
 #include "game/state/SaveKeys.h"
 
 namespace {
@@ -96,6 +98,21 @@ TEST_F(ServicesSceneTest, ArmedLevelBringsUpTheGameplayRoots) {
         EXPECT_TRUE(Shown(root)) << root;
     EXPECT_FALSE(Shown("NPCManager"));
     EXPECT_FALSE(Shown("MainMenu"));
+}
+
+TEST_F(ServicesSceneTest, RobotLevelRevealsTheControlsWithoutAnError) {
+    GameConstants::PlayLevel = true;
+    GameConstants::currentLevel = 1;
+    LoadGamePlay();
+    EXPECT_TRUE(Shown("NPCManager"));
+    EXPECT_TRUE(Shown("Character/Setup4"));
+    eng::LogCapture log;
+    Frames(60 * 12 + 5);
+    for (auto& line : log.lines()) EXPECT_EQ(line.find("GameManager"), std::string::npos) << line;
+    auto* gm = At("GameManager")->GetComponent<GameManager>();
+    EXPECT_TRUE(gm->convertToJetButton->activeSelf());
+    EXPECT_TRUE(gm->robotControls->activeSelf());
+    EXPECT_FALSE(gm->jetControls->activeSelf());
 }
 
 TEST_F(ServicesSceneTest, ScriptedInterstitialWaitsForTheScript) {

@@ -69,10 +69,11 @@ TEST_F(SettingsTest, RateUsStopsThePromptAndOpensTheStorePage) {
 
 TEST_F(SettingsTest, BackReloadsTheScene) {
     Build();
-    settings* before = settings_;
+    eng::Ref<settings> before = settings_;
     settings_->BackButtonClicked();
     Frames(1);
-    EXPECT_NE(settings_, before);  // built anew
+    EXPECT_FALSE(before);  // the old dialog is gone with its scene
+    ASSERT_TRUE(settings_);
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "GamePlay");
 }
 
