@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/AdBannerSlots.h"
 #include "game/services/AdPanel.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/BigBannerAd.h"
@@ -156,6 +157,16 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
 void BuildAdOverlay(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("AdOverlay", parent, 200);
     auto* panel = obj->AddComponent<AdPanel>();
+
+    // Banners first, so a full-screen ad draws over them. They never take a press meant for the HUD.
+    auto* slots = obj->AddComponent<AdBannerSlots>();
+    for (const char* name : {"Banner", "BigBanner"}) {
+        eng::GameObject* slot = Panel(name, obj, eng::Color{0.85f, 0.8f, 0.3f, 0.95f}, true);
+        slot->GetComponent<eng::Image>()->raycastTarget = false;
+        Label("Text", slot, "Ad", 28, {0, 0})->gameObject()->GetComponent<eng::RectTransform>()->Stretch();
+        (std::string(name) == "Banner" ? slots->banner : slots->bigBanner) =
+            slot->GetComponent<eng::RectTransform>();
+    }
 
     eng::GameObject* inter = Panel("Interstitial", obj, eng::Color{0.05f, 0.05f, 0.08f, 1.f}, true);
     Label("Title", inter, "Advertisement", 96, {1200, 160}, {0, 60});

@@ -130,6 +130,27 @@ TEST_F(ServicesSceneTest, ScriptedInterstitialWaitsForTheScript) {
     EXPECT_FALSE(Shown("Services/AdOverlay/Interstitial"));
 }
 
+TEST_F(ServicesSceneTest, BannersAppearWhereTheSdkPutsThem) {
+    StartWithAds();
+    EXPECT_FALSE(Shown("Services/AdOverlay/Banner"));
+    AdsUtility::showBanner();
+    AdsUtility::showBigBanner(BigBannerPosition::Right);
+    Frames(2);
+    EXPECT_TRUE(Shown("Services/AdOverlay/Banner"));
+    ASSERT_TRUE(Shown("Services/AdOverlay/BigBanner"));
+    // 120 x 320 at (222, 160) on a 360 x 640 screen, y measured from the top.
+    auto* big = At("Services/AdOverlay/BigBanner")->GetComponent<eng::RectTransform>();
+    EXPECT_FLOAT_EQ(big->anchorMin.x, 222.f / 360.f);
+    EXPECT_FLOAT_EQ(big->anchorMax.x, 342.f / 360.f);
+    EXPECT_FLOAT_EQ(big->anchorMin.y, 1.f - 480.f / 640.f);
+    EXPECT_FLOAT_EQ(big->anchorMax.y, 1.f - 160.f / 640.f);
+    AdsUtility::hideBanner();
+    AdsUtility::hideBigBanner();
+    Frames(1);
+    EXPECT_FALSE(Shown("Services/AdOverlay/Banner"));
+    EXPECT_FALSE(Shown("Services/AdOverlay/BigBanner"));
+}
+
 TEST_F(ServicesSceneTest, InterstitialSurvivesTheReloadThatFollowsIt) {
     StartWithAds();
     GameConstants::PlayLevel = true;

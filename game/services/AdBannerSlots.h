@@ -1,0 +1,19 @@
+// Draws where the banners of the ad stand-ins sit: the mediation banner at the bottom centre and the
+// large banner at the rectangle it was created with (density-independent pixels of sdk::Platform's
+// display), so the windowed app shows what a phone would.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+class AdBannerSlots : public eng::Behaviour {
+  public:
+    // The standard banner's size in density-independent pixels.
+    static constexpr int BannerWidth = 320;
+    static constexpr int BannerHeight = 50;
+
+    eng::Ref<eng::RectTransform> banner;
+    eng::Ref<eng::RectTransform> bigBanner;
+
+    void Update() override;
+};
