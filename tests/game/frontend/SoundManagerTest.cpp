@@ -63,10 +63,10 @@ TEST_F(SoundManagerTest, SwitchedSoundsTakeTheirVolumeAndPauseOrStopWhenOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng::AudioSource& src = *(sm_->*c.source);
-        (sm_->*c.op)(true);
+        std::invoke(c.op, *sm_, true);
         EXPECT_TRUE(src.isPlaying());
         EXPECT_FLOAT_EQ(src.volume(), c.music ? 0.3f : 0.7f);
-        (sm_->*c.op)(false);
+        std::invoke(c.op, *sm_, false);
         EXPECT_FALSE(src.isPlaying());
         EXPECT_EQ(src.isPaused(), !c.stopsWhenOff);
     }
@@ -96,7 +96,7 @@ TEST_F(SoundManagerTest, OneShotsPlayAtTheEffectsVolume) {
     for (auto [op, source] : cases) {
         eng::AudioSource& src = *(sm_->*source);
         SCOPED_TRACE(src.gameObject()->name);
-        (sm_->*op)();
+        std::invoke(op, *sm_);
         EXPECT_TRUE(src.isPlaying());
         EXPECT_FLOAT_EQ(src.volume(), 0.45f);
     }
