@@ -1,0 +1,65 @@
+// Robot selection, the last screen before a level: browse the four robots, see their attributes and
+// price, buy one with coins, earn coins by a rewarded video, and Select into gameplay. The first
+// opening ever walks the player through the buy flow once.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+class RobotSelectionHandler : public eng::Behaviour {
+  public:
+    static constexpr int RobotCount = 4;
+    static constexpr int VideoCoins = 100;
+
+    int currentRobot = 0;
+    int totalCoins = 0;
+    eng::Ref<eng::Image> stamina, health, energy, power;
+    eng::Ref<eng::Text> cost;
+    std::vector<float> staminaDetails, healthDetails, energyDetails, powerDetails;
+    std::vector<int> costDetails;
+    eng::Ref<eng::Text> totalCoinsText;
+    std::vector<eng::Ref<eng::GameObject>> robotSprites;
+    eng::Ref<eng::GameObject> selectButton, selectedImage;
+    eng::Ref<eng::GameObject> buyButton;
+    eng::Ref<eng::GameObject> rightArrow, leftArrow;
+    eng::Ref<eng::GameObject> backButton, noButton, watchVideoButton;
+    eng::Ref<eng::GameObject> yesButton, okButton;
+    eng::Ref<eng::GameObject> confirmationDialogue;
+    eng::Ref<eng::GameObject> purchaseSuccessfulDialogue;
+    eng::Ref<eng::GameObject> notEnoughCoinsDialogue;
+    eng::Ref<eng::GameObject> levelSelection;
+    bool isShowingTutorial = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void ArrowClicked(bool isLeft);
+    void BuyClicked();
+    void YesClicked();
+    void NoClicked();
+    void OkButtonClicked(bool isNotEnoughCoinsDialogue);
+    void watchVideoToGetCoins();
+    void RewardedVideoComplete();
+    void SelectClicked();
+    void BackClicked();
+
+    void HideAllRobots();
+    void SetTotalCoins();
+    void ShowDetailsofGun(int index);
+    void SwitchButtons(int index);
+    void ManageArrowButtons();
+    void SetButtonInteractAbles(bool value);
+
+    // Whether robot `index` belongs to the player: robot 0 always, the others once bought.
+    static bool IsOwned(int index);
+
+  private:
+    eng::Subscriptions subscriptions_;
+};
