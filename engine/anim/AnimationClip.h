@@ -80,8 +80,8 @@ class AnimationClip {
     // an event exactly at `from` (the first frame of a play).
     void FireEvents(GameObject& root, float from, float to, bool includeStart) const;
     // Runs the events passed while play time went from `from` to `to` (both since the start of
-    // play) under `wrap`, cycle by cycle.
-    void FireEventsBetween(GameObject& root, double from, double to, WrapMode wrap) const;
+    // play) under `wrap`, cycle by cycle; `includeStart` as above.
+    void FireEventsBetween(GameObject& root, double from, double to, WrapMode wrap, bool includeStart) const;
 
   private:
     Track& TrackFor(const std::string& path, Property property);

@@ -62,7 +62,8 @@ class Animator : public Behaviour {
     AnimatorControllerPtr controller_;
     std::map<std::string, Param> params_;
     std::string state_;
-    double time_ = 0.0;  // seconds in the current state
+    double time_ = 0.0;   // seconds in the current state
+    bool fresh_ = false;  // entered and not yet advanced: events at 0 still due
 };
 
 }  // namespace eng

@@ -41,10 +41,12 @@ class Mesh {
 
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;       // one per position
-    std::vector<Vec2> uvs;           // one per position
-    std::vector<Color> colors;       // empty, or one per position (multiplies the material colour)
-    std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from outside
+    std::vector<Vec3> normals;  // one per position
+    std::vector<Vec2> uvs;      // one per position
+    std::vector<Color> colors;  // empty, or one per position (multiplies the material colour)
+    // Triangles (a, b, c) with cross(b - a, c - a) pointing outwards. The world is left-handed (X
+    // right, Y up, Z forward), so seen from outside they turn clockwise on screen.
+    std::vector<uint32_t> indices;
     std::vector<Submesh> submeshes;  // empty: the whole index list is one sub-mesh
 
     int vertexCount() const { return static_cast<int>(positions.size()); }

@@ -52,7 +52,7 @@ class ParticleSystem : public Behaviour {
     // Main settings.
     float duration = 5.f;  // length of one emission cycle
     bool loop = true;
-    bool playOnAwake = true;  // starts playing each time it becomes active
+    bool playOnAwake = true;  // starts playing each time the component becomes active
     float startDelay = 0.f;
     Range startLifetime{5.f};
     Range startSpeed{5.f};
@@ -126,7 +126,8 @@ class ParticleSystem : public Behaviour {
     static const std::vector<ParticleSystem*>& All();
 
     void OnEnable() override;
-    void OnDisable() override { listing_.Leave(); }
+    // Switching the object off stops and clears the effect; on again, playOnAwake replays it.
+    void OnDisable() override;
     void Update() override;
 
   private:

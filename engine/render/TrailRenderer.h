@@ -26,7 +26,8 @@ class TrailRenderer : public Renderer {
 
     Kind kind() const override { return Kind::Trail; }
 
-    // Oldest first; the last point follows the object.
+    // Oldest first; the newest is where the object was last recorded (the front end draws on to
+    // the object's current position).
     const std::vector<Point>& points() const { return points_; }
     int positionCount() const { return static_cast<int>(points_.size()); }
     void Clear() { points_.clear(); }

@@ -1,0 +1,177 @@
+#include "engine/anim/Animation.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+namespace {
+// Float frame times add up a hair short of the clip's end; this much counts as having reached it.
+constexpr double kEndSlack = 1e-5;
+}  // namespace
+
+WrapMode AnimationState::effectiveWrapMode() const {
+    if (wrapMode != WrapMode::Default) return wrapMode;
+    return clip ? clip->effectiveWrapMode() : WrapMode::Once;
+}
+
+void Animation::Register(AnimationClipPtr c, const std::string& name) {
+    if (AnimationState* s = Find(name)) {
+        s->clip = std::move(c);
+        return;
+    }
+    AnimationState s;
+    s.name = name;
+    s.clip = std::move(c);
+    s.wrapMode = wrapMode;
+    states_.push_back(std::move(s));
+}
+
+void Animation::AddClip(AnimationClipPtr c, const std::string& name) {
+    if (!c) return;
+    if (!clip) clip = c;
+    Register(c, name.empty() ? c->name : name);
+}
+
+void Animation::RemoveClip(const std::string& name) {
+    states_.remove_if([&](const AnimationState& s) { return s.name == name; });
+}
+
+AnimationState* Animation::Find(const std::string& name) {
+    for (AnimationState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const AnimationState* Animation::Find(const std::string& name) const {
+    for (const AnimationState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+AnimationState& Animation::operator[](const std::string& name) {
+    if (AnimationState* s = Find(name)) return *s;
+    throw MissingReference("no animation clip \"" + name + "\" on " + DebugName());
+}
+
+bool Animation::Play(const std::string& name) {
+    AnimationState* s = Find(name);
+    if (!s) {
+        Log::Warning("The animation state " + name +
+                     " could not be played because it couldn't be found: " + DebugName());
+        return false;
+    }
+    for (AnimationState& o : states_)
+        if (&o != s) {
+            o.playing_ = false;
+            o.time_ = 0.0;
+        }
+    if (!s->playing_) {
+        s->playing_ = true;
+        s->fresh_ = true;
+        s->time_ = s->speed < 0.f ? s->length() : 0.0;
+        // The first pose shows at once, before this frame's Update has advanced it.
+        if (s->clip && gameObject())
+            s->clip->SampleAt(*gameObject(), s->clip->LocalTime(s->time_, s->effectiveWrapMode()));
+    }
+    return true;
+}
+
+bool Animation::Play() {
+    if (!clip) return false;
+    if (!Find(clip->name)) Register(clip, clip->name);
+    return Play(clip->name);
+}
+
+void Animation::Stop() {
+    for (AnimationState& s : states_) {
+        s.playing_ = false;
+        s.time_ = 0.0;
+    }
+}
+
+void Animation::Stop(const std::string& name) {
+    if (AnimationState* s = Find(name)) {
+        s->playing_ = false;
+        s->time_ = 0.0;
+    }
+}
+
+void Animation::Rewind() {
+    for (AnimationState& s : states_) {
+        s.time_ = 0.0;
+        s.fresh_ = s.playing_;
+    }
+}
+
+void Animation::Rewind(const std::string& name) {
+    if (AnimationState* s = Find(name)) {
+        s->time_ = 0.0;
+        s->fresh_ = s->playing_;
+    }
+}
+
+void Animation::Sample() {
+    if (!gameObject()) return;
+    for (AnimationState& s : states_)
+        if (s.playing_ && s.clip)
+            s.clip->SampleAt(*gameObject(), s.clip->LocalTime(s.time_, s.effectiveWrapMode()));
+}
+
+bool Animation::isPlaying() const {
+    for (const AnimationState& s : states_)
+        if (s.playing_) return true;
+    return false;
+}
+
+bool Animation::IsPlaying(const std::string& name) const {
+    const AnimationState* s = Find(name);
+    return s && s->playing_;
+}
+
+std::vector<std::string> Animation::clipNames() const {
+    std::vector<std::string> out;
+    for (const AnimationState& s : states_) out.push_back(s.name);
+    return out;
+}
+
+void Animation::OnEnable() {
+    if (playAutomatically && clip && !isPlaying()) Play();
+}
+
+void Animation::Update() {
+    float dt = Time::deltaTime();
+    for (AnimationState& s : states_)
+        if (s.playing_) Advance(s, dt);
+}
+
+void Animation::Advance(AnimationState& s, float dt) {
+    AnimationClipPtr c = s.clip;  // an event may swap the clip out from under us
+    double len = s.length();
+    double prev = s.time_;
+    s.time_ += static_cast<double>(dt) * s.speed;
+    WrapMode wrap = s.effectiveWrapMode();
+    bool done = false;
+    if (wrap == WrapMode::Once || wrap == WrapMode::ClampForever) {
+        if (s.speed >= 0.f && s.time_ >= len - kEndSlack * (len > 1.0 ? len : 1.0)) {
+            s.time_ = len;
+            done = wrap == WrapMode::Once;
+        } else if (s.speed < 0.f && s.time_ <= 0.0) {
+            s.time_ = 0.0;
+            done = wrap == WrapMode::Once;
+        }
+    }
+    bool fresh = s.fresh_;
+    s.fresh_ = false;
+    if (c && gameObject()) {
+        c->SampleAt(*gameObject(), c->LocalTime(s.time_, wrap));
+        if (s.time_ >= prev) c->FireEventsBetween(*gameObject(), prev, s.time_, wrap, fresh);
+    }
+    if (done) {
+        // Once: stops and rewinds, leaving the last pose in place.
+        s.playing_ = false;
+        s.time_ = 0.0;
+    }
+}
+
+}  // namespace eng

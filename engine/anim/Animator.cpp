@@ -1,0 +1,218 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+namespace {
+
+using ParamType = AnimatorController::ParamType;
+
+const char* TypeName(ParamType t) {
+    switch (t) {
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
+    if (controller == controller_) return;
+    controller_ = std::move(controller);
+    if (!controller_) {
+        state_.clear();
+        time_ = 0.0;
+        return;
+    }
+    for (const auto& p : controller_->parameters)
+        if (!params_.count(p.name)) params_[p.name] = Param{p.type, p.defaultValue, 0.f};
+    const auto* s = controller_->DefaultState();
+    Enter(s ? s->name : std::string(), 0.0);
+}
+
+Animator::Param* Animator::Slot(const std::string& name, ParamType type) {
+    auto it = params_.find(name);
+    if (it == params_.end()) return &(params_[name] = Param{type, 0.f, 0.f});
+    if (it->second.type != type) {
+        Log::Warning("Animator parameter " + name + " is a " + TypeName(it->second.type) + ", not a " +
+                     TypeName(type) + ": " + DebugName());
+        return nullptr;
+    }
+    return &it->second;
+}
+
+float Animator::Read(const std::string& name) const {
+    auto it = params_.find(name);
+    return it == params_.end() ? 0.f : it->second.value;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    if (Param* p = Slot(name, ParamType::Float)) {
+        p->value = value;
+        p->velocity = 0.f;
+    }
+}
+
+void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
+    Param* p = Slot(name, ParamType::Float);
+    if (!p) return;
+    if (dampTime <= 0.f) {
+        p->value = value;
+        p->velocity = 0.f;
+        return;
+    }
+    if (deltaTime <= 0.f) return;
+    // Critically damped spring (the usual smooth-damp): no overshoot, about dampTime to settle.
+    float omega = 2.f / dampTime;
+    float x = omega * deltaTime;
+    float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = p->value - value;
+    float temp = (p->velocity + omega * change) * deltaTime;
+    p->velocity = (p->velocity - omega * temp) * decay;
+    float out = value + (change + temp) * decay;
+    if ((value - p->value > 0.f) == (out > value)) {
+        out = value;
+        p->velocity = 0.f;
+    }
+    p->value = out;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    return Read(name);
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    if (Param* p = Slot(name, ParamType::Int)) p->value = static_cast<float>(value);
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    return static_cast<int>(std::lround(Read(name)));
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    if (Param* p = Slot(name, ParamType::Bool)) p->value = value ? 1.f : 0.f;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    return Read(name) != 0.f;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (Param* p = Slot(name, ParamType::Trigger)) p->value = 1.f;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    if (Param* p = Slot(name, ParamType::Trigger)) p->value = 0.f;
+}
+
+bool Animator::GetTrigger(const std::string& name) const {
+    return Read(name) != 0.f;
+}
+
+bool Animator::Play(const std::string& stateName, float normalizedTime) {
+    const auto* s = controller_ ? controller_->FindState(stateName) : nullptr;
+    if (!s) {
+        Log::Warning("Animator has no state " + stateName + ": " + DebugName());
+        return false;
+    }
+    if (normalizedTime < 0.f && state_ == stateName) return true;
+    double len = s->clip && s->clip->length > 0.f ? s->clip->length : 1.0;
+    Enter(stateName, normalizedTime < 0.f ? 0.0 : normalizedTime * len);
+    return true;
+}
+
+float Animator::currentStateNormalizedTime() const {
+    const auto* s = controller_ ? controller_->FindState(state_) : nullptr;
+    double len = s && s->clip && s->clip->length > 0.f ? s->clip->length : 1.0;
+    return static_cast<float>(time_ / len);
+}
+
+bool Animator::Holds(const AnimatorController::Condition& c) const {
+    float v = Read(c.parameter);
+    switch (c.mode) {
+        case AnimatorController::ConditionMode::If:
+            return v != 0.f;
+        case AnimatorController::ConditionMode::IfNot:
+            return v == 0.f;
+        case AnimatorController::ConditionMode::Greater:
+            return v > c.threshold;
+        case AnimatorController::ConditionMode::Less:
+            return v < c.threshold;
+        case AnimatorController::ConditionMode::Equals:
+            return std::lround(v) == std::lround(c.threshold);
+        case AnimatorController::ConditionMode::NotEqual:
+            return std::lround(v) != std::lround(c.threshold);
+    }
+    return false;
+}
+
+void Animator::Enter(const std::string& stateName, double time) {
+    state_ = stateName;
+    time_ = time;
+    fresh_ = true;
+    ApplyPose();
+}
+
+void Animator::ApplyPose() {
+    const auto* s = controller_ ? controller_->FindState(state_) : nullptr;
+    if (!s || !s->clip || !gameObject()) return;
+    s->clip->SampleAt(*gameObject(),
+                      s->clip->LocalTime(time_, s->loop ? WrapMode::Loop : WrapMode::ClampForever));
+}
+
+void Animator::Update() {
+    if (!controller_) return;
+    AnimatorControllerPtr keep = controller_;  // an event may swap the controller
+    if (const auto* s = keep->FindState(state_)) {
+        double prev = time_;
+        time_ += static_cast<double>(Time::deltaTime()) * speed * s->speed;
+        if (time_ < 0.0) time_ = 0.0;
+        bool fresh = fresh_;
+        fresh_ = false;
+        if (s->clip && gameObject()) {
+            WrapMode wrap = s->loop ? WrapMode::Loop : WrapMode::ClampForever;
+            s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap));
+            if (time_ >= prev) s->clip->FireEventsBetween(*gameObject(), prev, time_, wrap, fresh);
+        }
+    }
+    if (controller_ != keep) return;
+
+    // At most one transition a frame; any-state ones first, and never from a state into itself.
+    auto taken = [&](const AnimatorController::Transition& t) {
+        if (t.hasExitTime && currentStateNormalizedTime() < t.exitTime) return false;
+        for (const auto& c : t.conditions)
+            if (!Holds(c)) return false;
+        return keep->FindState(t.to) != nullptr;
+    };
+    const AnimatorController::Transition* chosen = nullptr;
+    for (const auto& t : keep->transitions)
+        if (t.from == "*" && t.to != state_ && taken(t)) {
+            chosen = &t;
+            break;
+        }
+    if (!chosen)
+        for (const auto& t : keep->transitions)
+            if (t.from == state_ && taken(t)) {
+                chosen = &t;
+                break;
+            }
+    if (!chosen) return;
+    for (const auto& c : chosen->conditions) {
+        auto it = params_.find(c.parameter);
+        if (it != params_.end() && it->second.type == ParamType::Trigger) it->second.value = 0.f;
+    }
+    Enter(chosen->to, 0.0);
+}
+
+}  // namespace eng
