@@ -140,7 +140,8 @@ void ParticleSystem::Step(float dt) {
                 }
                 EmitBursts(from, ends && !loop ? std::nextafter(cycle, 2.f * cycle) : until);
             }
-            emitDt -= until - from;
+            // Only a cycle's end leaves time over; the rest is spent exactly (no float residue).
+            emitDt = ends ? emitDt - (cycle - from) : 0.f;
             if (ends) {
                 if (loop) {
                     time_ = 0.f;

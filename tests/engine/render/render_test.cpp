@@ -50,8 +50,9 @@ void ExpectWellFormed(const Mesh& m, bool closed) {
     }
     for (size_t i = 0; i < m.positions.size(); ++i) {
         ASSERT_NEAR(glm::length(m.normals[i]), 1.f, 1e-4f) << m.name;
-        if (closed)
+        if (closed) {
             ASSERT_GE(glm::dot(m.normals[i], m.positions[i] - centre), -1e-4f) << m.name << " vertex " << i;
+        }
     }
 }
 
