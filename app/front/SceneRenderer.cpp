@@ -1,72 +1,755 @@
 #include "app/front/SceneRenderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 #include "app/front/Gl.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyAndFog.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace front {
 
 namespace {
 
-// A full-screen triangle with a vertical gradient; drawn first, at the far plane.
+using eng::Color;
+using eng::Mat4;
+using eng::Vec3;
+using eng::Vec4;
+
+// The sky is a full-screen triangle at the far plane; the colour follows the height of the view ray,
+// so the horizon stays where the ground meets the sky whatever the camera's pitch.
 const char* kSkyVertex = R"(
-out float vHeight;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vHeight = p.y * 0.5 + 0.5;
+    vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = farP.xyz / farP.w - nearP.xyz / nearP.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
 precision mediump float;
-in float vHeight;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
-    float t = clamp(vHeight, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, pow(t, 0.6)), 1.0);
+    float y = normalize(vRay).y;
+    vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.5)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+    fragColor = vec4(c, 1.0);
 }
 )";
+
+// Per vertex: position, normal, uv, colour; per instance: the model matrix in four columns.
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    vColor = aColor;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uUseShadow;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uSmoothness;
+uniform int uUnlit;
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (uUseShadow == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
+    float z = p.z - bias;
+    // One lookup: linear filtering on a depth-compare texture already blends the four nearest
+    // comparisons (2 × 2 percentage-closer filtering).
+    float lit = texture(uShadowMap, vec3(p.xy, z));
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec3 c;
+    if (uUnlit != 0) {
+        c = base.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCameraPos - vWorld);
+        float diffuse = max(dot(n, uSunDir), 0.0);
+        vec3 h = normalize(uSunDir + v);
+        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmoothness) * uSmoothness * 0.5;
+        float shadow = diffuse > 0.0 ? Shadow(n) : 1.0;
+        vec3 light = uAmbient + uSunColor * (diffuse * shadow);
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) break;
+            vec3 d = uPointPos[i] - vWorld;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
+        }
+        c = base.rgb * light + uSunColor * spec * shadow;
+    }
+    c += uEmission;
+    if (uFog != 0) {
+        float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// Billboards, lines and trails: world positions, uv and colour built on the CPU each frame.
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform int uRound;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured != 0) {
+        c *= texture(uTex, vUv);
+    } else if (uRound != 0) {
+        // Untextured particles are soft discs rather than squares.
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.6;
+    }
+    if (c.a <= 0.003) discard;
+    if (uFog != 0) {
+        float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = c;
+}
+)";
+
+struct MeshVertex {
+    float px, py, pz, nx, ny, nz, u, v, r, g, b, a;
+};
+
+struct SpriteVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+Vec3 ToVec3(Color c) {
+    return {c.r, c.g, c.b};
+}
+
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
+// The six planes of a view-projection matrix, pointing inwards.
+std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
+    std::array<Plane, 6> planes;
+    Vec4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+    Vec4 p[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                 row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vec3(p[i]));
+        planes[i] = {Vec3(p[i]) / len, p[i].w / len};
+    }
+    return planes;
+}
+
+bool BoxVisible(const std::array<Plane, 6>& planes, const eng::Mesh::Bounds& b) {
+    for (const Plane& pl : planes) {
+        Vec3 far(pl.n.x >= 0 ? b.max.x : b.min.x, pl.n.y >= 0 ? b.max.y : b.min.y,
+                 pl.n.z >= 0 ? b.max.z : b.min.z);
+        if (glm::dot(pl.n, far) + pl.d < 0) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 struct SceneRenderer::Impl {
-    gl::Program sky;
+    gl::Program sky, mesh, depth, sprite;
     GLuint emptyVao = 0;
     int shadowSize = 1024;
+    float shadowDistance = 90.f;
+    gl::Framebuffer shadowMap;
+    gl::Texture white;
+    gl::MeshBuffer sprites;
+    std::vector<SpriteVertex> spriteVerts;
+
+    struct GpuMesh {
+        std::weak_ptr<const eng::Mesh> source;
+        gl::MeshBuffer buffer;
+        std::vector<eng::Mesh::Submesh> submeshes;
+    };
+    std::unordered_map<const eng::Mesh*, GpuMesh> meshes;
+    struct GpuTexture {
+        std::weak_ptr<eng::Texture> source;
+        gl::Texture texture;
+    };
+    std::unordered_map<const eng::Texture*, GpuTexture> textures;
+
+    struct BatchKey {
+        const eng::Mesh* mesh;
+        int submesh;
+        const eng::Material* material;
+        bool receiveShadows;
+        bool operator<(const BatchKey& o) const {
+            return std::tie(material, mesh, submesh, receiveShadows) <
+                   std::tie(o.material, o.mesh, o.submesh, o.receiveShadows);
+        }
+    };
+    struct Batch {
+        GpuMesh* gpu = nullptr;
+        eng::MaterialPtr material;
+        std::vector<Mat4> models;
+        float sortDistance = 0;
+    };
+    std::map<BatchKey, Batch> opaque, shadowCasters;
+    std::vector<Batch> transparent;
+    std::vector<Mat4> casterScratch;
+    int frame = 0;
+
     ~Impl() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     }
+
+    GpuMesh* Upload(const eng::MeshPtr& m);
+    const gl::Texture& TextureFor(const eng::TexturePtr& t);
+    void SetFrameUniforms(const gl::Program& p, const eng::Camera& cam, const Mat4& viewProj);
 };
+
+SceneRenderer::Impl::GpuMesh* SceneRenderer::Impl::Upload(const eng::MeshPtr& m) {
+    auto it = meshes.find(m.get());
+    if (it != meshes.end() && !it->second.source.expired()) return &it->second;
+    GpuMesh g;
+    g.source = m;
+    std::vector<MeshVertex> verts(m->positions.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        Vec3 p = m->positions[i];
+        Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
+        eng::Vec2 uv = i < m->uvs.size() ? m->uvs[i] : eng::Vec2(0);
+        Color c = i < m->colors.size() ? m->colors[i] : Color::White();
+        verts[i] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    }
+    g.buffer.Create({{0, 3, offsetof(MeshVertex, px)},
+                     {1, 3, offsetof(MeshVertex, nx)},
+                     {2, 2, offsetof(MeshVertex, u)},
+                     {3, 4, offsetof(MeshVertex, r)}},
+                    sizeof(MeshVertex), false);
+    g.buffer.SetVertices(verts.data(), verts.size() * sizeof(MeshVertex));
+    g.buffer.SetIndices(m->indices.data(), m->indices.size());
+    g.buffer.AddInstanceBuffer({{4, 4, 0}, {5, 4, 16}, {6, 4, 32}, {7, 4, 48}}, sizeof(Mat4));
+    for (int i = 0; i < m->submeshCount(); ++i) g.submeshes.push_back(m->GetSubmesh(i));
+    auto& slot = meshes[m.get()];
+    slot = std::move(g);
+    return &slot;
+}
+
+const gl::Texture& SceneRenderer::Impl::TextureFor(const eng::TexturePtr& t) {
+    if (!t || t->width <= 0 || t->height <= 0 ||
+        t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+        return white;
+    auto it = textures.find(t.get());
+    if (it != textures.end() && !it->second.source.expired()) return it->second.texture;
+    GpuTexture g;
+    g.source = t;
+    g.texture.CreateRgba(t->width, t->height, t->pixels.data(), true, true);
+    auto& slot = textures[t.get()];
+    slot = std::move(g);
+    return slot.texture;
+}
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!impl_->sky.Build(kSkyVertex, kSkyFragment, error)) return false;
-    glGenVertexArrays(1, &impl_->emptyVao);
+    Impl& d = *impl_;
+    if (!d.sky.Build(kSkyVertex, kSkyFragment, error) || !d.mesh.Build(kMeshVertex, kMeshFragment, error) ||
+        !d.depth.Build(kDepthVertex, kDepthFragment, error) ||
+        !d.sprite.Build(kSpriteVertex, kSpriteFragment, error))
+        return false;
+    glGenVertexArrays(1, &d.emptyVao);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    d.white.CreateRgba(1, 1, px, false, true);
+    d.sprites.Create({{0, 3, offsetof(SpriteVertex, x)},
+                      {1, 2, offsetof(SpriteVertex, u)},
+                      {2, 4, offsetof(SpriteVertex, r)}},
+                     sizeof(SpriteVertex), true);
+    SetShadowMapSize(d.shadowSize);
     return true;
 }
 
 void SceneRenderer::SetShadowMapSize(int texels) {
     impl_->shadowSize = texels;
+    if (texels > 0 && impl_->emptyVao) impl_->shadowMap.CreateDepthOnly(texels, texels);
+}
+
+void SceneRenderer::Impl::SetFrameUniforms(const gl::Program& p, const eng::Camera& cam,
+                                           const Mat4& viewProj) {
+    p.Set("uViewProj", viewProj);
+    p.Set("uCameraPos", cam.transform().position());
+    p.Set("uFog", eng::SkyAndFog::fog ? 1 : 0);
+    p.Set("uFogColor", ToVec3(eng::SkyAndFog::fogColor));
+    p.Set("uFogRange", eng::Vec2(eng::SkyAndFog::fogStart, eng::SkyAndFog::fogEnd));
 }
 
 void SceneRenderer::Render(int width, int height) {
+    Impl& d = *impl_;
     stats_ = {};
+    ++d.frame;
+    GLint callerFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &callerFramebuffer);
+    eng::Camera::SetScreenSize(width, height);
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.55f, 0.7f, 0.85f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    impl_->sky.Use();
-    impl_->sky.Set("uTop", eng::Vec3(0.25f, 0.45f, 0.8f));
-    impl_->sky.Set("uHorizon", eng::Vec3(0.75f, 0.82f, 0.9f));
-    glBindVertexArray(impl_->emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    auto cameras = eng::Camera::RenderOrder();
+    if (cameras.empty()) {
+        // Nothing looks at the scene (menus without a 3D backdrop): the sky seen from a view tilted
+        // up far enough that the horizon sits at the bottom edge.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+        Mat4 proj = glm::perspective(glm::radians(60.f), aspect, 0.3f, 100.f);
+        Mat4 view = glm::lookAt(Vec3(0), Vec3(0, std::tan(glm::radians(30.f)), -1), Vec3(0, 1, 0));
+        glDisable(GL_DEPTH_TEST);
+        d.sky.Use();
+        d.sky.Set("uInvViewProj", glm::inverse(proj * view));
+        d.sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
+        d.sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
+        d.sky.Set("uBottom", ToVec3(eng::SkyAndFog::skyHorizon));
+        glBindVertexArray(d.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        return;
+    }
+
+    // Drop the GPU copies of meshes and textures nobody holds any more, now and then.
+    if (d.frame % 120 == 0) {
+        std::erase_if(d.meshes, [](auto& kv) { return kv.second.source.expired(); });
+        std::erase_if(d.textures, [](auto& kv) { return kv.second.source.expired(); });
+    }
+
+    // The sun: the first directional light (enabled last wins nothing: authored scenes have one).
+    const eng::Light* sun = nullptr;
+    std::vector<const eng::Light*> points;
+    for (const eng::Light* l : eng::Light::All()) {
+        if (l->type == eng::Light::Type::Directional && !sun) sun = l;
+        if (l->type != eng::Light::Type::Directional && points.size() < 4) points.push_back(l);
+    }
+
+    for (eng::Camera* cam : cameras) {
+        int vx = static_cast<int>(cam->rect.x * width), vy = static_cast<int>(cam->rect.y * height);
+        int vw = static_cast<int>(cam->rect.width * width), vh = static_cast<int>(cam->rect.height * height);
+        if (vw <= 0 || vh <= 0) continue;
+        Mat4 view = cam->worldToCameraMatrix();
+        Mat4 proj = cam->projectionMatrix();
+        Mat4 viewProj = proj * view;
+        auto planes = FrustumPlanes(viewProj);
+        Vec3 camPos = cam->transform().position();
+        Vec3 camFwd = cam->transform().forward();
+
+        // Gather: opaque batches by mesh, sub-mesh and material; transparent ones sorted later.
+        d.opaque.clear();
+        d.shadowCasters.clear();
+        d.transparent.clear();
+        std::vector<const eng::Renderer*> ribbons;
+        for (const eng::Renderer* r : eng::Renderer::All()) {
+            const eng::GameObject* go = r->gameObject();
+            if (!go || !((cam->cullingMask >> (go->layer & 31)) & 1)) continue;
+            if (r->kind() == eng::Renderer::Kind::Line || r->kind() == eng::Renderer::Kind::Trail) {
+                ribbons.push_back(r);
+                continue;
+            }
+            auto* mr = static_cast<const eng::MeshRenderer*>(r);
+            if (!mr->mesh || mr->mesh->indices.empty()) continue;
+            eng::Mesh::Bounds wb = mr->bounds();
+            bool visible = BoxVisible(planes, wb);
+            bool casts =
+                sun && sun->shadows != eng::Light::Shadows::None && mr->castShadows &&
+                glm::length(wb.center() - camPos) < d.shadowDistance * 1.5f + glm::length(wb.extents());
+            if (!visible && !casts) continue;
+            Impl::GpuMesh* gpu = d.Upload(mr->mesh);
+            Mat4 model = go->transform().localToWorld();
+            for (int s = 0; s < static_cast<int>(gpu->submeshes.size()); ++s) {
+                if (gpu->submeshes[s].indexCount == 0) continue;
+                const eng::MaterialPtr& mat =
+                    r->sharedMaterials.empty() ? nullptr
+                                               : r->sharedMaterials[std::min<size_t>(
+                                                     static_cast<size_t>(s), r->sharedMaterials.size() - 1)];
+                Impl::BatchKey key{mr->mesh.get(), s, mat.get(), mr->receiveShadows};
+                if (casts) {
+                    auto& b = d.shadowCasters[{mr->mesh.get(), s, nullptr, false}];
+                    b.gpu = gpu;
+                    b.models.push_back(model);
+                }
+                if (!visible) continue;
+                if (mat && mat->transparent) {
+                    Impl::Batch b;
+                    b.gpu = gpu;
+                    b.material = mat;
+                    b.models.push_back(model);
+                    b.sortDistance = glm::dot(wb.center() - camPos, camFwd);
+                    d.transparent.push_back(std::move(b));
+                    continue;
+                }
+                auto& b = d.opaque[key];
+                b.gpu = gpu;
+                b.material = mat;
+                b.models.push_back(model);
+                ++stats_.meshInstances;
+            }
+        }
+
+        // Shadow map: an orthographic box around the part of the view near the camera, snapped to
+        // whole texels so the shadows do not crawl as the camera moves.
+        Mat4 lightViewProj(1.f);
+        bool useShadow =
+            sun && sun->shadows != eng::Light::Shadows::None && d.shadowSize > 0 && !d.shadowCasters.empty();
+        if (useShadow) {
+            float radius = d.shadowDistance * 0.5f;
+            Vec3 focus = camPos + camFwd * radius;
+            Vec3 dir = glm::normalize(sun->direction());
+            Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+            Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
+            Vec4 f = lightView * Vec4(focus, 1.f);
+            float texel = 2.f * radius / static_cast<float>(d.shadowSize);
+            f.x = std::floor(f.x / texel) * texel;
+            f.y = std::floor(f.y / texel) * texel;
+            Mat4 lightProj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius,
+                                        -f.z - radius * 4.f, -f.z + radius * 4.f);
+            lightViewProj = lightProj * lightView;
+            d.shadowMap.Bind();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.f);
+            d.depth.Use();
+            d.depth.Set("uViewProj", lightViewProj);
+            for (auto& [key, b] : d.shadowCasters) {
+                const auto& sm = b.gpu->submeshes[key.submesh];
+                b.gpu->buffer.Bind();
+                b.gpu->buffer.SetInstances(b.models.data(), b.models.size() * sizeof(Mat4));
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                        reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
+                                        static_cast<GLsizei>(b.models.size()));
+                ++stats_.drawCalls;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            // Back to whatever target the caller bound.
+        }
+        // The caller's framebuffer: the offscreen one or the window's.
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFramebuffer));
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+
+        switch (cam->clearFlags) {
+            case eng::Camera::ClearFlags::Skybox:
+            case eng::Camera::ClearFlags::SolidColor: {
+                Color c = cam->clearFlags == eng::Camera::ClearFlags::SolidColor ? cam->backgroundColor
+                                                                                 : eng::SkyAndFog::skyHorizon;
+                glClearColor(c.r, c.g, c.b, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case eng::Camera::ClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case eng::Camera::ClearFlags::Nothing:
+                break;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        // The scene's view mirrors Z (it looks along +Z, GL along -Z), so triangles that wind
+        // counter-clockwise in the world reach the screen clockwise: those are the front faces.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        const gl::Program& mp = d.mesh;
+        mp.Use();
+        d.SetFrameUniforms(mp, *cam, viewProj);
+        mp.Set("uLightViewProj", lightViewProj);
+        Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1.f, 0.2f));
+        mp.Set("uSunDir", sunDir);
+        mp.Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.f));
+        mp.Set("uAmbient", ToVec3(eng::SkyAndFog::ambientLight) * eng::SkyAndFog::ambientIntensity);
+        mp.Set("uShadowStrength", sun ? sun->shadowStrength : 0.f);
+        mp.Set("uShadowTexel", eng::Vec2(1.f / static_cast<float>(std::max(1, d.shadowSize))));
+        mp.Set("uTex", 0);
+        mp.Set("uShadowMap", 1);
+        mp.Set("uPointCount", static_cast<int>(points.size()));
+        for (size_t i = 0; i < points.size(); ++i) {
+            std::string idx = "[" + std::to_string(i) + "]";
+            mp.Set(("uPointPos" + idx).c_str(), points[i]->transform().position());
+            mp.Set(("uPointColor" + idx).c_str(), ToVec3(points[i]->color) * points[i]->intensity);
+            mp.Set(("uPointRange" + idx).c_str(), std::max(0.01f, points[i]->range));
+        }
+        if (useShadow) d.shadowMap.depth().Bind(1);
+
+        auto drawBatch = [&](const Impl::BatchKey* key, Impl::Batch& b, int submesh) {
+            const eng::Material* m = b.material.get();
+            Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
+            mp.Set("uColor", Vec4(c.r, c.g, c.b, c.a));
+            mp.Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
+            mp.Set("uSmoothness", m ? m->smoothness * (1.f - 0.5f * m->metallic) : 0.2f);
+            mp.Set("uUnlit", m && m->unlit ? 1 : 0);
+            mp.Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
+            mp.Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));
+            mp.Set("uUseShadow", useShadow && (!key || key->receiveShadows) ? 1 : 0);
+            if (m && m->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            d.TextureFor(m ? m->mainTexture : nullptr).Bind(0);
+            const auto& sm = b.gpu->submeshes[submesh];
+            b.gpu->buffer.Bind();
+            b.gpu->buffer.SetInstances(b.models.data(), b.models.size() * sizeof(Mat4));
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
+                                    static_cast<GLsizei>(b.models.size()));
+            ++stats_.drawCalls;
+        };
+        // Near instances first, so the depth test rejects the hidden parts of the far ones before
+        // they are shaded (software GL pays for every shaded pixel).
+        for (auto& [key, b] : d.opaque) {
+            std::sort(b.models.begin(), b.models.end(), [&](const Mat4& x, const Mat4& y) {
+                Vec3 dx = Vec3(x[3]) - camPos, dy = Vec3(y[3]) - camPos;
+                return glm::dot(dx, dx) < glm::dot(dy, dy);
+            });
+            drawBatch(&key, b, key.submesh);
+        }
+        if (cam->clearFlags == eng::Camera::ClearFlags::Skybox) {
+            // After the opaque geometry, at the far plane: only the pixels nothing covers are shaded.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            d.sky.Use();
+            d.sky.Set("uInvViewProj", glm::inverse(viewProj));
+            d.sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
+            d.sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
+            d.sky.Set("uBottom",
+                      ToVec3(eng::SkyAndFog::fog ? eng::SkyAndFog::fogColor : eng::SkyAndFog::skyBottom));
+            glBindVertexArray(d.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+            glDepthMask(GL_TRUE);
+        }
+
+        mp.Use();
+
+        // Transparent meshes back to front, blended over what is there, without writing depth.
+        std::sort(d.transparent.begin(), d.transparent.end(),
+                  [](const Impl::Batch& a, const Impl::Batch& b) { return a.sortDistance > b.sortDistance; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto& b : d.transparent) drawBatch(nullptr, b, 0);
+
+        glDisable(GL_CULL_FACE);
+        // Particles, lines and trails: camera-facing geometry built here.
+        Vec3 right = cam->transform().right(), up = cam->transform().up();
+        const gl::Program& sp = d.sprite;
+        sp.Use();
+        d.SetFrameUniforms(sp, *cam, viewProj);
+        sp.Set("uTex", 0);
+        auto flushSprites = [&](const eng::Material* m, bool round) {
+            if (d.spriteVerts.empty()) return;
+            bool textured = m && m->mainTexture;
+            sp.Set("uTextured", textured ? 1 : 0);
+            sp.Set("uRound", round ? 1 : 0);
+            d.TextureFor(textured ? m->mainTexture : nullptr).Bind(0);
+            d.sprites.SetVertices(d.spriteVerts.data(), d.spriteVerts.size() * sizeof(SpriteVertex));
+            d.sprites.Bind();
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.spriteVerts.size()));
+            d.spriteVerts.clear();
+            ++stats_.drawCalls;
+        };
+        auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 e, Color ca, Color cb, float u0, float u1) {
+            // a, b at one end (v = 0, 1), c, e at the other.
+            SpriteVertex va{a.x, a.y, a.z, u0, 0, ca.r, ca.g, ca.b, ca.a};
+            SpriteVertex vb{b.x, b.y, b.z, u0, 1, ca.r, ca.g, ca.b, ca.a};
+            SpriteVertex vc{c.x, c.y, c.z, u1, 0, cb.r, cb.g, cb.b, cb.a};
+            SpriteVertex ve{e.x, e.y, e.z, u1, 1, cb.r, cb.g, cb.b, cb.a};
+            d.spriteVerts.insert(d.spriteVerts.end(), {va, vb, ve, va, ve, vc});
+        };
+
+        // Additive-looking effects (sparks, fire) stay readable with plain alpha blending when their
+        // colours are bright; one blend mode keeps the order of overlapping systems irrelevant.
+        for (const eng::ParticleSystem* ps : eng::ParticleSystem::All()) {
+            if (!ps->rendererEnabled || ps->particles().empty()) continue;
+            const eng::GameObject* go = ps->gameObject();
+            if (!go || !((cam->cullingMask >> (go->layer & 31)) & 1)) continue;
+            const eng::Material* m = ps->material.get();
+            Color tint = m ? m->color : Color::White();
+            for (const auto& p : ps->particles()) {
+                Vec3 w = ps->WorldPosition(p);
+                float h = p.size * 0.5f;
+                float rad = glm::radians(p.rotation);
+                Vec3 rx = (right * std::cos(rad) + up * std::sin(rad)) * h;
+                Vec3 ry = (up * std::cos(rad) - right * std::sin(rad)) * h;
+                Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
+                quad(w - rx - ry, w - rx + ry, w + rx - ry, w + rx + ry, c, c, 0, 1);
+                ++stats_.particles;
+            }
+            flushSprites(m, true);
+        }
+        for (const eng::Renderer* r : ribbons) {
+            std::vector<Vec3> pts;
+            std::vector<float> widths;
+            std::vector<Color> colors;
+            Color tint = r->sharedMaterial() ? r->sharedMaterial()->color : Color::White();
+            auto lerpColor = [](Color a, Color b, float t) {
+                return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                             a.a + (b.a - a.a) * t};
+            };
+            if (r->kind() == eng::Renderer::Kind::Line) {
+                auto* lr = static_cast<const eng::LineRenderer*>(r);
+                pts = lr->WorldPositions();
+                if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
+                for (size_t i = 0; i < pts.size(); ++i) {
+                    float t =
+                        pts.size() > 1 ? static_cast<float>(i) / static_cast<float>(pts.size() - 1) : 0.f;
+                    widths.push_back(lr->startWidth + (lr->endWidth - lr->startWidth) * t);
+                    colors.push_back(lerpColor(lr->startColor, lr->endColor, t));
+                }
+            } else {
+                auto* tr = static_cast<const eng::TrailRenderer*>(r);
+                // Oldest first in the list; the width and colour run from the object (start) back.
+                for (const auto& p : tr->points()) {
+                    float t = tr->time > 0 ? eng::Clamp01(p.age / tr->time) : 1.f;
+                    pts.push_back(p.position);
+                    widths.push_back(tr->startWidth + (tr->endWidth - tr->startWidth) * t);
+                    colors.push_back(lerpColor(tr->startColor, tr->endColor, t));
+                }
+            }
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                Vec3 a = pts[i], b = pts[i + 1];
+                Vec3 seg = b - a;
+                if (glm::length(seg) < 1e-5f) continue;
+                Vec3 side = glm::cross(seg, camPos - (a + b) * 0.5f);
+                if (glm::length(side) < 1e-6f) continue;
+                side = glm::normalize(side);
+                Color ca = colors[i], cb = colors[i + 1];
+                ca = {ca.r * tint.r, ca.g * tint.g, ca.b * tint.b, ca.a * tint.a};
+                cb = {cb.r * tint.r, cb.g * tint.g, cb.b * tint.b, cb.a * tint.a};
+                quad(a - side * widths[i] * 0.5f, a + side * widths[i] * 0.5f,
+                     b - side * widths[i + 1] * 0.5f, b + side * widths[i + 1] * 0.5f, ca, cb, 0, 1);
+            }
+            flushSprites(r->sharedMaterial().get(), false);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindVertexArray(0);
-    ++stats_.drawCalls;
 }
 
 }  // namespace front

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/front/FrontEnd.h"
+#include "app/front/TestCity.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -140,6 +142,23 @@ TEST_F(Offscreen, CanvasElementsStandWhereTheLayoutSays) {
         }
     EXPECT_GT(dark, 200);
     fe_->SaveScreenshot(::testing::TempDir() + "hud.png");
+}
+
+TEST_F(Offscreen, CityWithSunShadowsFogAndEffects) {
+    front::RegisterTestCity(12);
+    eng::SceneManager::LoadNow(front::kTestCityScene);
+    for (int i = 0; i < 30; ++i) eng::Engine::Frame(1.0 / 60);
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    fe_->SaveScreenshot(::testing::TempDir() + "city.png");
+    // Not blank: many distinct colours across the frame (sky, lit and shaded walls, ground, fog).
+    std::set<int> colours;
+    for (size_t i = 0; i < px.size(); i += 4 * 97)
+        colours.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | px[i + 2] >> 3);
+    EXPECT_GT(colours.size(), 40u);
+    // The top row is sky, the bottom row is ground: they differ.
+    Pixel top = At(px, w, w / 2, 1), bottom = At(px, w, w / 2, h - 2);
+    EXPECT_GT(std::abs(top.b - bottom.b) + std::abs(top.r - bottom.r), 40);
 }
 
 }  // namespace
