@@ -57,8 +57,7 @@ AnimationState& Animation::operator[](const std::string& name) {
 bool Animation::Play(const std::string& name) {
     AnimationState* s = Find(name);
     if (!s) {
-        Log::Warning("The animation state " + name +
-                     " could not be played because it couldn't be found: " + DebugName());
+        Log::Warning("No animation clip \"" + name + "\" to play on " + DebugName());
         return false;
     }
     for (AnimationState& o : states_)

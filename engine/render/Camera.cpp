@@ -52,8 +52,7 @@ Mat4 Camera::projectionMatrix() const {
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec4 clip = viewProjectionMatrix() * Vec4(world, 1.f);
     float distance = glm::dot(world - transform().position(), transform().forward());
-    // Points behind the camera come out mirrored, as the engines the game was written for give them;
-    // callers check z.
+    // Points behind the camera come out mirrored; callers tell them apart by a negative z.
     float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, distance};
 }
