@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/front/FramePacer.h"
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
 #include "app/front/OpenAlDevice.h"
+#include "app/headless/Script.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,6 +38,18 @@ int RunWindowed(const AppOptions& options) {
     std::string error;
     if (stateDir.empty() || !logFile.Open(stateDir, error))
         eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
+
+    // A script drives the windowed game as it drives a headless run (menus walked to the screen a
+    // --screenshot should show); it is checked in full before the window opens.
+    std::optional<ScriptPlayer> player;
+    if (!options.scriptFile.empty()) {
+        Script script;
+        if (!Script::Load(options.scriptFile, script, error)) {
+            std::cerr << "mechshift: " << error << "\n";
+            return 2;
+        }
+        player.emplace(std::move(script));
+    }
 
     const bool screenshotRun = !options.screenshotFile.empty();
     front::AppSettings settings = front::AppSettings::Load();
@@ -85,7 +100,13 @@ int RunWindowed(const AppOptions& options) {
             last = t;
         }
         fe->BeginFrame(static_cast<float>(dt));
+        if (player) player->BeforeFrame();
         eng::Engine::Frame(dt);
+        if (player && player->failed()) {
+            std::cerr << "mechshift: " << player->error() << "\n";
+            status = 2;
+            break;
+        }
         if (eng::Engine::quitRequested()) break;
 
         if (screenshotRun && drawThisFrame) {

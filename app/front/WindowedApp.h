@@ -7,7 +7,8 @@
 namespace app {
 
 // Call once the game is booted (store opened, scenes registered, the first scene loaded or requested).
-// Returns the process exit status: 0 on a normal quit or a written --screenshot, 1 when the window
+// Plays --script as a headless run does. Returns the process exit status: 0 on a normal quit or a
+// written --screenshot, 2 for a bad script (one line on stderr), 1 when the window
 // or the GL context cannot be created, 3 when the screenshot cannot be written.
 int RunWindowed(const AppOptions& options);
 
