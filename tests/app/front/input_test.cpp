@@ -160,6 +160,20 @@ TEST_F(InputMapping, AxesSetByTheHudAreNotOverridden) {
     EXPECT_EQ(eng::Input::GetAxis("Horizontal"), 0.f);
 }
 
+TEST_F(InputMapping, FocusLossLiftsWhatIsHeldAndPressesPause) {
+    LoadHud("GpUiManager.fireButtonPressed", "GpUiManager.ShowPauseDialogue");
+    mapper_.KeyDown("f");
+    mapper_.KeyDown("w");
+    Frame();
+    ASSERT_EQ(eng::Input::GetAxis("Vertical"), 1.f);
+    mapper_.FocusLost();
+    Frame();
+    // Firing stops (pointer up) and the pause button's click runs; nothing stays held.
+    EXPECT_EQ(log_, (std::vector<std::string>{"down", "up", "click", "click"}));
+    EXPECT_FALSE(eng::Input::GetKey("f"));
+    EXPECT_EQ(eng::Input::GetAxis("Vertical"), 0.f);
+}
+
 TEST_F(InputMapping, UiScaleAndInvertY) {
     LoadHud("GpUiManager.fireButtonPressed", "c");
     // At UI scale 0.5 the button, anchored at the bottom left of the canvas, is half as large and
