@@ -12,8 +12,9 @@ template <class T>
 class Registry {
   public:
     static std::vector<T*>& Items() {
-        static std::vector<T*> items;
-        return items;
+        // Never destroyed: a scene torn down at process exit still takes its components off the list.
+        static auto* items = new std::vector<T*>();
+        return *items;
     }
 };
 
