@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 using namespace eng;
 
@@ -255,4 +256,27 @@ TEST_F(RenderTest, TopCameraIsTheHighestDepthAndMainIsTheTaggedOne) {
     std::vector<Camera*> order = Camera::RenderOrder();
     ASSERT_EQ(order.size(), 1u);
     EXPECT_EQ(order[0], robotCam);
+}
+
+TEST_F(RenderTest, TrailKeepsThePointsOfItsLastSeconds) {
+    auto* go = GameObject::Create("trail");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.3f;
+    trail->minVertexDistance = 0.5f;
+    for (int i = 1; i <= 60; ++i) {  // 1 m a frame along X for a second
+        go->transform().SetPosition(Vec3(static_cast<float>(i), 0, 0));
+        Engine::Frame(1.0 / 60);
+    }
+    // 0.3 s of points, one a frame, the newest where the object is.
+    EXPECT_NEAR(trail->positionCount(), 18, 1);
+    EXPECT_EQ(trail->points().back().position, Vec3(60, 0, 0));
+    EXPECT_LT(trail->points().front().age, 0.3f);
+
+    go->transform().SetPosition(Vec3(60.2f, 0, 0));  // closer than minVertexDistance
+    Engine::Frame(1.0 / 60);
+    EXPECT_EQ(trail->points().back().position, Vec3(60, 0, 0));
+
+    trail->emitting = false;
+    for (int i = 0; i < 20; ++i) Engine::Frame(1.0 / 60);
+    EXPECT_EQ(trail->positionCount(), 0);
 }
