@@ -243,6 +243,11 @@ void FrontEnd::RenderFrame() {
     UiPainter& p = impl_->painter;
     p.Begin(w, h);
     impl_->ui.Render(p, w, h, settings_.uiScale);
+    if (InputMapper::StickView stick = input_.joystick(); stick.active) {
+        float r = input_.joystickRadius();
+        p.Disc(stick.centre, r, {1, 1, 1, 0.12f});
+        p.Disc(stick.knob, r * 0.4f, {1, 1, 1, 0.35f});
+    }
     double now = eng::Time::unscaledTimeD();
     if (!impl_->toast.empty() && now < impl_->toastUntil) {
         float scale = static_cast<float>(h) / 720.f;

@@ -157,6 +157,19 @@ void InputMapper::PointerUp(int id, float x, float y) {
     if (zone == Zone::Fire) ReleaseKeyButton("mouse");
 }
 
+InputMapper::StickView InputMapper::joystick() const {
+    StickView v;
+    for (auto& [id, p] : pointers_) {
+        if (p.zone != Zone::Joystick) continue;
+        eng::Vec2 off = p.last - p.start;
+        float r = joystickRadius();
+        if (glm::length(off) > r) off = glm::normalize(off) * r;
+        v = {true, p.start, p.start + off};
+        break;
+    }
+    return v;
+}
+
 void InputMapper::MouseLook(float dx, float dy) {
     mouseLook_ += eng::Vec2(dx, dy);
 }

@@ -58,6 +58,12 @@ class InputMapper {
     // The movement and look values computed last (tests, the HUD overlay).
     eng::Vec2 move() const { return move_; }
     eng::Vec2 look() const { return look_; }
+    // Where the floating joystick stands while a finger holds it (the front draws it there).
+    struct StickView {
+        bool active = false;
+        eng::Vec2 centre{0.f}, knob{0.f};  // frame pixels, y down
+    };
+    StickView joystick() const;
     // How far from its centre the floating joystick reaches, in pixels.
     float joystickRadius() const { return height_ * 0.12f; }
 

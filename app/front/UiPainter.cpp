@@ -203,6 +203,26 @@ void UiPainter::Frame(const UiRect& r, float t, eng::Color color) {
     Image({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, color);
 }
 
+void UiPainter::Disc(eng::Vec2 c, float radius, eng::Color color) {
+    if (radius <= 0 || color.a <= 0) return;
+    UseTexture(white_.id(), false);
+    const int segments = 40;
+    auto at = [&](int i) {
+        float a = 6.2831853f * static_cast<float>(i) / segments;
+        return Vertex{c.x + std::cos(a) * radius,
+                      c.y + std::sin(a) * radius,
+                      0,
+                      0,
+                      color.r,
+                      color.g,
+                      color.b,
+                      color.a,
+                      0};
+    };
+    Vertex mid{c.x, c.y, 0, 0, color.r, color.g, color.b, color.a, 0};
+    for (int i = 0; i < segments; ++i) Push(mid, at(i), at(i + 1));
+}
+
 Font& UiPainter::FontFor(FontFace face) {
     return face == FontFace::Bold ? *bold_ : *regular_;
 }

@@ -42,6 +42,8 @@ class UiPainter {
     void RadialFill(const UiRect& r, float amount, FillOrigin origin, bool clockwise, eng::Color color,
                     const gl::Texture* texture = nullptr);
     void Frame(const UiRect& r, float thickness, eng::Color color);
+    // A filled circle (the front's floating joystick).
+    void Disc(eng::Vec2 centre, float radius, eng::Color color);
     void Text(const std::string& utf8, FontFace face, int pixelSize, const TextBox& box, eng::Color color);
     float MeasureText(const std::string& utf8, FontFace face, int pixelSize);
     // Everything after this is cut to `r` (nested clips intersect); PopClip restores.

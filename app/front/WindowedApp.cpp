@@ -16,12 +16,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace app {
 
 namespace {
 
 std::string ScreenshotDirFor(const AppOptions& options) {
+    // The store knows the data directory it settled on; before it is open, the same rules as its own.
+    if (!eng::PlayerPrefs::DataDir().empty()) return eng::PlayerPrefs::DataDir() + "/screenshots";
     if (!options.dataDir.empty()) return options.dataDir + "/screenshots";
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/mechshift/screenshots";
