@@ -1,8 +1,732 @@
-// Builds the player set-ups, vehicles and player cameras into "GamePlay".
+// Builds the player's objects into "GamePlay": one rig shared by the car-level set-up (character
+// child 1, starts in the ground car) and the robot-level set-up (child 4, starts on foot). The rig
+// lives under child 4; child 1's PlayerSetup takes it over when a car level activates it.
+//
+// Rig contents (names published in GamePlayRefs::named under the hub's field names):
+//   myPlayer         the robot: HeroCtrl (on the hero kit), HeroControllerExtension, capsule, body,
+//                    animator with the walking, flying and carrying sets; tag "Player"
+//     Gun, Gun1 / miniGun, miniGun2   its two miniguns (inactive), each with "gun_open" and
+//                    "gun_close" and a MiniGun_FireScript_Handler; muzzles "miniGunMuzzle", "miniGun2Muzzle"
+//     rocketLauncher the rocket pod (inactive) with LauncherMechanics_Handler; "rocketSpawn_Point"
+//     dustParticles  landing dust at the feet (inactive)
+//   playerCam        the orbit camera rig, tagged "MainCamera", with ShakeCamera
+//   groundcarParent / groundCar / drivoCamera   the ground car (car kit, tag "PlayerCar") and its camera
+//   jetParent / jet / jetcam / boostParticles     the flying car, its camera and boost flames
+//   transferRobo     robot/car transformation model; child 0 plays "converttorobot", "converttocar"
+//   convertedcar     car/flying-car transformation model; child 0 plays "startfly", "endfly"
+//   robotDeathScene / flareParticles               the wreck and its sparks
+//   map              the minimap's place (the minimap kit is not built yet)
+//   robotConversionSound, boostSound               objects with the two audio sources
+// Transformation clips last kMorphSeconds (1.5 s): the hub's timeToTransform should match.
+// Materials and textures go through PlayerAssetsFor (content/player/PlayerAssets.h).
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "content/GamePlayScene.h"
+#include "content/city/CityLayers.h"
+#include "content/city/Geometry.h"
+#include "content/player/PlayerAssets.h"
+#include "content/player/PlayerModels.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/camera/ShakeCamera.h"
+#include "game/gameplay/HeroControllerExtension.h"
+#include "game/gameplay/HeroCtrl.h"
+#include "game/weapons/LauncherMechanics_Handler.h"
+#include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/car/CarCamera.h"
+#include "kits/car/CarController.h"
+#include "kits/hero/OrbitCamera.h"
+#include "kits/setup/PlayerSetup.h"
 
 namespace content {
 
-void BuildPlayer(GamePlayRefs& refs) { (void)refs; }
+namespace {
+
+using namespace geo;
+using namespace player;
+using eng::GameObject;
+
+constexpr float kMorphSeconds = 1.5f;
+
+PlayerAssets& LastAssets() {
+    static PlayerAssets assets;
+    return assets;
+}
+const eng::Scene*& LastScene() {
+    static const eng::Scene* scene = nullptr;
+    return scene;
+}
+
+// ---------------------------------------------------------------- materials
+
+struct Materials {
+    eng::MaterialPtr joint, light, glass, trim, lamp, wheel, particle;
+};
+
+eng::TexturePtr SoftDot() {
+    static const eng::TexturePtr t = [] {
+        const int n = 32;
+        auto tex = MakeTexture("SoftDot", n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+                float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+                SetPixel(*tex, x, y, Color(1.f, 1.f, 1.f, a * a));
+            }
+        return tex;
+    }();
+    return t;
+}
+
+Materials MakeMaterials(PlayerAssets& a) {
+    for (int r = 0; r < 4; ++r) {
+        a.robotBodyTexture.push_back(RobotBodyTexture(r));
+        a.robotHatTexture.push_back(RobotHatTexture(r));
+    }
+    a.robotBody = eng::Material::Create("robotBody");
+    a.robotBody->mainTexture = a.robotBodyTexture[0];
+    a.robotBody->metallic = 0.3f;
+    a.robotBody->smoothness = 0.55f;
+    a.robotHat = eng::Material::Create("robotHat");
+    a.robotHat->mainTexture = a.robotHatTexture[0];
+    a.robotHat->metallic = 0.3f;
+    a.robotHat->smoothness = 0.6f;
+    a.carMaterial = eng::Material::Create("carMaterial", Color(0.f, 1.f, 0.f, 1.f));
+    a.carMaterial->metallic = 0.35f;
+    a.carMaterial->smoothness = 0.75f;
+    a.wigsMaterial = eng::Material::Create("wigsMaterial", Color(0.f, 1.f, 0.f, 1.f));
+    a.wigsMaterial->metallic = 0.2f;
+    a.wigsMaterial->smoothness = 0.5f;
+
+    Materials m;
+    m.joint = eng::Material::Create("RobotJoint", Rgb(86, 90, 98));
+    m.joint->metallic = 0.7f;
+    m.joint->smoothness = 0.45f;
+    m.light = eng::Material::Create("RobotLights");
+    m.light->unlit = true;
+    m.glass = eng::Material::Create("CarGlass", Rgb(30, 42, 58));
+    m.glass->smoothness = 0.95f;
+    m.trim = eng::Material::Create("CarTrim", Rgb(34, 35, 38));
+    m.lamp = eng::Material::Create("CarLights");
+    m.lamp->unlit = true;
+    m.wheel = eng::Material::Create("Wheels");
+    m.wheel->smoothness = 0.2f;
+    m.particle = eng::Material::Create("Particles");
+    m.particle->mainTexture = SoftDot();
+    m.particle->transparent = true;
+    m.particle->unlit = true;
+    m.particle->renderQueue = 3000;
+    return m;
+}
+
+std::vector<eng::MaterialPtr> RobotSlots(const PlayerAssets& a, const Materials& m) {
+    return {a.robotBody, a.robotHat, m.joint, m.light};
+}
+std::vector<eng::MaterialPtr> CarSlots(const PlayerAssets& a, const Materials& m) {
+    return {a.carMaterial, a.wigsMaterial, m.glass, m.trim, m.lamp};
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f),
+                 Quat rot = Quat(1, 0, 0, 0)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().localPosition = pos;
+    o->transform().localRotation = rot;
+    return o;
+}
+
+GameObject* Shape(const std::string& name, GameObject* parent, const eng::MeshPtr& mesh,
+                  std::vector<eng::MaterialPtr> materials, Vec3 pos = Vec3(0.f),
+                  Quat rot = Quat(1, 0, 0, 0)) {
+    GameObject* o = Node(name, parent, pos, rot);
+    auto* r = o->AddComponent<eng::MeshRenderer>(mesh);
+    r->sharedMaterials = std::move(materials);
+    return o;
+}
+
+GameObject* Inactive(GameObject* o) {
+    o->SetActive(false);
+    return o;
+}
+
+// ---------------------------------------------------------------- sounds
+
+eng::AudioClipPtr Synth(const std::string& name, float seconds, float (*fn)(float t, float len, Dice& d)) {
+    const int rate = 22050;
+    std::vector<float> s(static_cast<size_t>(seconds * rate));
+    Dice dice(static_cast<uint32_t>(name.size() * 7919u));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = fn(static_cast<float>(i) / rate, seconds, dice);
+    return eng::AudioClip::Create(name, rate, std::move(s));
+}
+
+float Noise(Dice& d) {
+    return d.Range(-1.f, 1.f);
+}
+
+// A servo whirr rising in pitch with the clank of parts locking.
+float Whirr(float t, float len, Dice& d) {
+    float f = 110.f + 380.f * t / len;
+    float saw = std::fmod(t * f, 1.f) * 2.f - 1.f;
+    float env = std::min(1.f, t * 8.f) * std::min(1.f, (len - t) * 4.f);
+    float clank = 0.f;
+    for (float at : {0.35f, 0.8f, 1.2f})
+        if (t > at && t < at + 0.08f)
+            clank += std::sin(t * 2600.f) * (1.f - (t - at) / 0.08f) + Noise(d) * 0.3f;
+    return 0.3f * saw * env + 0.35f * clank;
+}
+
+// A rush of air that swells and fades.
+float Rush(float t, float len, Dice& d) {
+    float env = std::sin(3.14159f * t / len);
+    return 0.45f * Noise(d) * env * (0.6f + 0.4f * std::sin(t * 40.f));
+}
+
+// A struck steel plate.
+float Clang(float t, float, Dice& d) {
+    float e = std::exp(-t * 14.f);
+    return e * (0.35f * std::sin(t * 3267.f) + 0.25f * std::sin(t * 8420.f) + 0.15f * std::sin(t * 13760.f)) +
+           std::exp(-t * 60.f) * 0.3f * Noise(d);
+}
+
+eng::AudioSource* Sound(GameObject* o, const eng::AudioClipPtr& clip, float volume) {
+    auto* s = o->AddComponent<eng::AudioSource>();
+    s->SetClip(clip);
+    s->SetVolume(volume);
+    return s;
+}
+
+// ---------------------------------------------------------------- particles
+
+eng::ParticleSystem* Particles(GameObject* o, const Materials& m) {
+    auto* p = o->AddComponent<eng::ParticleSystem>();
+    p->material = m.particle;
+    p->simulationSpace = eng::ParticleSystem::Space::World;
+    p->colorOverLifetime.enabled = true;
+    p->sizeOverLifetime.enabled = true;
+    return p;
+}
+
+void Thruster(eng::ParticleSystem* p) {
+    p->shape.type = eng::ParticleSystem::ShapeType::Cone;
+    p->shape.angle = 8.f;
+    p->shape.radius = 0.08f;
+    p->startSpeed = {5.f, 7.f};
+    p->startLifetime = {0.25f, 0.4f};
+    p->startSize = {0.35f, 0.5f};
+    p->startColor =
+        eng::ParticleSystem::ColorRange(Color(1.f, 0.75f, 0.3f, 0.9f), Color(1.f, 0.5f, 0.15f, 0.9f));
+    p->colorOverLifetime.end = Color(1.f, 0.2f, 0.05f, 0.f);
+    p->sizeOverLifetime.end = 0.15f;
+    p->emission.rateOverTime = 70.f;
+    p->maxParticles = 60;
+}
+
+// ---------------------------------------------------------------- clips and animation sets
+
+using eng::AnimationClip;
+using eng::AnimatorController;
+using Cond = AnimatorController::Condition;
+using Mode = AnimatorController::ConditionMode;
+
+const std::string kTorso = "Model/Torso", kHead = "Model/Torso/Head", kArmL = "Model/Torso/ArmL",
+                  kArmR = "Model/Torso/ArmR", kLegL = "Model/LegL", kLegR = "Model/LegR";
+
+// A looping pose cycle: limb swings (degrees about X), arms held forward by `armsForward`, a torso
+// bob, and a lean.
+std::shared_ptr<AnimationClip> Cycle(const std::string& name, float length, float legSwing, float armSwing,
+                                     float armsForward, float bob, float lean, float legBase = 0.f) {
+    auto c = AnimationClip::Create(name, length, eng::WrapMode::Loop);
+    for (int k = 0; k <= 4; ++k) {
+        float t = length * static_cast<float>(k) / 4.f;
+        float s = std::sin(6.2831853f * static_cast<float>(k) / 4.f + 1.5707963f);  // 1, 0, -1, 0, 1
+        c->AddEulerKey(kLegL, t, {legBase + legSwing * s, 0, 0});
+        c->AddEulerKey(kLegR, t, {legBase - legSwing * s, 0, 0});
+        c->AddEulerKey(kArmL, t, {-armsForward - armSwing * s, 0, 4.f});
+        c->AddEulerKey(kArmR, t, {-armsForward + armSwing * s, 0, -4.f});
+        float up = (k % 2 == 0) ? 0.f : -bob;
+        c->AddPositionKey(kTorso, t, kTorsoPivot + Vec3(0, up, 0));
+        c->AddEulerKey(kTorso, t, {lean, 0, 0});
+    }
+    c->AddEulerKey(kHead, 0.f, {0, 0, 0});
+    return c;
+}
+
+// Calls a hook of the robot's health component from a clip event.
+std::function<void(GameObject&)> Hook(void (HeroControllerExtension::*fn)()) {
+    return [fn](GameObject& robot) {
+        if (auto* ext = robot.GetComponent<HeroControllerExtension>()) (ext->*fn)();
+    };
+}
+
+struct RobotAnimation {
+    eng::AnimatorControllerPtr walk, carry, fly, flyCarry;
+};
+
+void Locomotion(AnimatorController& a, const std::string& idle, const std::string& walk) {
+    a.AddParameter("AxisX", AnimatorController::ParamType::Float)
+        .AddParameter("AxisY", AnimatorController::ParamType::Float)
+        .AddParameter("Grounded", AnimatorController::ParamType::Bool, 1.f)
+        .AddParameter("VelocityY", AnimatorController::ParamType::Float)
+        .AddParameter("Jump", AnimatorController::ParamType::Bool)
+        .AddParameter("PickUp", AnimatorController::ParamType::Bool);
+    for (const char* axis : {"AxisY", "AxisX"}) {
+        a.AddTransition(idle, walk, {Cond{axis, Mode::Greater, 0.1f}});
+        a.AddTransition(idle, walk, {Cond{axis, Mode::Less, -0.1f}});
+    }
+    a.AddTransition(walk, idle,
+                    {Cond{"AxisY", Mode::Less, 0.1f}, Cond{"AxisY", Mode::Greater, -0.1f},
+                     Cond{"AxisX", Mode::Less, 0.1f}, Cond{"AxisX", Mode::Greater, -0.1f}});
+    // Falling fast (off a roof, or let go in the air) ends in a hard landing; a kerb does not.
+    for (const std::string& from : {idle, walk})
+        a.AddTransition(from, "Fall", {Cond{"Grounded", Mode::IfNot}, Cond{"VelocityY", Mode::Less, -7.f}});
+    a.AddTransition("Fall", "Land", {Cond{"Grounded", Mode::If}});
+    a.AddTransition("Land", idle, {}, true, 1.f);
+}
+
+const RobotAnimation& Animations() {
+    static const RobotAnimation sets = [] {
+        auto idle = Cycle("Idle", 2.4f, 0.f, 2.f, 0.f, 0.025f, 0.f);
+        auto walk = Cycle("Walk", 0.9f, 30.f, 22.f, 0.f, 0.07f, 4.f);
+        auto carryIdle = Cycle("CarryIdle", 2.4f, 0.f, 0.f, 70.f, 0.02f, -3.f);
+        auto carryWalk = Cycle("CarryWalk", 1.0f, 26.f, 3.f, 70.f, 0.06f, -2.f);
+        auto fly = Cycle("Fly", 1.2f, 6.f, 6.f, -12.f, 0.05f, 14.f, 18.f);
+        auto flyCarry = Cycle("FlyCarry", 1.2f, 6.f, 0.f, 70.f, 0.05f, 8.f, 18.f);
+        auto fall = Cycle("Fall", 0.8f, 6.f, 10.f, 40.f, 0.f, 0.f, -20.f);
+        auto land = AnimationClip::Create("Land", 0.45f, eng::WrapMode::Once);
+        for (auto [t, bend] : {std::pair{0.f, 0.f}, {0.15f, 1.f}, {0.45f, 0.f}}) {
+            land->AddPositionKey(kTorso, t, kTorsoPivot - Vec3(0, 0.35f * bend, 0));
+            land->AddEulerKey(kLegL, t, {-35.f * bend, 0, 0});
+            land->AddEulerKey(kLegR, t, {-35.f * bend, 0, 0});
+            land->AddEulerKey(kArmL, t, {-30.f * bend, 0, 20.f * bend});
+            land->AddEulerKey(kArmR, t, {-30.f * bend, 0, -20.f * bend});
+        }
+        land->AddEvent(0.f, "HandleLandingEffect", Hook(&HeroControllerExtension::HandleLandingEffect));
+        auto pickUp = AnimationClip::Create("PickUp", 1.4f, eng::WrapMode::Once);
+        for (auto [t, bend] : {std::pair{0.f, 0.f}, {0.6f, 1.f}, {0.9f, 1.f}, {1.4f, 0.f}}) {
+            pickUp->AddEulerKey(kTorso, t, {45.f * bend, 0, 0});
+            pickUp->AddEulerKey(kArmL, t, {-40.f * bend - 30.f * (t > 0.8f ? 1.f : 0.f), 0, 0});
+            pickUp->AddEulerKey(kArmR, t, {-40.f * bend - 30.f * (t > 0.8f ? 1.f : 0.f), 0, 0});
+            pickUp->AddEulerKey(kLegL, t, {-20.f * bend, 0, 0});
+            pickUp->AddEulerKey(kLegR, t, {-20.f * bend, 0, 0});
+        }
+        // The person is in the robot's arms at the end of the clip.
+        pickUp->AddEvent(1.35f, "pickupAnimHandler", [](GameObject& robot) {
+            if (auto* ext = robot.GetComponent<HeroControllerExtension>()) {
+                ext->pickupAnimHandler();
+                ext->HasPickedUp();
+            }
+        });
+
+        RobotAnimation r;
+        r.walk = AnimatorController::Create("baseC");
+        r.walk->AddState("Idle", idle)
+            .AddState("Walk", walk)
+            .AddState("Fall", fall)
+            .AddState("Land", land, 1.f, false);
+        r.walk->AddState("PickUp", pickUp, 1.f, false);
+        Locomotion(*r.walk, "Idle", "Walk");
+        r.walk->AddTransition("Idle", "PickUp", {Cond{"PickUp", Mode::If}});
+        r.walk->AddTransition("Walk", "PickUp", {Cond{"PickUp", Mode::If}});
+        r.walk->AddTransition("PickUp", "Idle", {Cond{"PickUp", Mode::IfNot}});
+        r.walk->defaultState = "Idle";
+
+        r.carry = AnimatorController::Create("baseCWithPersonInHand");
+        r.carry->AddState("CarryIdle", carryIdle).AddState("CarryWalk", carryWalk).AddState("Fall", fall);
+        r.carry->AddState("Land", land, 1.f, false);
+        Locomotion(*r.carry, "CarryIdle", "CarryWalk");
+        r.carry->defaultState = "CarryIdle";
+
+        r.fly = AnimatorController::Create("fly");
+        r.fly->AddState("Fly", fly);
+        r.flyCarry = AnimatorController::Create("flyWithPersonInHand");
+        r.flyCarry->AddState("FlyCarry", flyCarry);
+        return r;
+    }();
+    return sets;
+}
+
+// "gun_open" runs the barrels out and turns them a third; "gun_close" brings them back.
+std::pair<eng::AnimationClipPtr, eng::AnimationClipPtr> GunClips() {
+    static const auto clips = [] {
+        auto open = AnimationClip::Create("gun_open", 1.f, eng::WrapMode::ClampForever);
+        open->AddPositionKey("Barrels", 0.f, kBarrelsAt)
+            .AddPositionKey("Barrels", 1.f, kBarrelsAt + Vec3(0, 0, 0.14f));
+        open->AddEulerKey("Barrels", 0.f, {0, 0, 0}).AddEulerKey("Barrels", 0.5f, {0, 0, 60.f});
+        open->AddEulerKey("Barrels", 1.f, {0, 0, 120.f});
+        auto close = AnimationClip::Create("gun_close", 1.f, eng::WrapMode::ClampForever);
+        close->AddPositionKey("Barrels", 0.f, kBarrelsAt + Vec3(0, 0, 0.14f))
+            .AddPositionKey("Barrels", 1.f, kBarrelsAt);
+        close->AddEulerKey("Barrels", 0.f, {0, 0, 120.f}).AddEulerKey("Barrels", 1.f, {0, 0, 0});
+        return std::pair<eng::AnimationClipPtr, eng::AnimationClipPtr>(open, close);
+    }();
+    return clips;
+}
+
+// The transforming models' clips: `from` shrinks away while `to` grows in.
+eng::AnimationClipPtr Morph(const std::string& name, const std::string& from, const std::string& to) {
+    auto c = AnimationClip::Create(name, kMorphSeconds, eng::WrapMode::ClampForever);
+    const float T = kMorphSeconds;
+    c->AddActiveKey(from, 0.f, true).AddActiveKey(from, T * 0.62f, false);
+    c->AddScaleKey(from, 0.f, Vec3(1.f)).AddScaleKey(from, T * 0.35f, {0.75f, 0.55f, 0.75f});
+    c->AddScaleKey(from, T * 0.6f, Vec3(0.05f));
+    c->AddEulerKey(from, 0.f, {0, 0, 0})
+        .AddEulerKey(from, T * 0.3f, {0, 90.f, 0})
+        .AddEulerKey(from, T * 0.6f, {0, 180.f, 0});
+    c->AddPositionKey(from, 0.f, Vec3(0.f)).AddPositionKey(from, T * 0.3f, {0, 0.5f, 0});
+    c->AddPositionKey(from, T * 0.6f, {0, 0.3f, 0});
+    c->AddActiveKey(to, 0.f, false).AddActiveKey(to, T * 0.38f, true);
+    c->AddScaleKey(to, 0.f, Vec3(0.05f)).AddScaleKey(to, T * 0.38f, Vec3(0.05f));
+    c->AddScaleKey(to, T * 0.75f, {1.1f, 0.8f, 1.1f}).AddScaleKey(to, T, Vec3(1.f));
+    c->AddEulerKey(to, 0.f, {0, -180.f, 0}).AddEulerKey(to, T * 0.38f, {0, -180.f, 0});
+    c->AddEulerKey(to, T * 0.7f, {0, -90.f, 0}).AddEulerKey(to, T, {0, 0, 0});
+    c->AddPositionKey(to, 0.f, {0, 0.4f, 0}).AddPositionKey(to, T, Vec3(0.f));
+    return c;
+}
+
+// Take-off of the car: wheels fold in, the hover pads and the wings come out, the body lifts.
+eng::AnimationClipPtr Flight(const std::string& name, bool up) {
+    auto c = AnimationClip::Create(name, kMorphSeconds, eng::WrapMode::ClampForever);
+    const float T = kMorphSeconds;
+    auto at = [&](float t) { return up ? t : T - t; };
+    c->AddScaleKey("Wheels", at(0.f), Vec3(1.f)).AddScaleKey("Wheels", at(T * 0.4f), Vec3(0.05f));
+    c->AddActiveKey("Wheels", 0.f, !up ? false : true).AddActiveKey("Wheels", up ? T * 0.4f : T * 0.6f, !up);
+    c->AddScaleKey("Pads", at(T * 0.3f), Vec3(0.05f)).AddScaleKey("Pads", at(T * 0.6f), Vec3(1.f));
+    c->AddActiveKey("Pads", 0.f, !up).AddActiveKey("Pads", up ? T * 0.3f : T * 0.7f, up);
+    c->AddScaleKey("Wings", at(T * 0.25f), {0.05f, 1.f, 1.f}).AddScaleKey("Wings", at(T * 0.85f), Vec3(1.f));
+    c->AddActiveKey("Wings", 0.f, !up).AddActiveKey("Wings", up ? T * 0.25f : T * 0.75f, up);
+    c->AddPositionKey("", at(0.f), Vec3(0.f)).AddPositionKey("", at(T * 0.7f), {0, 0.9f, 0});
+    c->AddPositionKey("", at(T), {0, 0.5f, 0});
+    return c;
+}
+
+// ---------------------------------------------------------------- the parts of the rig
+
+struct Rig {
+    GameObject* root = nullptr;
+    GameObject *robot = nullptr, *playerCam = nullptr, *groundcarParent = nullptr, *groundCar = nullptr,
+               *drivoCamera = nullptr, *jetParent = nullptr, *jet = nullptr, *jetcam = nullptr;
+};
+
+GameObject* Gun(const std::string& name, GameObject* torso, Vec3 at, const PlayerAssets& a,
+                const Materials& m, GameObject*& muzzle) {
+    const RobotMeshes& meshes = Robot();
+    GameObject* gun = Shape(name, torso, meshes.gunBody, RobotSlots(a, m), at);
+    GameObject* barrels = Shape("Barrels", gun, meshes.gunBarrels, RobotSlots(a, m), kBarrelsAt);
+    muzzle = Node("Muzzle", barrels, {0, 0, kBarrelLength + 0.05f});
+    auto* anim = gun->AddComponent<eng::Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(GunClips().first);
+    anim->AddClip(GunClips().second);
+    gun->AddComponent<MiniGun_FireScript_Handler>();
+    return Inactive(gun);
+}
+
+GameObject* BuildRobot(GamePlayRefs& refs, GameObject* parent, PlayerAssets& a, const Materials& m) {
+    const RobotMeshes& meshes = Robot();
+    GameObject* robot = Node("Robot", parent, {0.f, 0.05f, -100.f});
+    robot->tag = "Player";
+    robot->layer = kPlayerLayer;
+    auto slots = RobotSlots(a, m);
+
+    GameObject* model = Node("Model", robot);
+    GameObject* torso = Shape("Torso", model, meshes.torso, slots, kTorsoPivot);
+    Shape("Head", torso, meshes.head, slots, kHeadPivot);
+    Shape("ArmL", torso, meshes.arm, slots, kArmPivotL);
+    Shape("ArmR", torso, meshes.arm, slots, kArmPivotR);
+    Shape("LegL", model, meshes.leg, slots, kLegPivotL);
+    Shape("LegR", model, meshes.leg, slots, kLegPivotR);
+
+    GameObject *muzzleL = nullptr, *muzzleR = nullptr;
+    GameObject* gunL = Gun("MiniGunL", torso, kGunMountL, a, m, muzzleL);
+    GameObject* gunR = Gun("MiniGunR", torso, kGunMountR, a, m, muzzleR);
+    GameObject* launcher = Inactive(Shape("RocketLauncher", torso, meshes.launcher, slots, kLauncherMount));
+    GameObject* spawn = Node("RocketSpawn", launcher, {0, 0, 0.6f});
+    launcher->AddComponent<LauncherMechanics_Handler>()->rocketSpawn_Point = spawn;
+
+    for (float side : {-1.f, 1.f}) {
+        GameObject* t = Inactive(Node(side < 0 ? "ThrusterL" : "ThrusterR", torso,
+                                      {side * 0.24f, 0.02f, -0.56f}, eng::Euler(100.f, 0, 0)));
+        Thruster(Particles(t, m));
+        a.flyParticles.push_back(t);
+    }
+    GameObject* dust = Inactive(Node("Dust", robot, {0, 0.1f, 0}, eng::Euler(-90.f, 0, 0)));
+    {
+        auto* p = Particles(dust, m);
+        p->loop = false;
+        p->duration = 1.f;
+        p->emission.rateOverTime = 0.f;
+        p->emission.bursts.push_back({0.f, 36, 1, 0.01f});
+        p->shape.type = eng::ParticleSystem::ShapeType::Cone;
+        p->shape.angle = 80.f;
+        p->shape.radius = 0.6f;
+        p->startSpeed = {2.5f, 4.5f};
+        p->startLifetime = {0.6f, 0.9f};
+        p->startSize = {0.6f, 1.0f};
+        p->startColor = eng::ParticleSystem::ColorRange(Color(0.62f, 0.58f, 0.52f, 0.7f));
+        p->colorOverLifetime.end = Color(0.7f, 0.66f, 0.6f, 0.f);
+        p->sizeOverLifetime.start = 1.f;
+        p->sizeOverLifetime.end = 2.5f;
+        p->gravityModifier = -0.05f;
+    }
+
+    auto* capsule = robot->AddComponent<eng::CapsuleCollider>();
+    capsule->radius = 0.6f;
+    capsule->height = 3.3f;
+    capsule->center = {0.f, 1.65f, 0.f};
+    auto* body = robot->AddComponent<eng::Rigidbody>();
+    body->freezeRotation = true;
+    auto* animator = robot->AddComponent<eng::Animator>();
+    const RobotAnimation& anim = Animations();
+    animator->SetRuntimeAnimatorController(anim.walk);
+
+    auto* ctrl = robot->AddComponent<HeroCtrl>();
+    ctrl->animator = animator;
+    ctrl->animCtrl = {anim.walk, anim.walk, anim.walk, anim.fly, anim.carry, anim.flyCarry};
+    ctrl->groundLayers = kWalkableMask;
+    ctrl->groundedDistance = capsule->center.y + 0.3f;
+    ctrl->walkSpeed = 7.f;
+    ctrl->jumpSpeed = 6.5f;
+    ctrl->flySpeed = 18.f;
+    ctrl->flyDrag = 2.f;
+    ctrl->baseDrag = 0.f;
+    ctrl->diveRotSpeed = 20.f;  // 100 degrees a second at full turn, as fast as the camera swings
+
+    auto* ext = robot->AddComponent<HeroControllerExtension>();
+    ext->healthLeft = 100.f;
+    ext->totalHealth = 100.f;
+    ext->miniGun = gunL;
+    ext->miniGun2 = gunR;
+    ext->rocketLauncher = launcher;
+    for (GameObject* f : a.flyParticles) ext->flyParticles.push_back(f);
+    ext->metalSound = Sound(Node("MetalSound", robot), Synth("RobotHit", 0.35f, Clang), 0.8f);
+
+    refs.named["myPlayer"] = robot;
+    refs.named["miniGun"] = gunL;
+    refs.named["miniGun2"] = gunR;
+    refs.named["Gun"] = gunL;
+    refs.named["Gun1"] = gunR;
+    refs.named["miniGunMuzzle"] = muzzleL;
+    refs.named["miniGun2Muzzle"] = muzzleR;
+    refs.named["rocketLauncher"] = launcher;
+    refs.named["rocketSpawn_Point"] = spawn;
+    refs.named["dustParticles"] = dust;
+    return robot;
+}
+
+GameObject* Camera(const std::string& name, GameObject* parent, float depth) {
+    GameObject* o = Node(name, parent);
+    auto* cam = o->AddComponent<eng::Camera>();
+    cam->fieldOfView = 60.f;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 600.f;
+    cam->depth = depth;
+    return o;
+}
+
+GameObject* BuildCar(GamePlayRefs& refs, GameObject* parent, const PlayerAssets& a, const Materials& m) {
+    const CarMeshes& meshes = Cars();
+    GameObject* carParent = Node("GroundCarParent", parent);
+    carParent->tag = "PlayerCar";
+    GameObject* car = Node("GroundCar", carParent, {0.f, 0.2f, -108.f});
+    car->tag = "PlayerCar";
+    car->layer = kPlayerLayer;
+    Shape("Body", car, meshes.body, CarSlots(a, m));
+    auto* box = car->AddComponent<eng::BoxCollider>();
+    box->size = {1.9f, 0.9f, 4.4f};
+    box->center = {0.f, 0.85f, 0.f};
+    car->AddComponent<eng::Rigidbody>()->mass = 1200.f;
+    auto* ctrl = car->AddComponent<kits::CarController>();
+    ctrl->groundLayers = kWalkableMask;
+    ctrl->wheelRadius = kWheelRadius;
+    for (int k = 0; k < 4; ++k) {
+        GameObject* w = Shape("Wheel" + std::to_string(k), car, meshes.wheel, {m.wheel}, kWheelAt[k]);
+        ctrl->wheels.push_back(w);
+    }
+    refs.named["groundcarParent"] = Inactive(carParent);
+    refs.named["groundCar"] = Inactive(car);
+    return car;
+}
+
+GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets& a, const Materials& m) {
+    const CarMeshes& meshes = Cars();
+    GameObject* jetParent = Node("JetParent", parent);
+    GameObject* jet = Node("Jet", jetParent, {0.f, 0.2f, -108.f});
+    jet->tag = "Player";
+    jet->layer = kPlayerLayer;
+    Shape("Body", jet, meshes.jet, CarSlots(a, m));
+    auto* box = jet->AddComponent<eng::BoxCollider>();
+    box->size = {4.6f, 1.2f, 5.4f};
+    box->center = {0.f, 0.9f, -0.3f};
+    GameObject* boost = Inactive(Node("BoostParticles", jet));
+    for (float side : {-1.f, 1.f}) {
+        GameObject* flame = Node(side < 0 ? "FlameL" : "FlameR", boost, {side * 0.72f, 0.95f, -3.05f},
+                                 eng::Euler(0, 180.f, 0));
+        auto* p = Particles(flame, m);
+        p->shape.angle = 4.f;
+        p->shape.radius = 0.15f;
+        p->startSpeed = {14.f, 18.f};
+        p->startLifetime = {0.15f, 0.25f};
+        p->startSize = {0.5f, 0.7f};
+        p->startColor =
+            eng::ParticleSystem::ColorRange(Color(0.7f, 0.85f, 1.f, 0.9f), Color(0.5f, 0.7f, 1.f, 0.9f));
+        p->colorOverLifetime.end = Color(0.3f, 0.4f, 1.f, 0.f);
+        p->sizeOverLifetime.end = 0.2f;
+        p->emission.rateOverTime = 120.f;
+        p->maxParticles = 60;
+    }
+    refs.named["jetParent"] = Inactive(jetParent);
+    refs.named["jet"] = Inactive(jet);
+    refs.named["boostParticles"] = boost;
+    return jet;
+}
+
+// A model that plays a transformation where the vehicle stood, watched by its own camera while no
+// vehicle camera is on.
+GameObject* MorphRig(const std::string& name, GameObject* parent, GameObject*& morph) {
+    GameObject* o = Node(name, parent, {0.f, 0.f, -100.f});
+    morph = Node("Morph", o);
+    GameObject* cam = Camera("MorphCamera", o, 0.5f);
+    cam->transform().localPosition = {3.5f, 4.f, -8.f};
+    cam->transform().localRotation = eng::LookRotation(Vec3(0.f, 1.2f, 0.f) - cam->transform().localPosition);
+    return Inactive(o);
+}
+
+void BuildMorphs(GamePlayRefs& refs, GameObject* parent, const PlayerAssets& a, const Materials& m) {
+    const CarMeshes& cars = Cars();
+    GameObject* morph = nullptr;
+
+    GameObject* transfer = MorphRig("TransferRobo", parent, morph);
+    Shape("Robot", morph, Robot().whole, RobotSlots(a, m));
+    GameObject* car = Shape("Car", morph, cars.body, CarSlots(a, m));
+    for (int k = 0; k < 4; ++k) Shape("Wheel" + std::to_string(k), car, cars.wheel, {m.wheel}, kWheelAt[k]);
+    auto* anim = morph->AddComponent<eng::Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(Morph("converttocar", "Robot", "Car"));
+    anim->AddClip(Morph("converttorobot", "Car", "Robot"));
+    refs.named["transferRobo"] = transfer;
+
+    GameObject* converted = MorphRig("ConvertedCar", parent, morph);
+    Shape("Body", morph, cars.body, CarSlots(a, m));
+    GameObject* wheels = Node("Wheels", morph);
+    for (int k = 0; k < 4; ++k)
+        Shape("Wheel" + std::to_string(k), wheels, cars.wheel, {m.wheel}, kWheelAt[k]);
+    Inactive(Shape("Wings", morph, cars.wings, CarSlots(a, m)));
+    Inactive(Shape("Pads", morph, cars.pads, CarSlots(a, m)));
+    anim = morph->AddComponent<eng::Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(Flight("startfly", true));
+    anim->AddClip(Flight("endfly", false));
+    refs.named["convertedcar"] = converted;
+}
+
+void BuildDeathScene(GamePlayRefs& refs, GameObject* parent, const PlayerAssets& a, const Materials& m) {
+    GameObject* scene = Inactive(Node("RobotDeathScene", parent));
+    Shape("Wreck", scene, Robot().wreck, RobotSlots(a, m));
+    GameObject* flare = Node("FlareParticles", scene, {0.f, 0.8f, 0.3f}, eng::Euler(-90.f, 0, 0));
+    auto* sparks = Particles(flare, m);
+    sparks->shape.angle = 35.f;
+    sparks->shape.radius = 0.4f;
+    sparks->startSpeed = {3.f, 7.f};
+    sparks->startLifetime = {0.4f, 0.9f};
+    sparks->startSize = {0.12f, 0.22f};
+    sparks->gravityModifier = 1.f;
+    sparks->startColor =
+        eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.4f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f));
+    sparks->colorOverLifetime.end = Color(1.f, 0.3f, 0.1f, 0.f);
+    sparks->sizeOverLifetime.end = 0.3f;
+    sparks->emission.rateOverTime = 30.f;
+    sparks->emission.bursts.push_back({0.f, 40, 1, 0.01f});
+    GameObject* smoke = Node("Smoke", scene, {0.f, 0.6f, 0.f}, eng::Euler(-90.f, 0, 0));
+    auto* p = Particles(smoke, m);
+    p->shape.angle = 12.f;
+    p->shape.radius = 0.6f;
+    p->startSpeed = {1.2f, 2.f};
+    p->startLifetime = {2.f, 3.f};
+    p->startSize = {0.8f, 1.2f};
+    p->startColor = eng::ParticleSystem::ColorRange(Color(0.25f, 0.25f, 0.26f, 0.6f));
+    p->colorOverLifetime.end = Color(0.4f, 0.4f, 0.42f, 0.f);
+    p->sizeOverLifetime.end = 3.f;
+    p->emission.rateOverTime = 8.f;
+    refs.named["robotDeathScene"] = scene;
+    refs.named["flareParticles"] = flare;
+}
+
+}  // namespace
+
+const PlayerAssets& PlayerAssetsFor(const GamePlayRefs& refs) {
+    static const PlayerAssets none;
+    return refs.scene && refs.scene == LastScene() ? LastAssets() : none;
+}
+
+void BuildPlayer(GamePlayRefs& refs) {
+    NameSceneLayers();
+    PlayerAssets& a = LastAssets();
+    a = PlayerAssets{};
+    LastScene() = refs.scene;
+    Materials m = MakeMaterials(a);
+
+    GameObject* carSetup = refs.character->GetChild(1);
+    GameObject* robotSetup = refs.character->GetChild(4);
+    GameObject* rig = Node("PlayerRig", robotSetup);
+
+    GameObject* robot = BuildRobot(refs, rig, a, m);
+
+    GameObject* cam = Camera("PlayerCamera", rig, 1.f);
+    cam->tag = "MainCamera";
+    auto* orbit = cam->AddComponent<kits::OrbitCamera>();
+    orbit->target = robot;
+    orbit->distance = 7.5f;
+    orbit->height = 2.9f;
+    orbit->sideOffset = 0.f;
+    orbit->minAngleY = 0.f;
+    orbit->maxAngleY = 25.f;
+    orbit->angleY = 8.f;
+    orbit->collisionLayers = kCameraBlockMask;
+    cam->AddComponent<ShakeCamera>();
+    robot->GetComponent<HeroCtrl>()->robotCamera_ = orbit;
+    refs.named["playerCam"] = cam;
+
+    GameObject* car = BuildCar(refs, rig, a, m);
+    GameObject* drivo = Inactive(Camera("DrivoCamera", rig, 1.f));
+    auto* chase = drivo->AddComponent<kits::CarCamera>();
+    chase->target = car;
+    chase->collisionLayers = kCameraBlockMask;
+    refs.named["drivoCamera"] = drivo;
+
+    GameObject* jet = BuildJet(refs, rig, a, m);
+    GameObject* jetcam = Inactive(Camera("JetCamera", rig, 1.f));
+    auto* jetChase = jetcam->AddComponent<kits::CarCamera>();
+    jetChase->target = jet;
+    jetChase->distance = 10.f;
+    jetChase->height = 3.5f;
+    jetChase->lookHeight = 1.5f;
+    jetChase->collisionLayers = kCameraBlockMask;
+    refs.named["jetcam"] = jetcam;
+
+    BuildMorphs(refs, rig, a, m);
+    BuildDeathScene(refs, rig, a, m);
+    refs.named["map"] = Inactive(Node("Minimap", rig));
+    refs.named["robotConversionSound"] = Node("ConversionSound", rig);
+    Sound(refs.named["robotConversionSound"], Synth("RobotConversion", 1.4f, Whirr), 0.9f);
+    refs.named["boostSound"] = Node("BoostSound", rig);
+    Sound(refs.named["boostSound"], Synth("Boost", 1.0f, Rush), 0.8f);
+
+    // Robot levels start on foot as authored; car levels start in the ground car at CarStart.
+    auto* onFoot = robotSetup->AddComponent<kits::PlayerSetup>();
+    onFoot->rig = rig;
+    auto* inCar = carSetup->AddComponent<kits::PlayerSetup>();
+    inCar->rig = rig;
+    inCar->hide = {robot, cam};
+    inCar->show = {refs.named["groundcarParent"], car, drivo};
+}
 
 }  // namespace content

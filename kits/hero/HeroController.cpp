@@ -92,6 +92,8 @@ void HeroController::DriveAnimator(float dt) {
     a->SetFloat("AxisY", v, setFloatDampTime, dt);
     a->SetFloat("AxisX", h, setFloatDampTime, dt);
     a->SetBool("Grounded", grounded);
+    // Lets a set tell a hard landing from stepping off a kerb.
+    if (eng::Rigidbody* b = body()) a->SetFloat("VelocityY", b->velocity().y);
 }
 
 void HeroController::FixedUpdate() {

@@ -20,7 +20,8 @@
 // The derived class keeps the kit's public fields (h, v, mX, doFly, doCombat, baseState, grounded,
 // the tunings, cam, animCtrl); if it overrides Awake, Start or FixedUpdate it must call the kit's.
 // Every physics step, in order: read the inputs (unless readInput is off), probe the ground,
-// drive the animator's "AxisX", "AxisY" and "Grounded", then run the step of the current state.
+// drive the animator's "AxisX", "AxisY", "Grounded" (and "VelocityY", the body's vertical speed),
+// then run the step of the current state.
 #pragma once
 
 #include <string>

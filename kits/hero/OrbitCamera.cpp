@@ -34,7 +34,7 @@ void OrbitCamera::OnEnable() {
     if (target) Snap();
 }
 
-void OrbitCamera::LateUpdate() {
+void OrbitCamera::Update() {
     float dt = eng::Time::deltaTime();
     angleX += eng::Input::GetAxis(horizontalAxis) * horizontalSpeed * dt;
     angleX = std::remainder(angleX, 360.f);

@@ -1,6 +1,8 @@
 // The hero kit's orbit camera: circles its target, turned by the touch axes "Horizontal_Touch" and
 // "Vertical_Touch", pitch kept within minAngleY..maxAngleY (degrees, the game changes them at any
-// time), and pulled in front of whatever solid stands between the target and the camera.
+// time), and pulled in front of whatever solid stands between the target and the camera. It places
+// the camera in Update, after the physics steps that moved the target, so that an effect which
+// moves the camera later in the frame (a shake) is seen and the next frame sets the pose again.
 #pragma once
 
 #include <string>
@@ -41,7 +43,7 @@ class OrbitCamera : public eng::Behaviour {
     void SnapBehindTarget();
 
     void OnEnable() override;
-    void LateUpdate() override;
+    void Update() override;
 
   private:
     void Place(bool snap);

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "content/GamePlayScene.h"
+#include "content/player/PlayerAssets.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/HeroControllerExtension.h"
+#include "game/gameplay/HeroCtrl.h"
+#include "kits/car/CarController.h"
+
+using namespace eng;
+
+namespace {
+
+// The city and the player set-ups under a character root with five set-up children, as the scene
+// skeleton has them; nothing is activated until a test does what the root selection would.
+class PlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::ResetForTests();
+        Input::Reset();
+        SceneManager::Register("player-test", [this](Scene& scene) {
+            refs_ = content::GamePlayRefs{};
+            refs_.scene = &scene;
+            refs_.environment = GameObject::Create("Environment");
+            refs_.environment->SetActive(false);
+            refs_.character = GameObject::Create("Character");
+            for (int i = 0; i < 5; ++i)
+                GameObject::Create("Setup" + std::to_string(i), refs_.character)->SetActive(false);
+            content::BuildCity(refs_);
+            content::BuildPlayer(refs_);
+        });
+        SceneManager::LoadNow("player-test");
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        Input::Reset();
+    }
+    void Start(int setup) {
+        refs_.environment->SetActive(true);
+        refs_.character->GetChild(setup)->SetActive(true);
+    }
+    static void RunFor(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60.f + 0.5f); i < n; ++i) Engine::Frame(1.0 / 60);
+    }
+    GameObject* N(const char* name) const { return refs_.Named(name); }
+    static bool HasClips(GameObject* o, std::initializer_list<const char*> clips) {
+        auto* a = o ? o->GetComponent<Animation>() : nullptr;
+        if (!a) return false;
+        for (const char* c : clips)
+            if (!a->HasClip(c)) return false;
+        return true;
+    }
+
+    content::GamePlayRefs refs_;
+};
+
+TEST_F(PlayerTest, PublishesWhatTheHubWiresInTheStateTheTransformationsExpect) {
+    for (const char* name : {"myPlayer",
+                             "playerCam",
+                             "groundCar",
+                             "groundcarParent",
+                             "drivoCamera",
+                             "jet",
+                             "jetcam",
+                             "jetParent",
+                             "transferRobo",
+                             "convertedcar",
+                             "dustParticles",
+                             "robotDeathScene",
+                             "flareParticles",
+                             "Gun",
+                             "Gun1",
+                             "miniGun",
+                             "miniGun2",
+                             "rocketLauncher",
+                             "map",
+                             "boostParticles",
+                             "robotConversionSound",
+                             "boostSound"})
+        ASSERT_NE(N(name), nullptr) << name;
+    // Robot levels start on foot: every vehicle, model and effect waits inactive.
+    EXPECT_TRUE(N("myPlayer")->activeSelf());
+    EXPECT_TRUE(N("playerCam")->activeSelf());
+    for (const char* name : {"groundCar", "groundcarParent", "drivoCamera", "jet", "jetcam", "jetParent",
+                             "transferRobo", "convertedcar", "dustParticles", "robotDeathScene", "map",
+                             "miniGun", "miniGun2", "rocketLauncher", "boostParticles"})
+        EXPECT_FALSE(N(name)->activeSelf()) << name;
+    EXPECT_EQ(N("myPlayer")->tag, "Player");
+    EXPECT_EQ(N("playerCam")->tag, "MainCamera");
+    EXPECT_NE(N("myPlayer")->GetComponent<HeroCtrl>(), nullptr);
+    EXPECT_NE(N("myPlayer")->GetComponent<HeroControllerExtension>(), nullptr);
+    EXPECT_TRUE(HasClips(N("Gun"), {"gun_open", "gun_close"}));
+    EXPECT_TRUE(HasClips(N("Gun1"), {"gun_open", "gun_close"}));
+    EXPECT_TRUE(HasClips(N("transferRobo")->GetChild(0), {"converttorobot", "converttocar"}));
+    EXPECT_TRUE(HasClips(N("convertedcar")->GetChild(0), {"startfly", "endfly"}));
+
+    // Four robots, four looks; the car materials start in robot 0's green.
+    const content::PlayerAssets& a = content::PlayerAssetsFor(refs_);
+    ASSERT_EQ(a.robotBodyTexture.size(), 4u);
+    ASSERT_EQ(a.robotHatTexture.size(), 4u);
+    std::set<std::vector<uint8_t>> bodies, hats;
+    for (int r = 0; r < 4; ++r) {
+        bodies.insert(a.robotBodyTexture[static_cast<size_t>(r)]->pixels);
+        hats.insert(a.robotHatTexture[static_cast<size_t>(r)]->pixels);
+    }
+    EXPECT_EQ(bodies.size(), 4u);
+    EXPECT_EQ(hats.size(), 4u);
+    ASSERT_TRUE(a.carMaterial && a.wigsMaterial && a.robotHat && a.robotBody);
+    EXPECT_EQ(a.robotBody->mainTexture, a.robotBodyTexture[0]);
+    EXPECT_EQ(a.flyParticles.size(), 2u);
+}
+
+TEST_F(PlayerTest, RobotLevelStartsOnFootWalksAndCarriesAPerson) {
+    Start(4);
+    RunFor(1.f);
+    auto* hero = N("myPlayer")->GetComponent<HeroCtrl>();
+    EXPECT_TRUE(hero->grounded);
+    EXPECT_NEAR(hero->transform().position().y, 0.f, 0.05f);  // on Main Street
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main()->gameObject(), N("playerCam"));
+
+    Vec3 start = hero->transform().position();
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(1.f);
+    Input::SetAxis("Vertical", 0.f);
+    EXPECT_GT(hero->transform().position().z - start.z, 4.f);  // away from the camera, up the street
+
+    // The pick-up clip ends in the robot's hook: the person is reported picked up, the carrying
+    // set is in use.
+    int picked = 0;
+    eng::Subscriptions subs;
+    subs.Add(HeroControllerExtension::HasPickedUpPerson, [&] { ++picked; });
+    RunFor(0.5f);
+    hero->PickUpPerson();
+    RunFor(2.f);
+    EXPECT_EQ(picked, 1);
+    EXPECT_TRUE(hero->UsesAnimationSet(hero->animCtrl.baseCWithPersonInHand));
+    EXPECT_FALSE(hero->GetComponent<Animator>()->GetBool("PickUp"));
+}
+
+TEST_F(PlayerTest, CarLevelTakesTheRigAndStartsInTheCar) {
+    Start(1);
+    EXPECT_EQ(N("myPlayer")->parent()->parent(), refs_.character->GetChild(1));
+    EXPECT_FALSE(refs_.character->GetChild(4)->activeSelf());
+    EXPECT_FALSE(N("myPlayer")->activeInHierarchy());
+    EXPECT_FALSE(N("playerCam")->activeInHierarchy());
+    ASSERT_TRUE(N("groundCar")->activeInHierarchy());
+    ASSERT_TRUE(N("drivoCamera")->activeInHierarchy());
+    EXPECT_EQ(Camera::Top()->gameObject(), N("drivoCamera"));
+
+    RunFor(1.f);
+    auto* car = N("groundCar")->GetComponent<kits::CarController>();
+    EXPECT_TRUE(car->grounded());
+    Vec3 start = car->transform().position();
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(2.f);
+    EXPECT_GT(car->transform().position().z - start.z, 10.f);
+
+    // The robot/car model shows the car at the end of "converttocar", the robot gone.
+    GameObject* morph = N("transferRobo")->GetChild(0);
+    N("transferRobo")->SetActive(true);
+    morph->GetComponent<Animation>()->Play("converttocar");
+    RunFor(1.6f);
+    EXPECT_TRUE(morph->FindChild("Car")->activeSelf());
+    EXPECT_FALSE(morph->FindChild("Robot")->activeSelf());
+    EXPECT_NEAR(morph->FindChild("Car")->transform().localScale.x, 1.f, 1e-3f);
+}
+
+}  // namespace
