@@ -1,10 +1,555 @@
-// Builds level handler, hub, HUD and player set-ups into "GamePlay".
+// Builds the gameplay set-up of "GamePlay": the level handler with one record per level, the HUD
+// canvas with its controls and dialogs, and the hub wired to the player's objects.
+//
+// Objects this builder takes from GamePlayRefs::named (published by the player and city builders).
+// A key that is missing leaves the hub's reference empty: the hub logs it when it needs it.
+//   "myPlayer"            the robot: HeroCtrl, HeroControllerExtension
+//   "playerCam"           the robot's camera rig: kits::OrbitCamera, ShakeCamera
+//   "dustParticles"       landing dust (inactive)
+//   "miniGun", "miniGun2" the two miniguns (MiniGun_FireScript_Handler), "gun", "gun1" their
+//                         opening/closing Animation with clips "gun_open", "gun_close"
+//   "rocketLauncher"      LauncherMechanics_Handler
+//   "groundCar", "groundcarParent", "drivoCamera", "convertedcar", "transferRobo", "jet", "jetParent",
+//   "jetcam", "boostParticles", "robotDeathScene", "flareParticles", "dummyEnv", "enemySpawner",
+//   "jetToRobotAnim", "robotToJetAnim"
+//   "robotConversionSound", "boostSound"  objects carrying the AudioSource
+// Materials from GamePlayRefs::materials: "robotHat", "robotBody" (take the robot's textures),
+// "carBody", "carWigs" (take the robot's colour).
+//
+// Published for the entry component: robotControls, jetControls, convertToJetButton.
+#include <functional>
+
+#include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/HudWidgets.h"
+#include "content/gameplay/LevelData.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/camera/ShakeCamera.h"
+#include "game/gameplay/GamePlayManager.h"
+#include "game/gameplay/HeroControllerExtension.h"
+#include "game/gameplay/HeroCtrl.h"
+#include "game/hud/GpUiManager.h"
+#include "game/hud/LevelEndHandler.h"
+#include "game/hud/ObjectiveDialogueHandler.h"
+#include "game/hud/PauseHandler.h"
+#include "game/levels/CharacterDamage.h"
+#include "game/levels/FinalSpotHandler.h"
+#include "game/levels/LevelHandler.h"
+#include "game/levels/LevelModel.h"
+#include "game/levels/PickUpHandler.h"
+#include "game/weapons/LauncherMechanics_Handler.h"
+#include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/joystick/TouchJoystick.h"
 
 namespace content {
 
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+namespace c = ui::colors;
+
+constexpr Vec2 kTopLeft{0.f, 1.f};
+constexpr Vec2 kTopRight{1.f, 1.f};
+constexpr Vec2 kTopCentre{0.5f, 1.f};
+constexpr Vec2 kBottomLeft{0.f, 0.f};
+constexpr Vec2 kBottomRight{1.f, 0.f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// Binds a press to `Class::Operation` of a component that may be gone by the time the press comes.
+template <class T>
+void OnClick(eng::Button* b, const char* label, T* target, std::function<void(T&)> op) {
+    eng::Ref<T> ref(target);
+    b->AddListener(label, [ref, op] {
+        if (T* t = ref.get()) op(*t);
+    });
+}
+template <class T>
+void OnDown(eng::Button* b, const char* label, T* target, std::function<void(T&)> op) {
+    eng::Ref<T> ref(target);
+    b->AddPointerDown(label, [ref, op] {
+        if (T* t = ref.get()) op(*t);
+    });
+}
+template <class T>
+void OnUp(eng::Button* b, const char* label, T* target, std::function<void(T&)> op) {
+    eng::Ref<T> ref(target);
+    b->AddPointerUp(label, [ref, op] {
+        if (T* t = ref.get()) op(*t);
+    });
+}
+
+GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint& p) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetPosition(p.position);
+    o->transform().SetEulerAngles({0.f, p.yaw, 0.f});
+    return o;
+}
+
+// A criminal standing where the record puts it: something the miniguns can hit and count.
+void AddCriminal(GameObject* parent, int index, Vec3 position) {
+    static eng::MaterialPtr look = eng::Material::Create("criminal", {0.55f, 0.12f, 0.1f, 1.f});
+    GameObject* o = GameObject::Create("Criminal" + std::to_string(index), parent);
+    o->tag = "Enemy";
+    o->transform().SetPosition(position + Vec3(0.f, 1.f, 0.f));
+    o->AddComponent<eng::MeshRenderer>(eng::Mesh::Capsule(0.4f, 1.8f), look);
+    auto* capsule = o->AddComponent<eng::CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    o->AddComponent<CharacterDamage>();
+}
+
+// The person to carry and the spot to bring them to.
+void AddRescuePoints(GameObject* record, const LevelRecord& r) {
+    GameObject* pick = GameObject::Create("PickUpPoint", record);
+    pick->transform().SetPosition(r.pickUp.position);
+    auto* trigger = pick->AddComponent<eng::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {4.f, 3.f, 4.f};
+    auto* handler = pick->AddComponent<PickUpHandler>();
+    GameObject::Create("MapPoint", pick);
+    GameObject* figure = GameObject::Create("Person", pick);
+    static eng::MaterialPtr look = eng::Material::Create("person", {0.2f, 0.45f, 0.85f, 1.f});
+    figure->transform().localPosition = {1.2f, 0.3f, 0.f};
+    figure->AddComponent<eng::SkinnedMeshRenderer>(eng::Mesh::Capsule(0.3f, 1.6f), look);
+    handler->mapPoint = pick->GetChild(0);
+    if (r.finalSpot) {
+        GameObject* spot = GameObject::Create("FinalSpot", record);
+        spot->transform().SetPosition(*r.finalSpot);
+        auto* box = spot->AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {6.f, 3.f, 6.f};
+        spot->AddComponent<FinalSpotHandler>();
+        GameObject::Create("Marker", spot);
+        GameObject::Create("Figure", spot);
+        spot->SetActive(false);  // reachable only once the person is picked up
+        handler->finalSpot = spot;
+    }
+}
+
+void BuildLevels(GamePlayRefs& refs) {
+    GameObject* root = refs.levelHandler;
+    auto* handler = root->AddComponent<LevelHandler>();
+    (void)handler;
+    for (const LevelRecord& r : LoadLevelRecords()) {
+        GameObject* o = GameObject::Create("Level" + std::to_string(r.level), root);
+        o->SetActive(false);  // its content comes to life 5 s into the level
+        auto* model = o->AddComponent<LevelModel>();
+        model->isShootingLevel = r.shooting;
+        model->isRescueLevel = r.rescue;
+        model->isDualLevel = r.dual;
+        model->objectiveText = r.objective;
+        model->criminalCount = r.killTarget;
+        model->startPosition = Point(o, "StartPosition", r.start);
+        model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
+        for (size_t i = 0; i < r.enemies.size(); ++i) AddCriminal(o, static_cast<int>(i), r.enemies[i]);
+        if (r.rescue || r.dual) AddRescuePoints(o, r);
+    }
+}
+
+// ---------------------------------------------------------------- HUD
+
+struct Hud {
+    GpUiManager* manager = nullptr;
+    GameObject* robotControls = nullptr;
+    GameObject* jetControls = nullptr;
+    GameObject* drivoControls = nullptr;
+    GameObject* map = nullptr;
+    GameObject* carButton = nullptr;
+    GameObject* robotButton = nullptr;
+    GameObject* flyingcarActiveButton = nullptr;
+    GameObject* flyingcarDeActiveButton = nullptr;
+    GameObject* robocarConversionButtons = nullptr;
+    GameObject* flyingConversionButtons = nullptr;
+    eng::Button* fireButton = nullptr;  // pointer down and up reach the hub
+};
+
+kits::TouchJoystick* Joystick(GameObject* parent, const std::string& name, const char* h, const char* v) {
+    eng::Image* base = ui::Panel(parent, name, kBottomLeft, {270.f, 270.f}, {340.f, 340.f},
+                                 {1.f, 1.f, 1.f, 0.16f}, true);
+    base->sprite = ui::Disc();
+    eng::Image* knob = ui::Panel(base->gameObject(), "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f},
+                                 {1.f, 1.f, 1.f, 0.55f});
+    knob->sprite = ui::Disc();
+    auto* stick = base->gameObject()->AddComponent<kits::TouchJoystick>();
+    stick->horizontalAxis = h;
+    stick->verticalAxis = v;
+    stick->radius = 150.f;
+    stick->handle = knob->gameObject();
+    return stick;
+}
+
+GameObject* Group(GameObject* parent, const std::string& name, bool active) {
+    GameObject* o = ui::Node(parent, name);
+    o->SetActive(active);
+    return o;
+}
+
+void BuildStatus(GpUiManager* hud, GameObject* status) {
+    eng::Image* panel = ui::Panel(status, "Bars", kTopLeft, {320.f, -115.f}, {560.f, 170.f}, c::kPanel);
+    GameObject* bars = panel->gameObject();
+    hud->healthBarFiller = ui::MakeBar(bars, "Health", "ARMOUR", kCentre, {0.f, 48.f}, {510.f, 36.f},
+                                       {0.3f, 0.85f, 0.35f, 1.f}).fill;
+    hud->timerFiller = ui::MakeBar(bars, "Timer", "TIME", kCentre, {0.f, 0.f}, {510.f, 36.f},
+                                   {0.95f, 0.78f, 0.2f, 1.f}).fill;
+    hud->staminaFiller = ui::MakeBar(bars, "Stamina", "THRUST", kCentre, {0.f, -48.f}, {510.f, 36.f},
+                                     {0.3f, 0.7f, 1.f, 1.f}).fill;
+    eng::Image* counter = ui::Panel(status, "KillCounter", kTopCentre, {0.f, -75.f}, {300.f, 96.f}, c::kPanel);
+    ui::Label(counter->gameObject(), "Caption", "TARGETS", kCentre, {0.f, 26.f}, {300.f, 36.f}, 26,
+              eng::TextAnchor::MiddleCenter, c::kTextDim, true);
+    hud->criminalCount = ui::Label(counter->gameObject(), "Count", "", kCentre, {0.f, -14.f}, {300.f, 54.f}, 46,
+                                   eng::TextAnchor::MiddleCenter, c::kText, true);
+}
+
+void BuildObjectiveDialog(GpUiManager* hud, GameObject* canvas, const std::vector<GameObject*>& shownAfter,
+                          GameObject* hint0, GameObject* hint1) {
+    ui::Dialog d = ui::MakeDialog(canvas, "ObjectiveDialog", "OBJECTIVE", {1100.f, 560.f});
+    auto* handler = d.root->AddComponent<ObjectiveDialogueHandler>();
+    handler->objectiveTextField = ui::Label(d.panel, "Text", "", kCentre, {0.f, 10.f}, {960.f, 260.f}, 40,
+                                            eng::TextAnchor::MiddleCenter, c::kText);
+    for (GameObject* o : shownAfter) handler->commoncontrols.emplace_back(o);
+    handler->tutorial = hint0;
+    handler->tutorial1 = hint1;
+    eng::Button* ok = ui::TextButton(d.panel, "OkButton", "OK", {0.5f, 0.f}, {0.f, 90.f}, {320.f, 100.f});
+    OnClick<ObjectiveDialogueHandler>(ok, "ObjectiveDialogueHandler.OkButtonClicked", handler,
+                                      [](ObjectiveDialogueHandler& h) { h.OkButtonClicked(); });
+    hud->objectiveDialogue = d.root;
+}
+
+void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
+    ui::Dialog d = ui::MakeDialog(canvas, "PauseDialog", "PAUSED", {900.f, 620.f});
+    auto* pause = d.root->AddComponent<PauseHandler>();
+    pause->jetmap = map;
+    eng::Button* resume = ui::TextButton(d.panel, "ResumeButton", "RESUME", kCentre, {0.f, 70.f}, {520.f, 110.f});
+    OnClick<PauseHandler>(resume, "PauseHandler.ResumeClicked", pause, [](PauseHandler& p) { p.ResumeClicked(); });
+    eng::Button* restart = ui::TextButton(d.panel, "RestartButton", "RESTART", kCentre, {-135.f, -90.f},
+                                          {250.f, 100.f}, c::kAction);
+    OnClick<PauseHandler>(restart, "PauseHandler.RestartClicked", pause, [](PauseHandler& p) { p.RestartClicked(); });
+    eng::Button* home = ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f},
+                                       c::kAction);
+    OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
+    hud->pauseDialogue = d.root;
+}
+
+void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
+    GameObject* root = ui::Node(canvas, "LevelEnd");
+    auto* end = root->AddComponent<LevelEndHandler>();
+    end->timeFiller = hud->timerFiller;
+    end->LevelSelection = refs.ssDetails.empty() ? nullptr : refs.ssDetails.front();
+    end->RobotSelection = refs.Named("robotSelection");
+
+    ui::Dialog done = ui::MakeDialog(root, "LevelCompleteDialog", "MISSION COMPLETE", {1000.f, 640.f});
+    eng::Image* coins = ui::Panel(done.panel, "Coins", kCentre, {0.f, 60.f}, {520.f, 120.f}, c::kPanel);
+    coins->gameObject()->SetActive(false);
+    ui::Label(coins->gameObject(), "Reward", "+50 COINS", kCentre, {0.f, 22.f}, {520.f, 50.f}, 40,
+              eng::TextAnchor::MiddleCenter, c::kAccent, true);
+    hud->coinText = ui::Label(coins->gameObject(), "Total", "", kCentre, {0.f, -26.f}, {520.f, 44.f}, 32);
+    hud->coinField = coins->gameObject();
+    hud->coinField2 = coins->gameObject();
+    eng::Button* next = ui::TextButton(done.panel, "NextButton", "NEXT", {0.5f, 0.f}, {0.f, 200.f}, {420.f, 100.f});
+    OnClick<LevelEndHandler>(next, "LevelEndHandler.NextClicked", end, [](LevelEndHandler& h) { h.NextClicked(); });
+    eng::Button* again = ui::TextButton(done.panel, "RestartButton", "RESTART", {0.5f, 0.f}, {-140.f, 80.f},
+                                        {260.f, 90.f}, c::kAction);
+    OnClick<LevelEndHandler>(again, "LevelEndHandler.RestartClicked", end,
+                             [](LevelEndHandler& h) { h.RestartClicked(); });
+    eng::Button* home = ui::TextButton(done.panel, "HomeButton", "HOME", {0.5f, 0.f}, {140.f, 80.f}, {260.f, 90.f},
+                                       c::kAction);
+    OnClick<LevelEndHandler>(home, "LevelEndHandler.HomeClicked", end, [](LevelEndHandler& h) { h.HomeClicked(); });
+    hud->levelCompleteDialogue = done.root;
+
+    ui::Dialog fail = ui::MakeDialog(root, "LevelFailDialog", "MISSION FAILED", {1000.f, 600.f});
+    fail.title->color = c::kFire;
+    const char* reasons[] = {"TIME IS UP", "YOUR ROBOT WAS DESTROYED"};
+    for (int i = 0; i < 2; ++i) {
+        eng::Text* reason = ui::Label(fail.panel, std::string("Reason") + std::to_string(i), reasons[i], kCentre,
+                                      {0.f, 60.f}, {900.f, 70.f}, 44, eng::TextAnchor::MiddleCenter, c::kText, true);
+        reason->gameObject()->SetActive(false);
+        hud->reasonsOfLevelFail.emplace_back(reason->gameObject());
+    }
+    eng::Button* retry = ui::TextButton(fail.panel, "RestartButton", "RETRY", {0.5f, 0.f}, {-150.f, 110.f},
+                                        {280.f, 100.f});
+    OnClick<LevelEndHandler>(retry, "LevelEndHandler.RestartClicked", end,
+                             [](LevelEndHandler& h) { h.RestartClicked(); });
+    eng::Button* failHome = ui::TextButton(fail.panel, "HomeButton", "HOME", {0.5f, 0.f}, {150.f, 110.f},
+                                           {280.f, 100.f}, c::kAction);
+    OnClick<LevelEndHandler>(failHome, "LevelEndHandler.HomeClicked", end,
+                             [](LevelEndHandler& h) { h.HomeClicked(); });
+    hud->levelFailDialogue = fail.root;
+    end->levelFailDialogue = fail.root;
+
+    ui::Dialog revive = ui::MakeDialog(root, "ReviveDialog", "OUT OF TIME", {900.f, 520.f});
+    ui::Label(revive.panel, "Offer", "Watch a video to get more time?", kCentre, {0.f, 60.f}, {800.f, 60.f}, 38);
+    ui::Bar countdown = ui::MakeBar(revive.panel, "Countdown", "", kCentre, {0.f, -20.f}, {700.f, 30.f}, c::kAccent);
+    countdown.fill->SetFillAmount(0.f);
+    eng::Button* watch = ui::TextButton(revive.panel, "WatchVideoButton", "WATCH VIDEO", {0.5f, 0.f}, {0.f, 90.f},
+                                        {480.f, 100.f});
+    OnClick<LevelEndHandler>(watch, "LevelEndHandler.WatchVideoClicked", end,
+                             [](LevelEndHandler& h) { h.WatchVideoClicked(); });
+    hud->revive_dilog = revive.root;
+    hud->revive_filler = countdown.fill;
+    end->revive_dilog = revive.root;
+    end->reviveFiller = countdown.fill;
+}
+
+GameObject* Hint(GameObject* canvas, const std::string& name, const std::string& text) {
+    eng::Image* panel = ui::Panel(canvas, name, kTopCentre, {0.f, -260.f}, {1100.f, 150.f}, c::kPanelSolid, true);
+    ui::Label(panel->gameObject(), "Text", text, kCentre, {-60.f, 0.f}, {940.f, 130.f}, 34,
+              eng::TextAnchor::MiddleCenter);
+    auto* close = panel->gameObject()->AddComponent<eng::Button>();
+    // The hint goes away with a tap anywhere on it.
+    eng::Ref<GameObject> self(panel->gameObject());
+    close->AddListener("Hint.Close", [self] {
+        if (GameObject* o = self.get()) o->SetActive(false);
+    });
+    ui::Label(panel->gameObject(), "Close", "TAP TO CLOSE", {1.f, 0.5f}, {-90.f, 0.f}, {160.f, 60.f}, 20,
+              eng::TextAnchor::MiddleCenter, c::kTextDim);
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
+}
+
+Hud BuildHud(GamePlayRefs& refs) {
+    Hud out;
+    GameObject* canvas = refs.gpUiManager;
+    canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
+    auto* hud = canvas->AddComponent<GpUiManager>();
+    out.manager = hud;
+    // A level lasts about 200 s; battles late in the list get twice that (the HUD halves the drain).
+    hud->timeDecreaseAmount = 0.005f;
+    hud->staminaIncreaseAmount = 0.12f;
+    hud->staminaDecreaseAmount = 0.08f;
+
+    eng::Image* glow = ui::Panel(canvas, "Glow", kCentre, {0.f, 0.f}, {0.f, 0.f}, {0.9f, 0.05f, 0.05f, 0.22f});
+    ui::Fill(glow->gameObject());
+    glow->gameObject()->SetActive(false);
+    hud->GlowImage = glow->gameObject();
+
+    // Robot controls: look pad behind everything, stick bottom left, actions bottom right.
+    out.robotControls = Group(canvas, "RobotControls", false);
+    eng::Image* look = ui::Panel(out.robotControls, "LookPad", {0.75f, 0.5f}, {0.f, 0.f}, {0.f, 0.f},
+                                 eng::Color::Clear(), true);
+    auto* lookRt = look->gameObject()->GetComponent<eng::RectTransform>();
+    lookRt->anchorMin = {0.4f, 0.f};
+    lookRt->anchorMax = {1.f, 0.82f};
+    lookRt->sizeDelta = {0.f, 0.f};
+    auto* pad = look->gameObject()->AddComponent<kits::TouchJoystick>();
+    pad->mode = kits::TouchJoystick::Mode::Pad;
+    pad->horizontalAxis = "Horizontal_Touch";
+    pad->verticalAxis = "Vertical_Touch";
+    kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
+
+    out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight, {-230.f, 230.f},
+                                     230.f, c::kFire);
+    eng::Button* fly = ui::RoundButton(out.robotControls, "FlyButton", "FLY", "", kBottomRight, {-210.f, 500.f},
+                                       150.f);
+    OnClick<GpUiManager>(fly, "GpUiManager.flyButtonPressed", hud, [](GpUiManager& h) { h.flyButtonPressed(); });
+    eng::Button* equip = ui::RoundButton(out.robotControls, "EquipButton", "ARM", "", kBottomRight,
+                                         {-430.f, 420.f}, 120.f);
+    OnClick<GpUiManager>(equip, "GpUiManager.equipWeaponButtonPressed", hud,
+                         [](GpUiManager& h) { h.equipWeaponButtonPressed(); });
+
+    // The rocket button's first child is the cooldown overlay the HUD fills while the launcher re-arms.
+    GameObject* rocket = GameObject::Create("RocketButton", out.robotControls);
+    ui::Place(rocket, kBottomRight, {-480.f, 180.f}, {160.f, 160.f});
+    auto* rocketImage = rocket->AddComponent<eng::Image>();
+    rocketImage->sprite = ui::Disc();
+    rocketImage->color = c::kAction;
+    auto* rocketButton = rocket->AddComponent<eng::Button>();
+    eng::Image* cooldown = ui::Panel(rocket, "Cooldown", kCentre, {0.f, 0.f}, {160.f, 160.f},
+                                     {1.f, 0.62f, 0.1f, 0.45f});
+    cooldown->sprite = ui::Disc();
+    cooldown->type = eng::Image::Type::Filled;
+    cooldown->fillMethod = eng::Image::FillMethod::Radial360;
+    cooldown->fillOrigin = eng::Image::Top;
+    cooldown->SetFillAmount(0.f);
+    cooldown->gameObject()->SetActive(false);
+    ui::Label(rocket, "Icon", "ROCKET", kCentre, {0.f, 0.f}, {160.f, 60.f}, 34, eng::TextAnchor::MiddleCenter,
+              c::kText, true);
+    OnClick<GpUiManager>(rocketButton, "GpUiManager.rocketFireButtonPressed", hud,
+                         [](GpUiManager& h) { h.rocketFireButtonPressed(); });
+    hud->rocketLauncherButton = rocketButton;
+    hud->robotCanvas = out.robotControls;
+
+    // Ground car: one stick steers and drives.
+    out.drivoControls = Group(canvas, "DrivoControls", false);
+    Joystick(out.drivoControls, "Joystick", "Horizontal", "Vertical");
+    hud->drivoCanvas = out.drivoControls;
+
+    // Flying car: the stick flies, boost is held.
+    out.jetControls = Group(canvas, "JetControls", false);
+    Joystick(out.jetControls, "Joystick", "PlaneHorizontal", "PlaneVertical");
+    eng::Button* boost = ui::RoundButton(out.jetControls, "BoostButton", "BOOST", "", kBottomRight,
+                                         {-230.f, 230.f}, 230.f, c::kAccent);
+    OnDown<GpUiManager>(boost, "GpUiManager.JetBoostPressed", hud, [](GpUiManager& h) { h.JetBoostPressed(); });
+    OnUp<GpUiManager>(boost, "GpUiManager.JetBoostDactive", hud, [](GpUiManager& h) { h.JetBoostDactive(); });
+    hud->jetCanvas = out.jetControls;
+
+    // Conversion buttons on the right edge, revealed 12 s into a level.
+    out.robocarConversionButtons = Group(canvas, "RobocarConversionButtons", false);
+    eng::Button* toCar = ui::RoundButton(out.robocarConversionButtons, "CarButton", "CAR", "", {1.f, 0.5f},
+                                         {-110.f, 150.f}, 140.f, c::kGo);
+    OnClick<GpUiManager>(toCar, "GpUiManager.SwitchJetModePressed", hud,
+                         [](GpUiManager& h) { h.SwitchJetModePressed(); });
+    eng::Button* toRobot = ui::RoundButton(out.robocarConversionButtons, "RobotButton", "ROBOT", "", {1.f, 0.5f},
+                                           {-110.f, 150.f}, 140.f, c::kGo);
+    OnClick<GpUiManager>(toRobot, "GpUiManager.SwitchRobotModePressed", hud,
+                         [](GpUiManager& h) { h.SwitchRobotModePressed(); });
+    toRobot->gameObject()->SetActive(false);
+    out.carButton = toCar->gameObject();
+    out.robotButton = toRobot->gameObject();
+
+    out.flyingConversionButtons = Group(canvas, "FlyingConversionButtons", false);
+    eng::Button* takeOff = ui::RoundButton(out.flyingConversionButtons, "FlyingCarButton", "TAKE OFF", "",
+                                           {1.f, 0.5f}, {-110.f, -20.f}, 140.f, c::kGo);
+    OnClick<GpUiManager>(takeOff, "GpUiManager.FlyingCarPressed", hud, [](GpUiManager& h) { h.FlyingCarPressed(); });
+    eng::Button* land = ui::RoundButton(out.flyingConversionButtons, "GroundCarButton", "LAND", "", {1.f, 0.5f},
+                                        {-110.f, -20.f}, 140.f, c::kGo);
+    OnClick<GpUiManager>(land, "GpUiManager.GroundCarActivePressed", hud,
+                         [](GpUiManager& h) { h.GroundCarActivePressed(); });
+    land->gameObject()->SetActive(false);
+    out.flyingcarActiveButton = takeOff->gameObject();
+    out.flyingcarDeActiveButton = land->gameObject();
+
+    // Rescue: the pick-up button hides itself when pressed.
+    eng::Button* pick = ui::RoundButton(canvas, "PickUpButton", "PICK UP", "", kBottomRight, {-720.f, 200.f}, 170.f,
+                                        c::kGo);
+    OnClick<GpUiManager>(pick, "GpUiManager.pickUpButtonPressed", hud, [](GpUiManager& h) { h.pickUpButtonPressed(); });
+    pick->gameObject()->SetActive(false);
+    hud->rescueControls.emplace_back(pick->gameObject());
+
+    // Status: bars top left, kill counter top centre, pause top right, minimap under it. All of it
+    // comes up when the objective dialog is confirmed.
+    GameObject* status = Group(canvas, "Status", false);
+    BuildStatus(hud, status);
+    eng::Button* pause = ui::RoundButton(status, "PauseButton", "II", "", kTopRight, {-90.f, -90.f}, 120.f);
+    OnClick<GpUiManager>(pause, "GpUiManager.ShowPauseDialogue", hud, [](GpUiManager& h) { h.ShowPauseDialogue(); });
+    eng::Image* map = ui::Panel(status, "Minimap", kTopRight, {-190.f, -310.f}, {300.f, 300.f}, c::kPanel);
+    ui::Label(map->gameObject(), "North", "N", kTopCentre, {0.f, -24.f}, {60.f, 40.f}, 28,
+              eng::TextAnchor::MiddleCenter, c::kTextDim, true);
+    map->gameObject()->SetActive(false);
+    out.map = map->gameObject();
+    hud->jetmap = out.map;
+
+    // Shown again after a pick-up.
+    hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
+
+    GameObject* hint0 = Hint(canvas, "TutorialHint",
+                             "Left stick: walk.  Drag on the right: look.  Hold FIRE: miniguns.  FLY: take off.");
+    GameObject* hint1 = Hint(canvas, "TutorialHint1",
+                             "Walk up to the injured person and press PICK UP, then carry them to the marked spot.");
+    BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
+    BuildPauseDialog(hud, canvas, out.map);
+    BuildLevelEnd(hud, canvas, refs);
+
+    GameObject* loading = ui::Node(canvas, "Loading");
+    auto* dim = loading->AddComponent<eng::Image>();
+    dim->color = {0.02f, 0.03f, 0.05f, 1.f};
+    dim->raycastTarget = true;
+    ui::Label(loading, "Text", "LOADING...", kCentre, {0.f, 0.f}, {800.f, 100.f}, 60, eng::TextAnchor::MiddleCenter,
+              c::kText, true);
+    loading->SetActive(false);
+    hud->dummyLoading = loading;
+    return out;
+}
+
+// ---------------------------------------------------------------- hub
+
+template <class T>
+T* ComponentOf(GamePlayRefs& refs, const char* key) {
+    GameObject* o = refs.Named(key);
+    return o ? o->GetComponentInChildren<T>(true) : nullptr;
+}
+
+eng::TexturePtr Tinted(const std::string& name, eng::Color base, eng::Color trim) {
+    // A small two-tone pattern so each robot reads differently even without authored textures.
+    const int n = 16;
+    auto t = eng::Texture::Solid(name, n, n, 255, 255, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            eng::Color col = (y % 8 < 2) ? trim : base;
+            uint8_t* p = &t->pixels[(static_cast<size_t>(y) * n + x) * 4];
+            p[0] = static_cast<uint8_t>(col.r * 255.f);
+            p[1] = static_cast<uint8_t>(col.g * 255.f);
+            p[2] = static_cast<uint8_t>(col.b * 255.f);
+        }
+    return t;
+}
+
+void BuildHub(GamePlayRefs& refs, const Hud& hud) {
+    auto* hub = refs.gpManager->AddComponent<GamePlayManager>();
+    hub->gpUiManager = hud.manager;
+    hub->levelHandler = refs.levelHandler->GetComponent<LevelHandler>();
+    hub->healthBarFiller = hud.manager->healthBarFiller;
+    hub->map = hud.map;
+    hub->jetControls = hud.jetControls;
+    hub->carButton = hud.carButton;
+    hub->robotButton = hud.robotButton;
+    hub->flyingcarActiveButton = hud.flyingcarActiveButton;
+    hub->flyingcarDeActiveButton = hud.flyingcarDeActiveButton;
+    hub->robocarConversionButtons = hud.robocarConversionButtons;
+    hub->flyingConversionButtons = hud.flyingConversionButtons;
+    hub->boostButton = hud.jetControls->FindChild("BoostButton");
+
+    OnDown<GamePlayManager>(hud.fireButton, "GamePlayManager.OnFireDown", hub,
+                            [](GamePlayManager& h) { h.OnFireDown(); });
+    OnUp<GamePlayManager>(hud.fireButton, "GamePlayManager.OnFireUp", hub, [](GamePlayManager& h) { h.OnFireUp(); });
+
+    hub->myPlayer = refs.Named("myPlayer");
+    hub->playerCam = refs.Named("playerCam");
+    hub->dustParticles = refs.Named("dustParticles");
+    hub->miniGunFireHandler = ComponentOf<MiniGun_FireScript_Handler>(refs, "miniGun");
+    hub->miniGunFireHandler2 = ComponentOf<MiniGun_FireScript_Handler>(refs, "miniGun2");
+    hub->rocketLauncherHandler = ComponentOf<LauncherMechanics_Handler>(refs, "rocketLauncher");
+    hub->Gun = ComponentOf<eng::Animation>(refs, "gun");
+    hub->Gun1 = ComponentOf<eng::Animation>(refs, "gun1");
+    hub->groundCar = refs.Named("groundCar");
+    hub->groundcarParent = refs.Named("groundcarParent");
+    hub->drivoCamera = refs.Named("drivoCamera");
+    hub->convertedcar = refs.Named("convertedcar");
+    hub->transferRobo = refs.Named("transferRobo");
+    hub->jet = refs.Named("jet");
+    hub->jetParent = refs.Named("jetParent");
+    hub->jetcam = refs.Named("jetcam");
+    hub->boostParticles = refs.Named("boostParticles");
+    hub->robotConversionSound = ComponentOf<eng::AudioSource>(refs, "robotConversionSound");
+    hub->boostSound = ComponentOf<eng::AudioSource>(refs, "boostSound");
+    hub->robotDeathScene = refs.Named("robotDeathScene");
+    hub->flareParticles = refs.Named("flareParticles");
+    hub->dummyEnv = refs.Named("dummyEnv");
+    hub->enemySpawner = refs.Named("enemySpawner");
+    hub->jetToRobotAnim = refs.Named("jetToRobotAnim");
+    hub->robotToJetAnim = refs.Named("robotToJetAnim");
+
+    hub->robotHat = refs.Material("robotHat");
+    hub->robotBody = refs.Material("robotBody");
+    hub->carMaterial = refs.Material("carBody");
+    hub->wigsMaterial = refs.Material("carWigs");
+    // Robots 0 to 3: green, yellow, red and blue, as the car colours.
+    const eng::Color tones[] = {{0.2f, 0.75f, 0.3f}, {0.95f, 0.85f, 0.1f}, {0.85f, 0.15f, 0.12f},
+                                {0.15f, 0.35f, 0.9f}};
+    const eng::Color trim{0.18f, 0.2f, 0.24f};
+    for (int i = 0; i < 4; ++i) {
+        hub->robotBodyTexture.push_back(Tinted("robot" + std::to_string(i) + "-body", tones[i], trim));
+        hub->robotHatTexture.push_back(Tinted("robot" + std::to_string(i) + "-hat", trim, tones[i]));
+    }
+}
+
+}  // namespace
+
 void BuildGameplay(GamePlayRefs& refs) {
-    (void)refs;
+    BuildLevels(refs);
+    Hud hud = BuildHud(refs);
+    BuildHub(refs, hud);
+    refs.robotControls = hud.robotControls;
+    refs.jetControls = hud.jetControls;
+    refs.convertToJetButton = hud.carButton;
 }
 
 }  // namespace content

@@ -7,4 +7,7 @@
 class DropPerson : public eng::Behaviour {
   public:
     static inline eng::Event<> OnDropingPosition{"DropPerson.OnDropingPosition"};
+
+    eng::Ref<eng::GameObject> mapPoint;
+    bool once = false;
 };

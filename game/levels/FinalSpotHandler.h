@@ -7,4 +7,6 @@
 class FinalSpotHandler : public eng::Behaviour {
   public:
     static inline eng::Event<> LevelCompleteHandler{"FinalSpotHandler.LevelCompleteHandler"};
+
+    bool once = false;
 };

@@ -1,0 +1,58 @@
+#include "content/gameplay/LevelData.h"
+
+namespace content {
+
+namespace {
+eng::Vec3 ReadVec3(const DataFile& f, const nlohmann::json& v, const std::string& at) {
+    if (!v.is_array() || v.size() != 3) f.Fail(at, "expected a list of three numbers");
+    eng::Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) f.Fail(at + "[" + std::to_string(i) + "]", "expected a number");
+        out[i] = v[i].get<float>();
+    }
+    return out;
+}
+
+ScenePoint ReadPoint(const DataFile& f, const nlohmann::json& j, const std::string& key, const std::string& where) {
+    const nlohmann::json& p = f.Object(j, key, where);
+    std::string at = where + "." + key;
+    if (!p.contains("position")) f.Fail(at + ".position", "missing");
+    ScenePoint point;
+    point.position = ReadVec3(f, p.at("position"), at + ".position");
+    point.yaw = f.Field<float>(p, "yaw", at);
+    return point;
+}
+}  // namespace
+
+std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
+    const nlohmann::json& list = file.Array(file.root(), "levels");
+    std::vector<LevelRecord> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& j = list[i];
+        std::string at = "levels[" + std::to_string(i) + "]";
+        LevelRecord r;
+        r.level = file.Field<int>(j, "level", at);
+        if (r.level != static_cast<int>(i))
+            file.Fail(at + ".level", "expected " + std::to_string(i) + " (records are listed in level order)");
+        r.shooting = file.Field<bool>(j, "shooting", at);
+        r.rescue = file.Field<bool>(j, "rescue", at);
+        r.dual = file.Field<bool>(j, "dual", at);
+        r.objective = file.Field<std::string>(j, "objective", at);
+        r.start = ReadPoint(file, j, "start", at);
+        r.pickUp = ReadPoint(file, j, "pickUp", at);
+        r.killTarget = file.Field<int>(j, "killTarget", at);
+        if (r.killTarget < 0) file.Fail(at + ".killTarget", "expected 0 or more");
+        if (j.contains("enemies")) {
+            const nlohmann::json& enemies = file.Array(j, "enemies", at);
+            for (size_t e = 0; e < enemies.size(); ++e)
+                r.enemies.push_back(ReadVec3(file, enemies[e], at + ".enemies[" + std::to_string(e) + "]"));
+        }
+        if (j.contains("finalSpot")) r.finalSpot = ReadVec3(file, j.at("finalSpot"), at + ".finalSpot");
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::vector<LevelRecord> LoadLevelRecords() { return ReadLevelRecords(DataFile::Load("levels.json")); }
+
+}  // namespace content
