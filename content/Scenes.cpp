@@ -11,10 +11,6 @@ void RegisterScenes() {
     sdk::AdMediation::RegisterCommands();
 }
 
-std::string QuickStart(const app::AppOptions&) {
-    return "quick start is not available yet";
-}
-
 std::string DemoScript() {
     return {};
 }

@@ -1,0 +1,36 @@
+// The tester's quick start: `--level N [--robot R]` arms the static state as the robot-selection
+// screen does and opens "GamePlay" straight on that level.
+#include "content/Data.h"
+#include "content/Scenes.h"
+#include "content/gameplay/LevelData.h"
+#include "engine/core/Engine.h"
+#include "game/state/GameConstants.h"
+
+namespace content {
+
+std::string QuickStart(const app::AppOptions& options) {
+    if (!options.level) return "no level given";
+    const int level = *options.level;
+    const int robot = options.robot.value_or(0);
+    if (robot < 0 || robot > 3) return "robot " + std::to_string(robot) + " does not exist (robots are 0 to 3)";
+    size_t records = 0;
+    try {
+        records = LoadLevelRecords().size();
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    if (level < 0 || static_cast<size_t>(level) >= records)
+        return "level " + std::to_string(level) + " has no record (levels are 0 to " + std::to_string(records - 1) +
+               ")";
+    if (!eng::SceneManager::Has("GamePlay")) return "the scene \"GamePlay\" is not registered";
+
+    GameConstants::currentLevel = level;
+    GameConstants::currentRobot = robot;
+    GameConstants::PlayLevel = true;
+    GameConstants::TakeToSs = false;
+    GameConstants::takeToMm = false;
+    eng::SceneManager::LoadNow("GamePlay");
+    return {};
+}
+
+}  // namespace content

@@ -1,0 +1,70 @@
+// The authored level records: the shipped file holds a checked record for every level, and a broken
+// record is refused with the file and the field in the message.
+#include <gtest/gtest.h>
+
+#include "content/gameplay/LevelData.h"
+#include "game/state/GameConstants.h"
+
+namespace {
+
+using content::DataError;
+using content::DataFile;
+using content::ReadLevelRecords;
+
+TEST(LevelData, TheShippedFileHasAPlayableRecordForEveryLevel) {
+    std::vector<content::LevelRecord> levels = content::LoadLevelRecords();
+    ASSERT_EQ(levels.size(), 18u);
+    for (const auto& r : levels) {
+        SCOPED_TRACE("level " + std::to_string(r.level));
+        EXPECT_FALSE(r.objective.empty());
+        bool story = r.level <= GameConstants::TotalLevels;
+        // A story level is won by its kill target or by delivering a person to a final spot.
+        if (story && (r.shooting || r.dual) && r.level != 8)
+            EXPECT_EQ(r.enemies.size(), size_t(r.killTarget));
+        if (r.shooting || r.dual) EXPECT_GT(r.killTarget, 0);
+        if (r.rescue || r.dual) EXPECT_TRUE(r.finalSpot.has_value());
+        if (!story) EXPECT_TRUE(r.shooting && !r.rescue && !r.dual);
+    }
+    // The car levels are rescues or the aircraft hunt, never a walk among criminals.
+    for (int car : {2, 4, 6, 8}) EXPECT_TRUE(levels[car].enemies.empty());
+}
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        ReadLevelRecords(DataFile::FromString("levels.json", text));
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(LevelData, BrokenRecordsNameTheFileAndTheField) {
+    const std::string good =
+        R"("shooting": true, "rescue": false, "dual": false, "objective": "go",
+           "start": {"position": [0, 0, 0], "yaw": 0}, "pickUp": {"position": [1, 0, 1], "yaw": 90},
+           "killTarget": 2)";
+    ASSERT_EQ(ErrorOf(R"({"levels": [{"level": 0, )" + good + "}]}"), "");
+
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {R"({"level": []})", "levels.json: levels: missing"},
+        {R"({"levels": [{"level": 1, )" + good + "}]}", "levels.json: levels[0].level: expected 0"},
+        {R"({"levels": [{"level": 0, "rescue": false}]})", "levels.json: levels[0].shooting: missing"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "killTarget": "5"}]})",
+         "levels.json: levels[0].killTarget: expected a number"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "killTarget": -1}]})",
+         "levels.json: levels[0].killTarget: expected 0 or more"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "start": {"position": [0, 0], "yaw": 0}}]})",
+         "levels.json: levels[0].start.position: expected a list of three numbers"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "pickUp": {"position": [0, 0, 0]}}]})",
+         "levels.json: levels[0].pickUp.yaw: missing"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "enemies": [[1, 2, "x"]]}]})",
+         "levels.json: levels[0].enemies[0][2]: expected a number"},
+        {R"({"levels": [)", "levels.json: not valid JSON"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text).substr(0, c.error.size()), c.error) << c.text;
+}
+
+}  // namespace
