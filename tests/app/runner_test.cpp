@@ -99,10 +99,15 @@ TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
 }
 
 TEST_F(HeadlessRun, RefusedQuickStartAndScreenshotExitTwo) {
-    options_.level = 1;
+    options_.level = 99;  // no level has that record
     EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(err_.str().rfind("mechshift: --level: ", 0), 0u) << err_.str();
+    EXPECT_EQ(err_.str().rfind("mechshift: --level: level 99 has no record", 0), 0u) << err_.str();
+    options_.level = 1;
+    options_.robot = 4;
+    EXPECT_EQ(Run(), 2);
+    EXPECT_NE(err_.str().find("mechshift: --level: robot 4 does not exist"), std::string::npos) << err_.str();
     options_.level.reset();
+    options_.robot.reset();
     options_.screenshotFile = "shot.png";
     EXPECT_EQ(Run(), 2);
     EXPECT_NE(err_.str().find("--screenshot"), std::string::npos);
