@@ -1,0 +1,203 @@
+// The real "GamePlay" from the static state to a running level: the root, the activation order, the
+// level's timeline, the objective and pause dialogs through their buttons, reloads, the quick start
+// and the HUD's layout on the two screen sizes the game is checked on.
+#include <gmock/gmock.h>
+
+#include "GameFixture.h"
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/hud/GpUiManager.h"
+#include "game/levels/CharacterDamage.h"
+#include "game/weapons/MiniGun_FireScript_Handler.h"
+
+namespace {
+
+class GamePlaySceneTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        eng::UiSystem::Reset();
+        GameFixture::TearDown();
+    }
+    static void RunFor(double seconds) {
+        double until = eng::Time::timeD() + seconds - 1e-9;
+        while (eng::Time::timeD() < until) eng::Engine::Frame(1.0 / 60.0);
+    }
+    static eng::GameObject* At(const std::string& path) { return eng::GameObject::FindPath(path); }
+    static bool Shown(const std::string& path) {
+        eng::GameObject* o = At(path);
+        return o && o->activeInHierarchy();
+    }
+    // Presses the first active, interactable button carrying the binding, as a finger or a script would.
+    static bool Press(const std::string& label) {
+        for (eng::Button* b : eng::Button::ActiveButtons())
+            for (const std::string& l : b->Labels())
+                if (l == label) return b->Click();
+        return false;
+    }
+    // As the robot-selection screen leaves things before the load.
+    static void StartLevel(int level, int robot = 0) {
+        GameConstants::currentLevel = level;
+        GameConstants::currentRobot = robot;
+        GameConstants::PlayLevel = true;
+        eng::SceneManager::LoadNow("GamePlay");
+    }
+    static GpUiManager* Hud() { return At("HUD")->GetComponent<GpUiManager>(); }
+};
+
+TEST_F(GamePlaySceneTest, AStartedLevelComesUpAndRunsItsTimeline) {
+    eng::TraceCapture trace;
+    StartLevel(3);
+    EXPECT_FALSE(GameConstants::PlayLevel);
+    std::vector<std::string> order;
+    for (auto& a : trace.OfKind("activate"))
+        if (a.value("value", false)) order.push_back(a.value("path", ""));
+    EXPECT_THAT(order, ::testing::IsSupersetOf({"Environment", "LevelHandler", "MainCamera", "NPCManager",
+                                                "HUD", "GamePlayManager", "Character/Setup4"}));
+    auto pos = [&](const char* p) { return std::find(order.begin(), order.end(), p) - order.begin(); };
+    EXPECT_LT(pos("LevelHandler"), pos("HUD"));
+    EXPECT_LT(pos("HUD"), pos("GamePlayManager"));
+    EXPECT_LT(pos("GamePlayManager"), pos("Character/Setup4"));
+    EXPECT_FALSE(Shown("MainMenu"));
+
+    RunFor(2.05);
+    EXPECT_EQ(Hud()->criminalCount->text, "0/8");
+    EXPECT_TRUE(Hud()->isShootingLevel);
+    RunFor(3.1);
+    ASSERT_TRUE(Shown("LevelHandler/Level3"));
+    EXPECT_TRUE(Shown("LevelHandler/Level3/Criminal0"));
+
+    // The first criminal goes down under minigun hits and the counter follows.
+    eng::GameObject* criminal = At("LevelHandler/Level3/Criminal0");
+    while (criminal->activeSelf()) MiniGun_FireScript_Handler::GunBulletsFired.Raise(criminal);
+    eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_EQ(Hud()->criminalCount->text, "1/8");
+
+    EXPECT_FALSE(Shown("HUD/ObjectiveDialog"));
+    RunFor(4.9);
+    ASSERT_TRUE(Shown("HUD/ObjectiveDialog"));
+    EXPECT_THAT(At("HUD/ObjectiveDialog/Panel/Text")->GetComponent<eng::Text>()->text,
+                ::testing::HasSubstr("police station"));
+    EXPECT_TRUE(Hud()->isGamePaused);
+    EXPECT_FALSE(Shown("HUD/Status"));
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    EXPECT_FALSE(Shown("HUD/ObjectiveDialog"));
+    EXPECT_FALSE(Hud()->isGamePaused);
+    EXPECT_TRUE(Shown("HUD/Status"));
+    RunFor(2.1);  // 12 s in: the robot's controls and conversion button come up
+    EXPECT_TRUE(Shown("HUD/RobotControls"));
+    EXPECT_TRUE(Shown("HUD/RobocarConversionButtons/CarButton"));
+}
+
+TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
+    StartLevel(5, 1);
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+
+    ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
+    EXPECT_TRUE(Shown("HUD/PauseDialog"));
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);
+    EXPECT_FALSE(Shown("LevelHandler/Level5/Criminal0"));  // enemies hide under the dialog
+    ASSERT_TRUE(Press("PauseHandler.ResumeClicked"));
+    EXPECT_FALSE(Shown("HUD/PauseDialog"));
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+    EXPECT_FALSE(Hud()->isGamePaused);
+    EXPECT_TRUE(Shown("LevelHandler/Level5/Criminal0"));
+
+    // Restart: the same level, from the beginning.
+    ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
+    ASSERT_TRUE(Press("PauseHandler.RestartClicked"));
+    EXPECT_TRUE(Shown("HUD/Loading"));
+    eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_FALSE(Shown("HUD/Loading"));
+    EXPECT_FALSE(Shown("LevelHandler/Level5"));
+    EXPECT_EQ(GameConstants::currentLevel, 5);
+    EXPECT_TRUE(Hud()->isGamePaused);
+
+    // Home: the main menu.
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
+    ASSERT_TRUE(Press("PauseHandler.HomeClicked"));
+    eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("HUD"));
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+TEST_F(GamePlaySceneTest, QuickStartArmsTheLevelOrSaysWhyNot) {
+    struct Case {
+        int level;
+        std::optional<int> robot;
+        std::string error;
+    } cases[] = {
+        {18, std::nullopt, "level 18 has no record (levels are 0 to 17)"},
+        {-1, std::nullopt, "level -1 has no record (levels are 0 to 17)"},
+        {3, 4, "robot 4 does not exist (robots are 0 to 3)"},
+        {3, -1, "robot -1 does not exist (robots are 0 to 3)"},
+    };
+    for (const Case& c : cases) {
+        app::AppOptions options;
+        options.level = c.level;
+        options.robot = c.robot;
+        EXPECT_EQ(content::QuickStart(options), c.error);
+        EXPECT_FALSE(GameConstants::PlayLevel);
+    }
+    app::AppOptions options;
+    options.level = 6;
+    options.robot = 2;
+    EXPECT_EQ(content::QuickStart(options), "");
+    EXPECT_EQ(GameConstants::currentLevel, 6);
+    EXPECT_EQ(GameConstants::currentRobot, 2);
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_TRUE(Shown("Character/Setup1"));  // a car level
+}
+
+// Every control of a set lies on screen, none covers another, and each stays a comfortable touch
+// target on the smaller screen.
+TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
+    StartLevel(3);
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    RunFor(2.1);
+    for (const char* set : {"HUD/RobotControls", "HUD/JetControls", "HUD/DrivoControls"})
+        At(set)->SetActive(true);
+    At("HUD/FlyingConversionButtons")->SetActive(true);
+    At("HUD/PickUpButton")->SetActive(true);
+    for (auto [w, h] : {std::pair{1280.f, 720.f}, std::pair{1920.f, 1080.f}}) {
+        eng::UiSystem::SetScreenSize(w, h);
+        std::vector<std::pair<std::string, eng::Rect>> rects;
+        for (eng::Button* b : eng::Button::ActiveButtons()) {
+            eng::UiElement e;
+            ASSERT_TRUE(eng::UiSystem::ElementOf(b->gameObject(), e));
+            std::string path = b->gameObject()->path();
+            EXPECT_GE(e.screenRect.x, 0.f) << path;
+            EXPECT_GE(e.screenRect.y, 0.f) << path;
+            EXPECT_LE(e.screenRect.xMax(), w) << path;
+            EXPECT_LE(e.screenRect.yMax(), h) << path;
+            if (w == 1280.f) EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), 56.f) << path;
+            rects.emplace_back(path, e.screenRect);
+        }
+        // The three control sets share the corners by design: compare within a set only.
+        auto setOf = [](const std::string& p) { return p.substr(0, p.find('/', 4)); };
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const auto& [pa, a] = rects[i];
+                const auto& [pb, b] = rects[j];
+                if (setOf(pa) != setOf(pb)) continue;
+                bool apart = a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+                EXPECT_TRUE(apart) << pa << " covers " << pb << " at " << w << "x" << h;
+            }
+    }
+}
+
+}  // namespace
