@@ -23,8 +23,8 @@
 #include "content/GamePlayScene.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -173,11 +173,11 @@ struct Hud {
 };
 
 kits::TouchJoystick* Joystick(GameObject* parent, const std::string& name, const char* h, const char* v) {
-    eng::Image* base = ui::Panel(parent, name, kBottomLeft, {270.f, 270.f}, {340.f, 340.f},
-                                 {1.f, 1.f, 1.f, 0.16f}, true);
+    eng::Image* base =
+        ui::Panel(parent, name, kBottomLeft, {270.f, 270.f}, {340.f, 340.f}, {1.f, 1.f, 1.f, 0.16f}, true);
     base->sprite = ui::Disc();
-    eng::Image* knob = ui::Panel(base->gameObject(), "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f},
-                                 {1.f, 1.f, 1.f, 0.55f});
+    eng::Image* knob =
+        ui::Panel(base->gameObject(), "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f}, {1.f, 1.f, 1.f, 0.55f});
     knob->sprite = ui::Disc();
     auto* stick = base->gameObject()->AddComponent<kits::TouchJoystick>();
     stick->horizontalAxis = h;
@@ -196,17 +196,21 @@ GameObject* Group(GameObject* parent, const std::string& name, bool active) {
 void BuildStatus(GpUiManager* hud, GameObject* status) {
     eng::Image* panel = ui::Panel(status, "Bars", kTopLeft, {320.f, -115.f}, {560.f, 170.f}, c::kPanel);
     GameObject* bars = panel->gameObject();
-    hud->healthBarFiller = ui::MakeBar(bars, "Health", "ARMOUR", kCentre, {0.f, 48.f}, {510.f, 36.f},
-                                       {0.3f, 0.85f, 0.35f, 1.f}).fill;
-    hud->timerFiller = ui::MakeBar(bars, "Timer", "TIME", kCentre, {0.f, 0.f}, {510.f, 36.f},
-                                   {0.95f, 0.78f, 0.2f, 1.f}).fill;
-    hud->staminaFiller = ui::MakeBar(bars, "Stamina", "THRUST", kCentre, {0.f, -48.f}, {510.f, 36.f},
-                                     {0.3f, 0.7f, 1.f, 1.f}).fill;
-    eng::Image* counter = ui::Panel(status, "KillCounter", kTopCentre, {0.f, -75.f}, {300.f, 96.f}, c::kPanel);
+    hud->healthBarFiller =
+        ui::MakeBar(bars, "Health", "ARMOUR", kCentre, {0.f, 48.f}, {510.f, 36.f}, {0.3f, 0.85f, 0.35f, 1.f})
+            .fill;
+    hud->timerFiller =
+        ui::MakeBar(bars, "Timer", "TIME", kCentre, {0.f, 0.f}, {510.f, 36.f}, {0.95f, 0.78f, 0.2f, 1.f})
+            .fill;
+    hud->staminaFiller =
+        ui::MakeBar(bars, "Stamina", "THRUST", kCentre, {0.f, -48.f}, {510.f, 36.f}, {0.3f, 0.7f, 1.f, 1.f})
+            .fill;
+    eng::Image* counter =
+        ui::Panel(status, "KillCounter", kTopCentre, {0.f, -75.f}, {300.f, 96.f}, c::kPanel);
     ui::Label(counter->gameObject(), "Caption", "TARGETS", kCentre, {0.f, 26.f}, {300.f, 36.f}, 26,
               eng::TextAnchor::MiddleCenter, c::kTextDim, true);
-    hud->criminalCount = ui::Label(counter->gameObject(), "Count", "", kCentre, {0.f, -14.f}, {300.f, 54.f}, 46,
-                                   eng::TextAnchor::MiddleCenter, c::kText, true);
+    hud->criminalCount = ui::Label(counter->gameObject(), "Count", "", kCentre, {0.f, -14.f}, {300.f, 54.f},
+                                   46, eng::TextAnchor::MiddleCenter, c::kText, true);
 }
 
 void BuildObjectiveDialog(GpUiManager* hud, GameObject* canvas, const std::vector<GameObject*>& shownAfter,
@@ -228,13 +232,16 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     ui::Dialog d = ui::MakeDialog(canvas, "PauseDialog", "PAUSED", {900.f, 620.f});
     auto* pause = d.root->AddComponent<PauseHandler>();
     pause->jetmap = map;
-    eng::Button* resume = ui::TextButton(d.panel, "ResumeButton", "RESUME", kCentre, {0.f, 70.f}, {520.f, 110.f});
-    OnClick<PauseHandler>(resume, "PauseHandler.ResumeClicked", pause, [](PauseHandler& p) { p.ResumeClicked(); });
+    eng::Button* resume =
+        ui::TextButton(d.panel, "ResumeButton", "RESUME", kCentre, {0.f, 70.f}, {520.f, 110.f});
+    OnClick<PauseHandler>(resume, "PauseHandler.ResumeClicked", pause,
+                          [](PauseHandler& p) { p.ResumeClicked(); });
     eng::Button* restart = ui::TextButton(d.panel, "RestartButton", "RESTART", kCentre, {-135.f, -90.f},
                                           {250.f, 100.f}, c::kAction);
-    OnClick<PauseHandler>(restart, "PauseHandler.RestartClicked", pause, [](PauseHandler& p) { p.RestartClicked(); });
-    eng::Button* home = ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f},
-                                       c::kAction);
+    OnClick<PauseHandler>(restart, "PauseHandler.RestartClicked", pause,
+                          [](PauseHandler& p) { p.RestartClicked(); });
+    eng::Button* home =
+        ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
     hud->pauseDialogue = d.root;
 }
@@ -254,28 +261,32 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     hud->coinText = ui::Label(coins->gameObject(), "Total", "", kCentre, {0.f, -26.f}, {520.f, 44.f}, 32);
     hud->coinField = coins->gameObject();
     hud->coinField2 = coins->gameObject();
-    eng::Button* next = ui::TextButton(done.panel, "NextButton", "NEXT", {0.5f, 0.f}, {0.f, 200.f}, {420.f, 100.f});
-    OnClick<LevelEndHandler>(next, "LevelEndHandler.NextClicked", end, [](LevelEndHandler& h) { h.NextClicked(); });
+    eng::Button* next =
+        ui::TextButton(done.panel, "NextButton", "NEXT", {0.5f, 0.f}, {0.f, 200.f}, {420.f, 100.f});
+    OnClick<LevelEndHandler>(next, "LevelEndHandler.NextClicked", end,
+                             [](LevelEndHandler& h) { h.NextClicked(); });
     eng::Button* again = ui::TextButton(done.panel, "RestartButton", "RESTART", {0.5f, 0.f}, {-140.f, 80.f},
                                         {260.f, 90.f}, c::kAction);
     OnClick<LevelEndHandler>(again, "LevelEndHandler.RestartClicked", end,
                              [](LevelEndHandler& h) { h.RestartClicked(); });
-    eng::Button* home = ui::TextButton(done.panel, "HomeButton", "HOME", {0.5f, 0.f}, {140.f, 80.f}, {260.f, 90.f},
-                                       c::kAction);
-    OnClick<LevelEndHandler>(home, "LevelEndHandler.HomeClicked", end, [](LevelEndHandler& h) { h.HomeClicked(); });
+    eng::Button* home = ui::TextButton(done.panel, "HomeButton", "HOME", {0.5f, 0.f}, {140.f, 80.f},
+                                       {260.f, 90.f}, c::kAction);
+    OnClick<LevelEndHandler>(home, "LevelEndHandler.HomeClicked", end,
+                             [](LevelEndHandler& h) { h.HomeClicked(); });
     hud->levelCompleteDialogue = done.root;
 
     ui::Dialog fail = ui::MakeDialog(root, "LevelFailDialog", "MISSION FAILED", {1000.f, 600.f});
     fail.title->color = c::kFire;
     const char* reasons[] = {"TIME IS UP", "YOUR ROBOT WAS DESTROYED"};
     for (int i = 0; i < 2; ++i) {
-        eng::Text* reason = ui::Label(fail.panel, std::string("Reason") + std::to_string(i), reasons[i], kCentre,
-                                      {0.f, 60.f}, {900.f, 70.f}, 44, eng::TextAnchor::MiddleCenter, c::kText, true);
+        eng::Text* reason =
+            ui::Label(fail.panel, std::string("Reason") + std::to_string(i), reasons[i], kCentre, {0.f, 60.f},
+                      {900.f, 70.f}, 44, eng::TextAnchor::MiddleCenter, c::kText, true);
         reason->gameObject()->SetActive(false);
         hud->reasonsOfLevelFail.emplace_back(reason->gameObject());
     }
-    eng::Button* retry = ui::TextButton(fail.panel, "RestartButton", "RETRY", {0.5f, 0.f}, {-150.f, 110.f},
-                                        {280.f, 100.f});
+    eng::Button* retry =
+        ui::TextButton(fail.panel, "RestartButton", "RETRY", {0.5f, 0.f}, {-150.f, 110.f}, {280.f, 100.f});
     OnClick<LevelEndHandler>(retry, "LevelEndHandler.RestartClicked", end,
                              [](LevelEndHandler& h) { h.RestartClicked(); });
     eng::Button* failHome = ui::TextButton(fail.panel, "HomeButton", "HOME", {0.5f, 0.f}, {150.f, 110.f},
@@ -286,11 +297,13 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     end->levelFailDialogue = fail.root;
 
     ui::Dialog revive = ui::MakeDialog(root, "ReviveDialog", "OUT OF TIME", {900.f, 520.f});
-    ui::Label(revive.panel, "Offer", "Watch a video to get more time?", kCentre, {0.f, 60.f}, {800.f, 60.f}, 38);
-    ui::Bar countdown = ui::MakeBar(revive.panel, "Countdown", "", kCentre, {0.f, -20.f}, {700.f, 30.f}, c::kAccent);
+    ui::Label(revive.panel, "Offer", "Watch a video to get more time?", kCentre, {0.f, 60.f}, {800.f, 60.f},
+              38);
+    ui::Bar countdown =
+        ui::MakeBar(revive.panel, "Countdown", "", kCentre, {0.f, -20.f}, {700.f, 30.f}, c::kAccent);
     countdown.fill->SetFillAmount(0.f);
-    eng::Button* watch = ui::TextButton(revive.panel, "WatchVideoButton", "WATCH VIDEO", {0.5f, 0.f}, {0.f, 90.f},
-                                        {480.f, 100.f});
+    eng::Button* watch = ui::TextButton(revive.panel, "WatchVideoButton", "WATCH VIDEO", {0.5f, 0.f},
+                                        {0.f, 90.f}, {480.f, 100.f});
     OnClick<LevelEndHandler>(watch, "LevelEndHandler.WatchVideoClicked", end,
                              [](LevelEndHandler& h) { h.WatchVideoClicked(); });
     hud->revive_dilog = revive.root;
@@ -300,7 +313,8 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
 }
 
 GameObject* Hint(GameObject* canvas, const std::string& name, const std::string& text) {
-    eng::Image* panel = ui::Panel(canvas, name, kTopCentre, {0.f, -260.f}, {1100.f, 150.f}, c::kPanelSolid, true);
+    eng::Image* panel =
+        ui::Panel(canvas, name, kTopCentre, {0.f, -260.f}, {1100.f, 150.f}, c::kPanelSolid, true);
     ui::Label(panel->gameObject(), "Text", text, kCentre, {-60.f, 0.f}, {940.f, 130.f}, 34,
               eng::TextAnchor::MiddleCenter);
     auto* close = panel->gameObject()->AddComponent<eng::Button>();
@@ -326,7 +340,8 @@ Hud BuildHud(GamePlayRefs& refs) {
     hud->staminaIncreaseAmount = 0.12f;
     hud->staminaDecreaseAmount = 0.08f;
 
-    eng::Image* glow = ui::Panel(canvas, "Glow", kCentre, {0.f, 0.f}, {0.f, 0.f}, {0.9f, 0.05f, 0.05f, 0.22f});
+    eng::Image* glow =
+        ui::Panel(canvas, "Glow", kCentre, {0.f, 0.f}, {0.f, 0.f}, {0.9f, 0.05f, 0.05f, 0.22f});
     ui::Fill(glow->gameObject());
     glow->gameObject()->SetActive(false);
     hud->GlowImage = glow->gameObject();
@@ -345,25 +360,26 @@ Hud BuildHud(GamePlayRefs& refs) {
     pad->verticalAxis = "Vertical_Touch";
     kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
 
-    out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight, {-230.f, 230.f},
-                                     230.f, c::kFire);
-    eng::Button* fly = ui::RoundButton(out.robotControls, "FlyButton", "FLY", "", kBottomRight, {-210.f, 500.f},
-                                       150.f);
-    OnClick<GpUiManager>(fly, "GpUiManager.flyButtonPressed", hud, [](GpUiManager& h) { h.flyButtonPressed(); });
-    eng::Button* equip = ui::RoundButton(out.robotControls, "EquipButton", "ARM", "", kBottomRight,
-                                         {-430.f, 420.f}, 120.f);
+    out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight,
+                                     {-230.f, 230.f}, 230.f, c::kFire);
+    eng::Button* fly =
+        ui::RoundButton(out.robotControls, "FlyButton", "FLY", "", kBottomRight, {-260.f, 470.f}, 150.f);
+    OnClick<GpUiManager>(fly, "GpUiManager.flyButtonPressed", hud,
+                         [](GpUiManager& h) { h.flyButtonPressed(); });
+    eng::Button* equip =
+        ui::RoundButton(out.robotControls, "EquipButton", "ARM", "", kBottomRight, {-470.f, 400.f}, 120.f);
     OnClick<GpUiManager>(equip, "GpUiManager.equipWeaponButtonPressed", hud,
                          [](GpUiManager& h) { h.equipWeaponButtonPressed(); });
 
     // The rocket button's first child is the cooldown overlay the HUD fills while the launcher re-arms.
     GameObject* rocket = GameObject::Create("RocketButton", out.robotControls);
-    ui::Place(rocket, kBottomRight, {-480.f, 180.f}, {160.f, 160.f});
+    ui::Place(rocket, kBottomRight, {-480.f, 170.f}, {160.f, 160.f});
     auto* rocketImage = rocket->AddComponent<eng::Image>();
     rocketImage->sprite = ui::Disc();
     rocketImage->color = c::kAction;
     auto* rocketButton = rocket->AddComponent<eng::Button>();
-    eng::Image* cooldown = ui::Panel(rocket, "Cooldown", kCentre, {0.f, 0.f}, {160.f, 160.f},
-                                     {1.f, 0.62f, 0.1f, 0.45f});
+    eng::Image* cooldown =
+        ui::Panel(rocket, "Cooldown", kCentre, {0.f, 0.f}, {160.f, 160.f}, {1.f, 0.62f, 0.1f, 0.45f});
     cooldown->sprite = ui::Disc();
     cooldown->type = eng::Image::Type::Filled;
     cooldown->fillMethod = eng::Image::FillMethod::Radial360;
@@ -387,18 +403,19 @@ Hud BuildHud(GamePlayRefs& refs) {
     Joystick(out.jetControls, "Joystick", "PlaneHorizontal", "PlaneVertical");
     eng::Button* boost = ui::RoundButton(out.jetControls, "BoostButton", "BOOST", "", kBottomRight,
                                          {-230.f, 230.f}, 230.f, c::kAccent);
-    OnDown<GpUiManager>(boost, "GpUiManager.JetBoostPressed", hud, [](GpUiManager& h) { h.JetBoostPressed(); });
+    OnDown<GpUiManager>(boost, "GpUiManager.JetBoostPressed", hud,
+                        [](GpUiManager& h) { h.JetBoostPressed(); });
     OnUp<GpUiManager>(boost, "GpUiManager.JetBoostDactive", hud, [](GpUiManager& h) { h.JetBoostDactive(); });
     hud->jetCanvas = out.jetControls;
 
     // Conversion buttons on the right edge, revealed 12 s into a level.
     out.robocarConversionButtons = Group(canvas, "RobocarConversionButtons", false);
-    eng::Button* toCar = ui::RoundButton(out.robocarConversionButtons, "CarButton", "CAR", "", {1.f, 0.5f},
-                                         {-110.f, 150.f}, 140.f, c::kGo);
+    eng::Button* toCar = ui::RoundButton(out.robocarConversionButtons, "CarButton", "CAR", "", kBottomRight,
+                                         {-100.f, 760.f}, 130.f, c::kGo);
     OnClick<GpUiManager>(toCar, "GpUiManager.SwitchJetModePressed", hud,
                          [](GpUiManager& h) { h.SwitchJetModePressed(); });
-    eng::Button* toRobot = ui::RoundButton(out.robocarConversionButtons, "RobotButton", "ROBOT", "", {1.f, 0.5f},
-                                           {-110.f, 150.f}, 140.f, c::kGo);
+    eng::Button* toRobot = ui::RoundButton(out.robocarConversionButtons, "RobotButton", "ROBOT", "",
+                                           kBottomRight, {-100.f, 760.f}, 130.f, c::kGo);
     OnClick<GpUiManager>(toRobot, "GpUiManager.SwitchRobotModePressed", hud,
                          [](GpUiManager& h) { h.SwitchRobotModePressed(); });
     toRobot->gameObject()->SetActive(false);
@@ -407,10 +424,11 @@ Hud BuildHud(GamePlayRefs& refs) {
 
     out.flyingConversionButtons = Group(canvas, "FlyingConversionButtons", false);
     eng::Button* takeOff = ui::RoundButton(out.flyingConversionButtons, "FlyingCarButton", "TAKE OFF", "",
-                                           {1.f, 0.5f}, {-110.f, -20.f}, 140.f, c::kGo);
-    OnClick<GpUiManager>(takeOff, "GpUiManager.FlyingCarPressed", hud, [](GpUiManager& h) { h.FlyingCarPressed(); });
-    eng::Button* land = ui::RoundButton(out.flyingConversionButtons, "GroundCarButton", "LAND", "", {1.f, 0.5f},
-                                        {-110.f, -20.f}, 140.f, c::kGo);
+                                           kBottomRight, {-100.f, 600.f}, 130.f, c::kGo);
+    OnClick<GpUiManager>(takeOff, "GpUiManager.FlyingCarPressed", hud,
+                         [](GpUiManager& h) { h.FlyingCarPressed(); });
+    eng::Button* land = ui::RoundButton(out.flyingConversionButtons, "GroundCarButton", "LAND", "",
+                                        kBottomRight, {-100.f, 600.f}, 130.f, c::kGo);
     OnClick<GpUiManager>(land, "GpUiManager.GroundCarActivePressed", hud,
                          [](GpUiManager& h) { h.GroundCarActivePressed(); });
     land->gameObject()->SetActive(false);
@@ -418,19 +436,21 @@ Hud BuildHud(GamePlayRefs& refs) {
     out.flyingcarDeActiveButton = land->gameObject();
 
     // Rescue: the pick-up button hides itself when pressed.
-    eng::Button* pick = ui::RoundButton(canvas, "PickUpButton", "PICK UP", "", kBottomRight, {-720.f, 200.f}, 170.f,
-                                        c::kGo);
-    OnClick<GpUiManager>(pick, "GpUiManager.pickUpButtonPressed", hud, [](GpUiManager& h) { h.pickUpButtonPressed(); });
+    eng::Button* pick =
+        ui::RoundButton(canvas, "PickUpButton", "PICK UP", "", kBottomRight, {-720.f, 200.f}, 170.f, c::kGo);
+    OnClick<GpUiManager>(pick, "GpUiManager.pickUpButtonPressed", hud,
+                         [](GpUiManager& h) { h.pickUpButtonPressed(); });
     pick->gameObject()->SetActive(false);
     hud->rescueControls.emplace_back(pick->gameObject());
 
-    // Status: bars top left, kill counter top centre, pause top right, minimap under it. All of it
+    // Status: bars top left with the minimap under them, kill counter top centre, pause top right. All of it
     // comes up when the objective dialog is confirmed.
     GameObject* status = Group(canvas, "Status", false);
     BuildStatus(hud, status);
     eng::Button* pause = ui::RoundButton(status, "PauseButton", "II", "", kTopRight, {-90.f, -90.f}, 120.f);
-    OnClick<GpUiManager>(pause, "GpUiManager.ShowPauseDialogue", hud, [](GpUiManager& h) { h.ShowPauseDialogue(); });
-    eng::Image* map = ui::Panel(status, "Minimap", kTopRight, {-190.f, -310.f}, {300.f, 300.f}, c::kPanel);
+    OnClick<GpUiManager>(pause, "GpUiManager.ShowPauseDialogue", hud,
+                         [](GpUiManager& h) { h.ShowPauseDialogue(); });
+    eng::Image* map = ui::Panel(status, "Minimap", kTopLeft, {190.f, -390.f}, {300.f, 300.f}, c::kPanel);
     ui::Label(map->gameObject(), "North", "N", kTopCentre, {0.f, -24.f}, {60.f, 40.f}, 28,
               eng::TextAnchor::MiddleCenter, c::kTextDim, true);
     map->gameObject()->SetActive(false);
@@ -440,10 +460,12 @@ Hud BuildHud(GamePlayRefs& refs) {
     // Shown again after a pick-up.
     hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
 
-    GameObject* hint0 = Hint(canvas, "TutorialHint",
-                             "Left stick: walk.  Drag on the right: look.  Hold FIRE: miniguns.  FLY: take off.");
-    GameObject* hint1 = Hint(canvas, "TutorialHint1",
-                             "Walk up to the injured person and press PICK UP, then carry them to the marked spot.");
+    GameObject* hint0 =
+        Hint(canvas, "TutorialHint",
+             "Left stick: walk.  Drag on the right: look.  Hold FIRE: miniguns.  FLY: take off.");
+    GameObject* hint1 =
+        Hint(canvas, "TutorialHint1",
+             "Walk up to the injured person and press PICK UP, then carry them to the marked spot.");
     BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
     BuildPauseDialog(hud, canvas, out.map);
     BuildLevelEnd(hud, canvas, refs);
@@ -452,8 +474,8 @@ Hud BuildHud(GamePlayRefs& refs) {
     auto* dim = loading->AddComponent<eng::Image>();
     dim->color = {0.02f, 0.03f, 0.05f, 1.f};
     dim->raycastTarget = true;
-    ui::Label(loading, "Text", "LOADING...", kCentre, {0.f, 0.f}, {800.f, 100.f}, 60, eng::TextAnchor::MiddleCenter,
-              c::kText, true);
+    ui::Label(loading, "Text", "LOADING...", kCentre, {0.f, 0.f}, {800.f, 100.f}, 60,
+              eng::TextAnchor::MiddleCenter, c::kText, true);
     loading->SetActive(false);
     hud->dummyLoading = loading;
     return out;
@@ -499,7 +521,8 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 
     OnDown<GamePlayManager>(hud.fireButton, "GamePlayManager.OnFireDown", hub,
                             [](GamePlayManager& h) { h.OnFireDown(); });
-    OnUp<GamePlayManager>(hud.fireButton, "GamePlayManager.OnFireUp", hub, [](GamePlayManager& h) { h.OnFireUp(); });
+    OnUp<GamePlayManager>(hud.fireButton, "GamePlayManager.OnFireUp", hub,
+                          [](GamePlayManager& h) { h.OnFireUp(); });
 
     hub->myPlayer = refs.Named("myPlayer");
     hub->playerCam = refs.Named("playerCam");
@@ -532,8 +555,8 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     hub->carMaterial = refs.Material("carBody");
     hub->wigsMaterial = refs.Material("carWigs");
     // Robots 0 to 3: green, yellow, red and blue, as the car colours.
-    const eng::Color tones[] = {{0.2f, 0.75f, 0.3f}, {0.95f, 0.85f, 0.1f}, {0.85f, 0.15f, 0.12f},
-                                {0.15f, 0.35f, 0.9f}};
+    const eng::Color tones[] = {
+        {0.2f, 0.75f, 0.3f}, {0.95f, 0.85f, 0.1f}, {0.85f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.9f}};
     const eng::Color trim{0.18f, 0.2f, 0.24f};
     for (int i = 0; i < 4; ++i) {
         hub->robotBodyTexture.push_back(Tinted("robot" + std::to_string(i) + "-body", tones[i], trim));

@@ -177,6 +177,7 @@ TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
         eng::UiSystem::SetScreenSize(w, h);
         std::vector<std::pair<std::string, eng::Rect>> rects;
         for (eng::Button* b : eng::Button::ActiveButtons()) {
+            if (b->gameObject()->root()->name != "HUD") continue;
             eng::UiElement e;
             ASSERT_TRUE(eng::UiSystem::ElementOf(b->gameObject(), e));
             std::string path = b->gameObject()->path();
@@ -187,13 +188,18 @@ TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
             if (w == 1280.f) EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), 56.f) << path;
             rects.emplace_back(path, e.screenRect);
         }
-        // The three control sets share the corners by design: compare within a set only.
-        auto setOf = [](const std::string& p) { return p.substr(0, p.find('/', 4)); };
+        // The three control sets take turns on the same corners; everything else shares the screen with
+        // each of them.
+        auto setOf = [](const std::string& p) {
+            for (const char* s : {"HUD/RobotControls/", "HUD/JetControls/", "HUD/DrivoControls/"})
+                if (p.rfind(s, 0) == 0) return std::string(s);
+            return std::string();
+        };
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const auto& [pa, a] = rects[i];
                 const auto& [pb, b] = rects[j];
-                if (setOf(pa) != setOf(pb)) continue;
+                if (!setOf(pa).empty() && !setOf(pb).empty() && setOf(pa) != setOf(pb)) continue;
                 bool apart = a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
                 EXPECT_TRUE(apart) << pa << " covers " << pb << " at " << w << "x" << h;
             }

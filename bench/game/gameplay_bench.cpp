@@ -1,0 +1,62 @@
+// A running level and a reload of "GamePlay", on the real scene.
+#include <benchmark/benchmark.h>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/state/GameConstants.h"
+
+namespace {
+
+void FreshProcess() {
+    eng::Log::SetStderr(false);
+    eng::Engine::ResetForTests();
+    eng::PlayerPrefs::OpenInMemory();
+    eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
+    GameConstants::ResetForTests();
+    content::RegisterScenes();
+}
+
+void StartLevel(int level) {
+    GameConstants::currentLevel = level;
+    GameConstants::PlayLevel = true;
+    eng::SceneManager::LoadNow("GamePlay");
+}
+
+void Press(const std::string& label) {
+    for (eng::Button* b : eng::Button::ActiveButtons())
+        for (const std::string& l : b->Labels())
+            if (l == label) {
+                b->Click();
+                return;
+            }
+}
+
+// One frame of level 3 once its set-up has run: criminals out, objective confirmed, controls up.
+void BM_RunningLevelFrame(benchmark::State& state) {
+    FreshProcess();
+    StartLevel(3);
+    while (eng::Time::timeD() < 10.2) eng::Engine::Frame(1.0 / 60.0);
+    Press("ObjectiveDialogueHandler.OkButtonClicked");
+    while (eng::Time::timeD() < 12.5) eng::Engine::Frame(1.0 / 60.0);
+    for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// Tearing "GamePlay" down and building it again, as restart does.
+void BM_GamePlayReload(benchmark::State& state) {
+    FreshProcess();
+    StartLevel(3);
+    for (auto _ : state) {
+        GameConstants::PlayLevel = true;
+        eng::SceneManager::LoadNow("GamePlay");
+    }
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_GamePlayReload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
