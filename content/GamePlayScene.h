@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Material.h"
 
 namespace content {
 
@@ -36,12 +35,6 @@ struct GamePlayRefs {
     eng::GameObject* Named(const std::string& key) const {
         auto it = named.find(key);
         return it == named.end() ? nullptr : it->second;
-    }
-    // Shared materials one area builds and another recolours ("robotHat", "carBody", ...).
-    std::map<std::string, eng::MaterialPtr> materials;
-    eng::MaterialPtr Material(const std::string& key) const {
-        auto it = materials.find(key);
-        return it == materials.end() ? nullptr : it->second;
     }
 };
 

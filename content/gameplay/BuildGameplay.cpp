@@ -6,15 +6,14 @@
 //   "myPlayer"            the robot: HeroCtrl, HeroControllerExtension
 //   "playerCam"           the robot's camera rig: kits::OrbitCamera, ShakeCamera
 //   "dustParticles"       landing dust (inactive)
-//   "miniGun", "miniGun2" the two miniguns (MiniGun_FireScript_Handler), "gun", "gun1" their
+//   "miniGun", "miniGun2" the two miniguns (MiniGun_FireScript_Handler), "Gun", "Gun1" their
 //                         opening/closing Animation with clips "gun_open", "gun_close"
 //   "rocketLauncher"      LauncherMechanics_Handler
 //   "groundCar", "groundcarParent", "drivoCamera", "convertedcar", "transferRobo", "jet", "jetParent",
 //   "jetcam", "boostParticles", "robotDeathScene", "flareParticles", "dummyEnv", "enemySpawner",
 //   "jetToRobotAnim", "robotToJetAnim"
 //   "robotConversionSound", "boostSound"  objects carrying the AudioSource
-// Materials from GamePlayRefs::materials: "robotHat", "robotBody" (take the robot's textures),
-// "carBody", "carWigs" (take the robot's colour).
+// The robot's textures and the materials the hub recolours come from PlayerAssetsFor(refs).
 //
 // Published for the entry component: robotControls, jetControls, convertToJetButton.
 #include <functional>
@@ -23,6 +22,7 @@
 #include "content/GamePlayScene.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/player/PlayerAssets.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -489,21 +489,6 @@ T* ComponentOf(GamePlayRefs& refs, const char* key) {
     return o ? o->GetComponentInChildren<T>(true) : nullptr;
 }
 
-eng::TexturePtr Tinted(const std::string& name, eng::Color base, eng::Color trim) {
-    // A small two-tone pattern so each robot reads differently even without authored textures.
-    const int n = 16;
-    auto t = eng::Texture::Solid(name, n, n, 255, 255, 255);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            eng::Color col = (y % 8 < 2) ? trim : base;
-            uint8_t* p = &t->pixels[(static_cast<size_t>(y) * n + x) * 4];
-            p[0] = static_cast<uint8_t>(col.r * 255.f);
-            p[1] = static_cast<uint8_t>(col.g * 255.f);
-            p[2] = static_cast<uint8_t>(col.b * 255.f);
-        }
-    return t;
-}
-
 void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     auto* hub = refs.gpManager->AddComponent<GamePlayManager>();
     hub->gpUiManager = hud.manager;
@@ -530,8 +515,8 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     hub->miniGunFireHandler = ComponentOf<MiniGun_FireScript_Handler>(refs, "miniGun");
     hub->miniGunFireHandler2 = ComponentOf<MiniGun_FireScript_Handler>(refs, "miniGun2");
     hub->rocketLauncherHandler = ComponentOf<LauncherMechanics_Handler>(refs, "rocketLauncher");
-    hub->Gun = ComponentOf<eng::Animation>(refs, "gun");
-    hub->Gun1 = ComponentOf<eng::Animation>(refs, "gun1");
+    hub->Gun = ComponentOf<eng::Animation>(refs, "Gun");
+    hub->Gun1 = ComponentOf<eng::Animation>(refs, "Gun1");
     hub->groundCar = refs.Named("groundCar");
     hub->groundcarParent = refs.Named("groundcarParent");
     hub->drivoCamera = refs.Named("drivoCamera");
@@ -550,18 +535,14 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     hub->jetToRobotAnim = refs.Named("jetToRobotAnim");
     hub->robotToJetAnim = refs.Named("robotToJetAnim");
 
-    hub->robotHat = refs.Material("robotHat");
-    hub->robotBody = refs.Material("robotBody");
-    hub->carMaterial = refs.Material("carBody");
-    hub->wigsMaterial = refs.Material("carWigs");
-    // Robots 0 to 3: green, yellow, red and blue, as the car colours.
-    const eng::Color tones[] = {
-        {0.2f, 0.75f, 0.3f}, {0.95f, 0.85f, 0.1f}, {0.85f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.9f}};
-    const eng::Color trim{0.18f, 0.2f, 0.24f};
-    for (int i = 0; i < 4; ++i) {
-        hub->robotBodyTexture.push_back(Tinted("robot" + std::to_string(i) + "-body", tones[i], trim));
-        hub->robotHatTexture.push_back(Tinted("robot" + std::to_string(i) + "-hat", trim, tones[i]));
-    }
+    const PlayerAssets& looks = PlayerAssetsFor(refs);
+    hub->robotBodyTexture = looks.robotBodyTexture;
+    hub->robotHatTexture = looks.robotHatTexture;
+    hub->carMaterial = looks.carMaterial;
+    hub->wigsMaterial = looks.wigsMaterial;
+    hub->robotHat = looks.robotHat;
+    hub->robotBody = looks.robotBody;
+    hub->timeToTransform = 1.5f;  // the length of the player's transformation clips
 }
 
 }  // namespace

@@ -185,7 +185,9 @@ TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
             EXPECT_GE(e.screenRect.y, 0.f) << path;
             EXPECT_LE(e.screenRect.xMax(), w) << path;
             EXPECT_LE(e.screenRect.yMax(), h) << path;
-            if (w == 1280.f) EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), 56.f) << path;
+            if (w == 1280.f) {
+                EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), 56.f) << path;
+            }
             rects.emplace_back(path, e.screenRect);
         }
         // The three control sets take turns on the same corners; everything else shares the screen with

@@ -19,11 +19,18 @@ TEST(LevelData, TheShippedFileHasAPlayableRecordForEveryLevel) {
         EXPECT_FALSE(r.objective.empty());
         bool story = r.level <= GameConstants::TotalLevels;
         // A story level is won by its kill target or by delivering a person to a final spot.
-        if (story && (r.shooting || r.dual) && r.level != 8)
+        if (story && (r.shooting || r.dual) && r.level != 8) {
             EXPECT_EQ(r.enemies.size(), size_t(r.killTarget));
-        if (r.shooting || r.dual) EXPECT_GT(r.killTarget, 0);
-        if (r.rescue || r.dual) EXPECT_TRUE(r.finalSpot.has_value());
-        if (!story) EXPECT_TRUE(r.shooting && !r.rescue && !r.dual);
+        }
+        if (r.shooting || r.dual) {
+            EXPECT_GT(r.killTarget, 0);
+        }
+        if (r.rescue || r.dual) {
+            EXPECT_TRUE(r.finalSpot.has_value());
+        }
+        if (!story) {
+            EXPECT_TRUE(r.shooting && !r.rescue && !r.dual);
+        }
     }
     // The car levels are rescues or the aircraft hunt, never a walk among criminals.
     for (int car : {2, 4, 6, 8}) EXPECT_TRUE(levels[car].enemies.empty());

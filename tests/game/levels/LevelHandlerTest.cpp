@@ -100,8 +100,9 @@ TEST_P(LevelTimeline, RaisesTheRecordsEventsInOrderAtTheirTimes) {
         } else {
             EXPECT_NEAR(r.gt, 2.0, kDt) << c.what;
         }
-        if (r.name == "LevelHandler.SetPickUpPosition")
+        if (r.name == "LevelHandler.SetPickUpPosition") {
             EXPECT_EQ(r.args[0], "LevelHandler/Level" + std::to_string(c.level) + "/Pick");
+        }
     }
     // The record's content comes to life with the weapons, and the start point follows it.
     EXPECT_TRUE(root_->GetChild(c.level)->activeSelf());
