@@ -5,7 +5,8 @@ namespace front {
 InputBindings InputBindings::Defaults() {
     InputBindings b;
     b.keyButtons = {
-        {"f", {"GpUiManager.fireButtonPressed"}},
+        // The HUD's fire button spins the miniguns up on press and stops them on release.
+        {"f", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed"}},
         {"space", {"GpUiManager.flyButtonPressed"}},
         {"r", {"GpUiManager.rocketFireButtonPressed"}},
         {"e", {"GpUiManager.pickUpButtonPressed"}},
@@ -16,6 +17,8 @@ InputBindings InputBindings::Defaults() {
         {"left shift", {"GpUiManager.JetBoostPressed"}},
         // Escape is also the back key the menus read themselves; in a level it pauses and resumes.
         {"escape", {"PauseHandler.ResumeClicked", "GpUiManager.ShowPauseDialogue"}},
+        // Enter confirms the objective and moves on from a completed level.
+        {"return", {"ObjectiveDialogueHandler.OkButtonClicked", "LevelEndHandler.NextClicked"}},
     };
     b.gamepadKeys = {
         {"a", "space"},
