@@ -605,7 +605,11 @@ void SceneRenderer::Render(int width, int height) {
                 glDisable(GL_CULL_FACE);
             else
                 glEnable(GL_CULL_FACE);
-            d.TextureFor(m ? m->mainTexture : nullptr).Bind(0);
+            // A texture met for the first time is created on the active unit, which may be the shadow
+            // map's: bind the shadow map again after it.
+            const gl::Texture& tex = d.TextureFor(m ? m->mainTexture : nullptr);
+            if (useShadow) d.shadowMap.depth().Bind(1);
+            tex.Bind(0);
             const auto& sm = b.gpu->submeshes[submesh];
             b.gpu->buffer.Bind();
             b.gpu->buffer.SetInstances(b.models.data(), b.models.size() * sizeof(Mat4));

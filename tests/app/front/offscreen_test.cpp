@@ -8,6 +8,9 @@
 #include "app/front/FrontEnd.h"
 #include "app/front/TestCity.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -159,6 +162,40 @@ TEST_F(Offscreen, CityWithSunShadowsFogAndEffects) {
     // The top row is sky, the bottom row is ground: they differ.
     Pixel top = At(px, w, w / 2, 1), bottom = At(px, w, w / 2, h - 2);
     EXPECT_GT(std::abs(top.b - bottom.b) + std::abs(top.r - bottom.r), 40);
+}
+
+TEST_F(Offscreen, ShadowsSurviveATextureUploadedInTheFrame) {
+    // The ground and the box upload their textures while the frame draws; the sun's shadow map must still be
+    // the one the lit pass reads. The sun shines along +z, so the shadow lies above the box on screen.
+    eng::SceneManager::Register("Shadow", [](eng::Scene&) {
+        eng::GameObject* ground = eng::GameObject::Create("Ground");
+        auto tiles = eng::Material::Create("Ground");
+        tiles->mainTexture = eng::Texture::Solid("Tiles", 4, 4, 180, 180, 180);
+        ground->AddComponent<eng::MeshRenderer>(eng::Mesh::Plane(60.f, 60.f, 1), tiles);
+        eng::GameObject* box = eng::GameObject::Create("Box");
+        box->transform().localPosition = {0.f, 2.f, 0.f};
+        auto mat = eng::Material::Create("Painted");
+        mat->mainTexture = eng::Texture::Solid("Paint", 4, 4, 200, 60, 60);
+        box->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(eng::Vec3(2.f, 4.f, 2.f)), mat);
+        eng::GameObject* sun = eng::GameObject::Create("Sun");
+        sun->transform().localRotation = eng::Euler(60.f, 0.f, 0.f);
+        sun->AddComponent<eng::Light>()->shadows = eng::Light::Shadows::Hard;
+        eng::GameObject* cam = eng::GameObject::Create("Cam");
+        cam->transform().localPosition = {0.f, 30.f, 0.f};
+        cam->transform().localRotation = eng::Euler(90.f, 0.f, 0.f);
+        cam->AddComponent<eng::Camera>();
+    });
+    eng::SceneManager::LoadNow("Shadow");
+    eng::Engine::Frame(1.0 / 60);
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    auto sum = [&](int x, int y) {
+        Pixel p = At(px, w, x, y);
+        return p.r + p.g + p.b;
+    };
+    int shadow = sum(w / 2, h / 2 - 24), lit = sum(w / 2, h / 2 + 60), side = sum(w / 2 - 90, h / 2 - 24);
+    EXPECT_LT(shadow * 10, lit * 8) << shadow << " vs " << lit;
+    EXPECT_LT(shadow * 10, side * 8) << shadow << " vs " << side;
 }
 
 }  // namespace
