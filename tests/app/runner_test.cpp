@@ -61,8 +61,8 @@ TEST_F(HeadlessRun, StopsAtTheTimeLimitAndSumsUp) {
     options_.traceFile = (dir_ / "run.jsonl").string();
     EXPECT_EQ(Run(), 0) << err_.str();
     EXPECT_EQ(out_.str(),
-              "mechshift: 120 frames, 2.00 s game time, 2.00 s real time; scenes: RunnerTest; seed 7; time "
-              "limit\n");
+              "mechshift: 120 frames, 2.00 s game time, 2.00 s real time; scenes: Splash, GamePlay; seed 7; "
+              "time limit\n");
     std::ifstream trace(options_.traceFile);
     std::string first;
     std::getline(trace, first);
@@ -72,15 +72,22 @@ TEST_F(HeadlessRun, StopsAtTheTimeLimitAndSumsUp) {
 TEST_F(HeadlessRun, ScriptDrivesTheSceneUntilQuit) {
     options_.until = 60.0;
     options_.dt = 0.1;
+    // From the splash into the game's main menu, on to level selection, then out.
     options_.scriptFile = Write("quit.script",
-                                "at 0.5 click RunnerTestMenu.PlayClicked\n"
+                                "at 0.5 click MainMenuHandler.PlayButtonClicked\n"
                                 "at 0.5 ad available 0   # the ad stand-in answers\n"
-                                "at 1 click RunnerTest/Menu/Quit\n");
-    eng::LogCapture log;
+                                "at 1 quit\n");
+    options_.traceFile = (dir_ / "run.jsonl").string();
     EXPECT_EQ(Run(), 0) << err_.str();
     EXPECT_NE(out_.str().find("mechshift: 10 frames, 1.00 s game time"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("; quit"), std::string::npos) << out_.str();
-    EXPECT_TRUE(log.Contains("RunnerTest: play 1"));
+    std::ifstream trace(options_.traceFile);
+    bool levelSelectionShown = false;
+    for (std::string line; std::getline(trace, line);)
+        if (line.find("\"kind\":\"activate\"") != std::string::npos &&
+            line.find("\"path\":\"LevelSelection\"") != std::string::npos)
+            levelSelectionShown = true;
+    EXPECT_TRUE(levelSelectionShown);
 }
 
 TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {

@@ -132,6 +132,9 @@ TEST_F(ServicesSceneTest, ScriptedInterstitialWaitsForTheScript) {
 
 TEST_F(ServicesSceneTest, BannersAppearWhereTheSdkPutsThem) {
     StartWithAds();
+    // The main menu asks for the banner as it starts; begin without it.
+    AdsUtility::hideBanner();
+    Frames(1);
     EXPECT_FALSE(Shown("Services/AdOverlay/Banner"));
     AdsUtility::showBanner();
     AdsUtility::showBigBanner(BigBannerPosition::Right);

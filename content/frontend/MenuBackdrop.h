@@ -1,0 +1,19 @@
+// The 3D scene behind the main menu: a plaza in the city at dusk, the player's robot standing in
+// front of a low camera, the conversion burst, and the flying car that takes off in its place.
+#pragma once
+
+#include "content/frontend/Art.h"
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+struct MenuBackdrop {
+    eng::GameObject* root = nullptr;       // the scenery, hidden when the menu is left
+    eng::GameObject* groundcam = nullptr;  // the standing robot and the low camera on it
+    eng::GameObject* converter = nullptr;  // the conversion burst, inactive until it plays
+    eng::GameObject* flyingcar = nullptr;  // the flying car, inactive until the robot has converted
+};
+
+MenuBackdrop BuildMenuBackdrop(eng::GameObject* parent, const art::RobotLook& look);
+
+}  // namespace content
