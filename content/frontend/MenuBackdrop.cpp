@@ -218,15 +218,16 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, const art::RobotLook& look) {
     m.flyingcar->transform().localPosition = {0, 1.0f, 0};
     m.flyingcar->transform().SetLocalEulerAngles({0, 200, 0});
     {
-        auto clip = eng::AnimationClip::Create("TakeOff", 6.f, eng::WrapMode::Once);
+        // Shorter than the 6 s the menu waits before levelling the wings, so the flight has ended by then.
+        auto clip = eng::AnimationClip::Create("TakeOff", 5.4f, eng::WrapMode::Once);
         clip->AddPositionKey("", 0.f, {0, 1.0f, 0});
         clip->AddPositionKey("", 1.5f, {0, 2.4f, 0.4f});
         clip->AddPositionKey("", 3.5f, {-2.6f, 3.8f, 3.5f});
-        clip->AddPositionKey("", 6.f, {-1.0f, 3.2f, 1.6f});
+        clip->AddPositionKey("", 5.4f, {-1.0f, 3.2f, 1.6f});
         clip->AddEulerKey("", 0.f, {0, 200, 0});
         clip->AddEulerKey("", 1.5f, {-8, 200, 0});
         clip->AddEulerKey("", 3.5f, {-4, 150, -26});
-        clip->AddEulerKey("", 6.f, {4, 205, 18});
+        clip->AddEulerKey("", 5.4f, {4, 205, 18});
         m.flyingcar->AddComponent<eng::Animation>()->AddClip(clip);
     }
     GameObject* hull =

@@ -1,0 +1,433 @@
+// The screens around the levels in the real scenes, driven as a player would: from a cold start
+// through the splash to the main menu, the welcome bonus, the rate-us prompt, settings, level
+// selection, robot selection and into gameplay, plus the daily award and the back key.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "content/Scenes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Commands.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/DailyRewardManager.h"
+#include "game/frontend/RobotSelectionHandler.h"
+#include "game/state/SaveKeys.h"
+
+namespace {
+
+constexpr int64_t kHour = TimeSpan::TicksPerHour;
+constexpr int64_t kStart = 638'448'516'000'000'000;  // 2024-03-01 09:00 UTC
+
+class FrontEndTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        DailyRewardManager::ResetForTests();
+        content::RegisterScenes();
+        // Consent answered on an earlier launch, so the ad SDK comes up by itself.
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+    }
+    void TearDown() override {
+        DailyRewardManager::ResetForTests();
+        GameFixture::TearDown();
+    }
+
+    // A launch: the splash, then the background load of "GamePlay".
+    void Launch() {
+        eng::SceneManager::LoadNow("Splash");
+        Frames(12);
+        ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "GamePlay");
+    }
+    // The app quits as the player would (its quit steps run) and the process ends.
+    static void Shutdown() {
+        eng::Engine::Quit();
+        eng::SceneManager::Unload();
+    }
+    // A new process on the same store.
+    void StartAgain() {
+        eng::Engine::ClearQuit();
+        GameConstants::ResetForTests();
+        DailyRewardManager::ResetForTests();
+        sdk::AdMediation::ResetForTests();
+        Launch();
+    }
+    void Relaunch() {
+        Shutdown();
+        StartAgain();
+    }
+    // A reload of "GamePlay" in the same run (a back button, a finished level).
+    void Reload() {
+        eng::SceneManager::LoadScene("GamePlay");
+        Frames(2);
+    }
+
+    static eng::GameObject* Obj(const std::string& path) { return eng::GameObject::FindPath(path); }
+    static bool Shown(const std::string& path) {
+        eng::GameObject* o = Obj(path);
+        return o && o->activeInHierarchy();
+    }
+    // Clicks the one active button with this object name, as a tap would.
+    static bool Click(const std::string& name) {
+        eng::Button* found = nullptr;
+        for (eng::Button* b : eng::Button::ActiveButtons())
+            if (b->gameObject()->name == name) {
+                EXPECT_EQ(found, nullptr) << "two active buttons named " << name;
+                found = b;
+            }
+        EXPECT_NE(found, nullptr) << "no active button named " << name;
+        if (!found) return false;
+        bool ran = found->Click();
+        Frames(1);
+        return ran;
+    }
+    static bool Interactable(const std::string& name) {
+        for (eng::Button* b : eng::Button::ActiveButtons())
+            if (b->gameObject()->name == name) return b->IsInteractable();
+        return false;
+    }
+    static void Ad(const std::string& verb) {
+        std::string error;
+        ASSERT_TRUE(eng::Commands::Dispatch("ad", {verb}, error)) << error;
+        Frames(1);
+    }
+    static int Coins() { return eng::PlayerPrefs::GetInt(SaveKeys::coins, 0); }
+    static int Unlocked() { return eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0); }
+    static bool Locked(int card) {
+        return Obj("LevelSelection/LevelCanvas/SimpleLevels/LevelCards/LevelCard" + std::to_string(card) +
+                   "/Lock" + std::to_string(card))
+            ->activeSelf();
+    }
+    static int Count(const eng::TraceCapture& trace, const std::string& kind, const std::string& field,
+                     const std::string& value) {
+        int n = 0;
+        for (auto& l : trace.OfKind(kind))
+            if (l.value(field, "") == value) ++n;
+        return n;
+    }
+    // From the main menu into robot selection through card 0.
+    void OpenRobotSelection() {
+        ASSERT_TRUE(Click("PlayButton"));
+        ASSERT_TRUE(Click("LevelCard0"));
+        ASSERT_TRUE(Shown("RobotSelection"));
+    }
+    static RobotSelectionHandler* Robots() {
+        return Obj("RobotSelection")->GetComponent<RobotSelectionHandler>();
+    }
+};
+
+TEST_F(FrontEndTest, SplashShowsLoadingThenTheMenuWithTheWelcomeBonusClaimedOnce) {
+    eng::SceneManager::LoadNow("Splash");
+    Frames(3);
+    EXPECT_FALSE(Shown("Splash/SplashCanvas/DummyLoading"));
+    Frames(4);  // 0.1 s in
+    EXPECT_TRUE(Shown("Splash/SplashCanvas/DummyLoading"));
+    Frames(3);
+    ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "GamePlay");
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_TRUE(SoundManager::instance->mm->isPlaying());
+
+    ASSERT_TRUE(Shown("MainMenu/MenuOverlays/WelcomeBonus"));
+    EXPECT_TRUE(Click("ClaimBonusButton"));
+    EXPECT_EQ(Coins(), 1000);
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/WelcomeBonus"));
+    EXPECT_EQ(eng::GameObject::Find("Coins")->GetComponentInChildren<eng::Text>()->text, "1000");
+
+    Relaunch();
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/WelcomeBonus"));
+    EXPECT_EQ(Coins(), 1000);
+}
+
+TEST_F(FrontEndTest, BonusLeftUnclaimedIsOfferedAgainAtTheNextStart) {
+    Launch();
+    EXPECT_TRUE(Shown("MainMenu/MenuOverlays/WelcomeBonus"));
+    Relaunch();
+    EXPECT_TRUE(Shown("MainMenu/MenuOverlays/WelcomeBonus"));
+    EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(FrontEndTest, RateUsOnEveryThirdMenuStartUntilRateOrNever) {
+    struct Case {
+        const char* answer;  // at the third start
+        bool offeredAtSixth;
+    };
+    for (const Case& c :
+         {Case{"RateButton", false}, Case{"NeverButton", false}, Case{"NotNowButton", true}}) {
+        SCOPED_TRACE(c.answer);
+        Shutdown();
+        eng::PlayerPrefs::OpenInMemory();
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::TraceCapture trace;
+        for (int start = 1; start <= 6; ++start) {
+            if (start == 1)
+                StartAgain();
+            else
+                Relaunch();
+            bool offered = Shown("MainMenu/MenuOverlays/RateUs");
+            if (start == 3) {
+                EXPECT_TRUE(offered);
+                EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::RateIt, 0), 4);
+                EXPECT_TRUE(Click(c.answer));
+                EXPECT_FALSE(Shown("MainMenu/MenuOverlays/RateUs"));
+            } else if (start == 6) {
+                EXPECT_EQ(offered, c.offeredAtSixth);
+            } else {
+                EXPECT_FALSE(offered) << "start " << start;
+            }
+        }
+        EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::RateIt, 0), 7);
+        EXPECT_EQ(Count(trace, "sdk", "call", "openURL"), std::string(c.answer) == "RateButton" ? 1 : 0);
+    }
+}
+
+TEST_F(FrontEndTest, SettingsSlidersStoreTheVolumesAndBackReloadsTheMenu) {
+    Launch();
+    ASSERT_TRUE(Click("SettingsButton"));
+    ASSERT_TRUE(Shown("MainMenu/MenuOverlays/Settings"));
+    Frames(1);
+    auto* music = eng::GameObject::Find("MusicSlider")->GetComponent<eng::Slider>();
+    auto* sound = eng::GameObject::Find("SoundSlider")->GetComponent<eng::Slider>();
+    EXPECT_FLOAT_EQ(music->value(), 0.6f);
+    EXPECT_FLOAT_EQ(sound->value(), 0.8f);
+    EXPECT_TRUE(music->DragTo(0.25f));
+    EXPECT_TRUE(sound->DragTo(0.f));
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, 0), 0.25f);
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, 1), 0.f);
+    EXPECT_FLOAT_EQ(SoundManager::instance->mm->volume(), 0.25f);
+    EXPECT_TRUE(Click("SettingsBackButton"));
+    Frames(1);
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/Settings"));
+}
+
+TEST_F(FrontEndTest, LevelSelectionPlaysOnlyUnlockedCardsAndAVideoUnlocksUpToItsCard) {
+    Launch();
+    eng::TraceCapture trace;
+    ASSERT_TRUE(Click("PlayButton"));
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_TRUE(SoundManager::instance->ss->isPlaying());
+    EXPECT_FALSE(SoundManager::instance->mm->isPlaying());
+    EXPECT_FALSE(Locked(0));
+    for (int card = 1; card <= 11; ++card) EXPECT_TRUE(Locked(card)) << card;
+
+    // A locked card stays on the screen but counts its click.
+    EXPECT_TRUE(Click("LevelCard5"));
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_EQ(Count(trace, "analytics", "name", "Level_CardClicked_No_6"), 1);
+
+    EXPECT_TRUE(Click("WatchVideo7"));
+    Ad("complete");
+    EXPECT_EQ(Unlocked(), 7);
+    EXPECT_EQ(GameConstants::currentLevel, 7);
+    for (int card = 0; card <= 11; ++card) EXPECT_EQ(Locked(card), card > 7) << card;
+
+    // A video closed early unlocks nothing.
+    EXPECT_TRUE(Click("WatchVideo10"));
+    Ad("close");
+    EXPECT_EQ(Unlocked(), 7);
+
+    EXPECT_TRUE(Click("LevelCard6"));
+    EXPECT_TRUE(Shown("RobotSelection"));
+    EXPECT_FALSE(Shown("LevelSelection"));
+    EXPECT_EQ(GameConstants::currentLevel, 6);
+}
+
+TEST_F(FrontEndTest, ContractsPageHoldsTheAlwaysOpenRobotBattles) {
+    Launch();
+    ASSERT_TRUE(Click("PlayButton"));
+    eng::Button* contracts = eng::GameObject::Find("ContractsButton")->GetComponent<eng::Button>();
+    EXPECT_TRUE(contracts->PointerDown());
+    EXPECT_TRUE(Shown("LevelSelection/LevelCanvas/SimpleLevels"));  // it changes on release
+    EXPECT_TRUE(contracts->PointerUp());
+    EXPECT_FALSE(Shown("LevelSelection/LevelCanvas/SimpleLevels"));
+    EXPECT_TRUE(Click("BattleCard14"));
+    EXPECT_TRUE(Shown("RobotSelection"));
+    EXPECT_EQ(GameConstants::currentLevel, 14);
+    EXPECT_EQ(Unlocked(), 0);
+}
+
+TEST_F(FrontEndTest, GuidedPurchaseRunsOnTheFirstOpeningOnlyAndSpendsNothing) {
+    Launch();
+    OpenRobotSelection();
+    EXPECT_TRUE(Robots()->isShowingTutorial);
+    EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Info/BuyButton"));
+    EXPECT_FALSE(Shown("RobotSelection/RobotCanvas/Info/SelectButton"));
+    for (const char* locked : {"RobotBackButton", "RightArrow", "CoinsVideoButton"})
+        EXPECT_FALSE(Interactable(locked)) << locked;
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_TRUE(Click("YesButton"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/PurchaseSuccessfulDialogue"));
+    EXPECT_TRUE(Click("PurchaseOkButton"));
+    EXPECT_FALSE(Robots()->isShowingTutorial);
+    EXPECT_EQ(Coins(), 0);
+    for (const char* key : {SaveKeys::robot1, SaveKeys::robot2, SaveKeys::robot3})
+        EXPECT_EQ(eng::PlayerPrefs::GetInt(key, 0), 0) << key;
+    EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Info/SelectButton"));
+    EXPECT_TRUE(Interactable("RobotBackButton"));
+
+    EXPECT_TRUE(Click("RobotBackButton"));
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_TRUE(Click("LevelCard0"));
+    EXPECT_FALSE(Robots()->isShowingTutorial);
+    EXPECT_TRUE(Interactable("RightArrow"));
+}
+
+TEST_F(FrontEndTest, ArrowsBrowseTheFourRobotsWithinRange) {
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    Launch();
+    OpenRobotSelection();
+    auto arrows = [] {
+        return std::make_pair(Shown("RobotSelection/RobotCanvas/Stage/LeftArrow"),
+                              Shown("RobotSelection/RobotCanvas/Stage/RightArrow"));
+    };
+    EXPECT_EQ(arrows(), std::make_pair(false, true));
+    for (int robot = 1; robot <= 3; ++robot) {
+        EXPECT_TRUE(Click("RightArrow"));
+        EXPECT_EQ(Robots()->currentRobot, robot);
+        EXPECT_EQ(arrows(), std::make_pair(true, robot < 3));
+        // One picture at a time, and the price of the robot on display.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Shown("RobotSelection/RobotCanvas/Stage/Robot" + std::to_string(i)), i == robot);
+        EXPECT_EQ(Robots()->cost->text, std::to_string(Robots()->costDetails[static_cast<size_t>(robot)]));
+        EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Info/BuyButton"));
+    }
+}
+
+TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    Launch();
+    OpenRobotSelection();
+    ASSERT_TRUE(Click("RightArrow"));
+    const int price = Robots()->costDetails[1];
+    EXPECT_EQ(price, 1000);  // the welcome bonus buys the first robot
+
+    eng::PlayerPrefs::SetInt(SaveKeys::coins, price - 1);
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_TRUE(Click("YesButton"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/NotEnoughCoinsDialogue"));
+    EXPECT_EQ(Coins(), price - 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::robot1, 0), 0);
+    EXPECT_TRUE(Click("NotEnoughOkButton"));
+
+    eng::PlayerPrefs::SetInt(SaveKeys::coins, price);
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_TRUE(Click("YesButton"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/PurchaseSuccessfulDialogue"));
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::robot1, 0), 1);
+    EXPECT_EQ(Robots()->totalCoinsText->text, "0");
+    EXPECT_TRUE(Click("PurchaseOkButton"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Info/SelectButton"));
+    EXPECT_FALSE(Shown("RobotSelection/RobotCanvas/Info/BuyButton"));
+}
+
+TEST_F(FrontEndTest, CoinVideoOnRobotSelectionPaysOnceAndNeverTouchesLevels) {
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, 5);
+    Launch();
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(Click("LevelCard2"));
+    EXPECT_TRUE(Click("CoinsVideoButton"));
+    Ad("complete");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(Robots()->totalCoinsText->text, "100");
+    EXPECT_EQ(Unlocked(), 5);
+
+    // Back while the next video plays: level selection takes its end, and the card that led to
+    // robot selection is below the unlocked level, so nothing may be taken back.
+    EXPECT_TRUE(Click("CoinsVideoButton"));
+    EXPECT_TRUE(Click("RobotBackButton"));
+    Ad("complete");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(Unlocked(), 5);
+}
+
+TEST_F(FrontEndTest, SelectArmsTheLevelAndTheRobotBeforeTheLoad) {
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::robot2, 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, 3);
+    Launch();
+    eng::TraceCapture trace;
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(Click("LevelCard3"));
+    ASSERT_TRUE(Click("RightArrow"));
+    ASSERT_TRUE(Click("RightArrow"));
+    ASSERT_TRUE(Shown("RobotSelection/RobotCanvas/Info/SelectButton"));
+
+    eng::Button* select = eng::GameObject::Find("SelectButton")->GetComponent<eng::Button>();
+    ASSERT_TRUE(select->Click());
+    // Before the load at the start of the next frame.
+    EXPECT_TRUE(GameConstants::PlayLevel);
+    EXPECT_EQ(GameConstants::currentRobot, 2);
+    EXPECT_EQ(GameConstants::currentLevel, 3);
+    bool placement5 = false;
+    for (auto& l : trace.OfKind("ads"))
+        if (l.value("call", "") == "showInterstitial" && l.value("placement", -1) == 5) placement5 = true;
+    EXPECT_TRUE(placement5);
+    Frames(1);
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_FALSE(GameConstants::PlayLevel);
+}
+
+TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointAndPaysFifty) {
+    DailyClock::SetZoneOffsetForTests(0);
+    DailyClock::SetNowForTests(kStart);
+    Launch();
+    EXPECT_TRUE(Click("ClaimBonusButton"));
+    Frames(90);
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+
+    // The quit stored its span; make it 20 h, then start again 5 h later.
+    Shutdown();
+    eng::PlayerPrefs::SetString(SaveKeys::differnce, "20:00:00");
+    DailyClock::SetNowForTests(kStart + 5 * kHour);
+    eng::LogCapture log;
+    StartAgain();
+    EXPECT_TRUE(log.Contains("Claim Reward"));
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+    Frames(65);
+    ASSERT_TRUE(Shown("MainMenu/MenuOverlays/DailyAward"));
+    EXPECT_TRUE(Click("ClaimAwardButton"));
+    EXPECT_EQ(Coins(), 1050);
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+
+    // Back on the menu later in the same run: nothing more to claim.
+    Reload();
+    Frames(90);
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+}
+
+TEST_F(FrontEndTest, HoldingTheBackKeyAsksToQuitOnceASecond) {
+    Launch();
+    eng::TraceCapture trace;
+    eng::Input::SetKey("escape", true);
+    Frames(150);  // 2.5 s
+    eng::Input::SetKey("escape", false);
+    Frames(120);
+    EXPECT_EQ(Count(trace, "sdk", "call", "showExitDialog"), 3);
+}
+
+TEST_F(FrontEndTest, MenuBackdropConvertsTheRobotIntoTheFlyingCar) {
+    Launch();
+    const std::string backdrop = "MainMenu/MenuBackdrop";
+    Frames(60 * 7 - 12);
+    EXPECT_TRUE(Shown(backdrop + "/GroundView"));
+    EXPECT_FALSE(Shown(backdrop + "/Converter"));
+    Frames(10);
+    EXPECT_FALSE(Shown(backdrop + "/GroundView"));
+    EXPECT_TRUE(Shown(backdrop + "/Converter"));
+    Frames(90);
+    EXPECT_FALSE(Shown(backdrop + "/Converter"));
+    EXPECT_TRUE(Shown(backdrop + "/FlyingCar"));
+    Frames(60 * 6 + 5);
+    float roll = Obj(backdrop + "/FlyingCar")->transform().eulerAngles().z;  // 0..360
+    EXPECT_LT(std::min(roll, 360.f - roll), 0.01f);
+}
+
+}  // namespace
