@@ -11,6 +11,7 @@ namespace sdk {
 namespace {
 
 struct State {
+    bool initStarted = false;
     bool initialized = false;
     bool consent = false;
     bool available = true;  // the script's "ad available": an ad of either kind is ready
@@ -37,6 +38,7 @@ void Present(AdKind kind, int placement) {
 
 void AdMediation::Init(bool userConsent) {
     auto& s = S();
+    s.initStarted = true;
     s.consent = userConsent;
     TraceCall("init", {{"consent", userConsent}});
     // The real SDK answers asynchronously; the answer arrives on the main loop one frame later.
@@ -49,6 +51,9 @@ void AdMediation::Init(bool userConsent) {
     });
 }
 
+bool AdMediation::initStarted() {
+    return S().initStarted;
+}
 bool AdMediation::isInitialized() {
     return S().initialized;
 }

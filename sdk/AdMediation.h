@@ -27,6 +27,8 @@ class AdMediation {
     static inline eng::Event<> onRewardedVideoCompleted{"AdMediation.onRewardedVideoCompleted"};
 
     static void Init(bool userConsent);
+    // Init has been called in this app run (its success may still be on its way).
+    static bool initStarted();
     static bool isInitialized();
     static bool consent();
 

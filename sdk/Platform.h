@@ -17,10 +17,12 @@ class Platform {
     static inline int screenWidth = 1080;
     static inline int screenHeight = 1920;
     static inline float screenDpi = 480.f;
+    // A display that cannot tell its density (0 or less) counts as 160 dpi, one pixel per
+    // density-independent pixel, so banner sizes never divide by zero.
     static void SetDisplay(int width, int height, float dpi) {
         screenWidth = width;
         screenHeight = height;
-        screenDpi = dpi;
+        screenDpi = dpi > 0.f ? dpi : 160.f;
     }
 
     // The platform's name, as the feedback mail reports it.

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
+#include "sdk/Platform.h"
 
 namespace app {
 
@@ -74,6 +75,21 @@ int RunWindowed(const AppOptions& options) {
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
     if (!screenshotRun) front::OpenAlDevice::Install();
 
+    // A person sits in front of this window: ad panels run on their own timers and links open in
+    // the desktop's browser. A --screenshot run is a picture, so it keeps the scripted behaviour.
+    const bool wasInteractive = sdk::Platform::interactive;
+    const int wasWidth = sdk::Platform::screenWidth, wasHeight = sdk::Platform::screenHeight;
+    const float wasDpi = sdk::Platform::screenDpi;
+    sdk::Platform::interactive = !screenshotRun;
+    // The large banner is laid out on the real window, whatever its size now. A --screenshot run
+    // leaves the density out (160 dpi), so its picture is the same on every machine.
+    float dpi = 0.f;
+    int display = SDL_GetWindowDisplayIndex(fe->window().sdl());
+    if (screenshotRun || display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.f;
+    auto updateDisplay = [&] {
+        sdk::Platform::SetDisplay(fe->window().pixelWidth(), fe->window().pixelHeight(), dpi);
+    };
+
     bool drawThisFrame = true;
     eng::Engine::renderHook = [&] {
         if (drawThisFrame) fe->RenderFrame();
@@ -102,6 +118,7 @@ int RunWindowed(const AppOptions& options) {
             dt = t - last;
             last = t;
         }
+        updateDisplay();
         fe->BeginFrame(static_cast<float>(dt));
         if (player) player->BeforeFrame();
         eng::Engine::Frame(dt);
@@ -125,6 +142,9 @@ int RunWindowed(const AppOptions& options) {
         if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
     }
     eng::Engine::renderHook = nullptr;
+    // The services go back to what they knew before the window (tests run several fronts).
+    sdk::Platform::interactive = wasInteractive;
+    sdk::Platform::SetDisplay(wasWidth, wasHeight, wasDpi);
     eng::AudioDevice::Set(nullptr);
     fe.reset();
     return status;

@@ -17,11 +17,13 @@ eng::Routine ShakeCamera::Shake() {
     while (s > 1e-6f) {
         if (shakePosition) transform().SetPosition(OriginalPos + eng::Random::insideUnitSphere() * s);
         if (shakeRotation) {
-            eng::Quat q(OriginalRot.w + eng::Random::Range(-s, s) * 0.2f,
-                        OriginalRot.x + eng::Random::Range(-s, s) * 0.2f,
-                        OriginalRot.y + eng::Random::Range(-s, s) * 0.2f,
-                        OriginalRot.z + eng::Random::Range(-s, s) * 0.2f);
-            transform().SetRotation(glm::normalize(q));
+            // Drawn one by one in x, y, z, w order: the order of arguments in a call is up to the
+            // compiler, and a seeded run must shake the same on every build.
+            float x = OriginalRot.x + eng::Random::Range(-s, s) * 0.2f;
+            float y = OriginalRot.y + eng::Random::Range(-s, s) * 0.2f;
+            float z = OriginalRot.z + eng::Random::Range(-s, s) * 0.2f;
+            float w = OriginalRot.w + eng::Random::Range(-s, s) * 0.2f;
+            transform().SetRotation(glm::normalize(eng::Quat(w, x, y, z)));
         }
         s -= shakeDecay;
         co_await eng::NextFrame();

@@ -8,6 +8,12 @@
 
 void ConsentScript::Awake() {
     consentDialog = gameObject()->childCount() > 0 ? gameObject()->GetChild(0) : nullptr;
+    // This object comes back with every load of "GamePlay", but the SDKs start once per app run:
+    // starting them again would turn a "No" given earlier in this run into consent.
+    if (sdk::AdMediation::initStarted()) {
+        if (consentDialog) consentDialog->SetActive(false);
+        return;
+    }
     if (eng::PlayerPrefs::GetInt(SaveKeys::ConsentAccepted, 0) != 0) {
         // The key only records that an answer was given, so every later start grants consent.
         InitilizedSDKs(true);

@@ -53,6 +53,24 @@ TEST_F(ShakeTest, ShakeLastsIntensityOverDecayFramesAroundThePose) {
     EXPECT_EQ(RunOut(), 10);
 }
 
+TEST_F(ShakeTest, RotationDrawsItsNoiseInComponentOrder) {
+    // A seeded run must shake the same on every build, whatever order a compiler evaluates
+    // arguments in.
+    shake_->shakePosition = false;
+    shake_->shakeIntensity = 0.5f;
+    eng::Random::Seed(11);
+    shake_->DoShake();
+    eng::Random::Seed(11);
+    float x = eng::Random::Range(-0.5f, 0.5f) * 0.2f;
+    float y = eng::Random::Range(-0.5f, 0.5f) * 0.2f;
+    float z = eng::Random::Range(-0.5f, 0.5f) * 0.2f;
+    float w = 1.f + eng::Random::Range(-0.5f, 0.5f) * 0.2f;
+    eng::Quat expected = glm::normalize(eng::Quat(w, x, y, z));
+    eng::Quat q = shake_->transform().rotation();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(q[i], expected[i], 1e-5f) << i;
+    EXPECT_EQ(shake_->transform().position(), eng::Vec3(1, 2, 3));
+}
+
 TEST_F(ShakeTest, NoStrengthLeavesThePoseAlone) {
     for (float s : {0.f, -1.f}) {
         shake_->shakeIntensity = s;

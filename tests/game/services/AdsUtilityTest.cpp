@@ -83,6 +83,14 @@ TEST_F(AdsUtilityTest, LargeBannerSitsBesideTheMiddleOfTheScreen) {
     sdk::Platform::SetDisplay(720, 1280, 320.f);  // 360 x 640 again, from another phone
     AdsUtility::showBigBanner(BigBannerPosition::Right);
     EXPECT_EQ(BigBannerAd::instance().bannerView()->x(), 222);
+
+    sdk::Platform::SetDisplay(1280, 720, 0.f);  // a desktop that cannot tell its density: 160 dpi
+    AdsUtility::showBigBanner(BigBannerPosition::Left);
+    auto view = BigBannerAd::instance().bannerView();
+    EXPECT_EQ(view->width(), 426);
+    EXPECT_EQ(view->height(), 360);
+    EXPECT_EQ(view->x(), 64);
+    EXPECT_EQ(view->y(), 180);
 }
 
 TEST_F(AdsUtilityTest, LargeBannerAsksForNonPersonalisedAdsWithoutConsentAndHides) {

@@ -14,6 +14,10 @@ class ConsentScriptTest : public GameFixture {
     // A fresh start of the app on the store as it stands.
     void Start() {
         sdk::AdMediation::ResetForTests();
+        Reload();
+    }
+    // Another load of the scene in the same run.
+    void Reload() {
         Load("GamePlay", [this] {
             eng::GameObject* obj = eng::GameObject::Create("Consent");
             eng::GameObject::Create("Dialog", obj)->SetActive(false);
@@ -58,6 +62,14 @@ TEST_F(ConsentScriptTest, AnswerNoThenRestartGrantsConsent) {
     Frames(1);
     EXPECT_TRUE(sdk::AdMediation::isInitialized());
     EXPECT_EQ(Calls("loadRewarded"), 1);  // the first video is asked for once the SDK is up
+
+    // Going back to the menu reloads the scene: the "No" holds for the rest of this run.
+    Reload();
+    Frames(1);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_FALSE(sdk::AdMediation::consent());
+    EXPECT_FALSE(BigBannerAd::instance().m_consent);
+    EXPECT_EQ(Calls("init"), 1);
 
     Start();
     EXPECT_FALSE(DialogShown());
