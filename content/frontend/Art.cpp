@@ -180,9 +180,9 @@ eng::TexturePtr Panel(int w, int h, int radius, Color top, Color bottom, Color b
         Painter p(static_cast<int>(W), static_cast<int>(H));
         p.RoundRect(0, 0, W, H, R, border);
         p.RoundRectGradient(B, B, W - 2 * B, H - 2 * B, std::max(0.f, R - B), top, bottom);
-        // A light sheen over the upper part, as on a glossy card.
-        p.RoundRect(B + 4 * s, B + 4 * s, W - 2 * B - 8 * s, (H - 2 * B) * 0.42f,
-                    std::max(0.f, R - B - 4 * s), Color(1, 1, 1, 0.07f));
+        // A light sheen fading down the upper part, as on a glossy card.
+        p.RoundRectGradient(B + 4 * s, B + 4 * s, W - 2 * B - 8 * s, (H - 2 * B) * 0.45f,
+                            std::max(0.f, R - B - 4 * s), Color(1, 1, 1, 0.09f), Color(1, 1, 1, 0.f));
         return p.Build("panel");
     });
 }
@@ -342,26 +342,6 @@ eng::TexturePtr CheckBadge() {
         p.Capsule({36, 64}, {56, 84}, 9, Color::White());
         p.Capsule({56, 84}, {94, 42}, 9, Color::White());
         return p.Build("check");
-    });
-}
-
-eng::TexturePtr GearIcon() {
-    return Cached("gear", [] {
-        Painter p(128, 128);
-        Vec2 c(64, 64);
-        p.Fill(
-            [c](Vec2 q) {
-                Vec2 d(q.x - c.x, q.y - c.y);
-                float gear = Length(d.x, d.y) - 38.f;
-                for (int i = 0; i < 8; ++i) {
-                    float a = static_cast<float>(i) * 0.7854f;
-                    Vec2 r(d.x * std::cos(a) + d.y * std::sin(a), -d.x * std::sin(a) + d.y * std::cos(a));
-                    gear = std::min(gear, RoundBoxDistance(r, Vec2(0, -44), Vec2(10, 14), 4));
-                }
-                return std::max(gear, -(Length(d.x, d.y) - 16.f));
-            },
-            Color::White(), {0, 0, 128, 128});
-        return p.Build("gear");
     });
 }
 

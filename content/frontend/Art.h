@@ -1,5 +1,5 @@
 // The front end's pictures, drawn by code into textures: rounded panels and buttons with a lip and a
-// gloss, icons (coin, lock, play, arrows, star, check, gear), backgrounds, and the robots' portraits
+// gloss, icons (coin, lock, play, arrows, star, check), backgrounds, and the robots' portraits
 // in each robot's colours. Every picture is cached by its parameters, so a scene reload reuses them.
 #pragma once
 
@@ -88,7 +88,6 @@ eng::TexturePtr PlayIcon();  // a white triangle in a circle, for watch-video bu
 eng::TexturePtr ArrowIcon(bool left);
 eng::TexturePtr StarIcon(eng::Color color);
 eng::TexturePtr CheckBadge();
-eng::TexturePtr GearIcon();
 eng::TexturePtr SparkDot();  // a soft dot for particles
 
 // A robot drawn from the front in its colours; `variant` 0..3 changes the head and the shoulders.

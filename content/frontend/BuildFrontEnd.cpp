@@ -150,8 +150,6 @@ GameObject* BuildRateUs(GameObject* overlays) {
 GameObject* BuildSettingsDialog(GameObject* overlays) {
     Dialog d = MakeDialog(overlays, "Settings", "SETTINGS", {1080.f, 680.f}, colors::Info());
     auto* dialog = d.root->AddComponent<settings>();
-    Picture(d.panel, "Gear", art::GearIcon(), At(0.f, 1.f, 90.f, -20.f, 120.f, 120.f),
-            eng::Color(1.f, 1.f, 1.f, 0.25f));
     struct Row {
         const char* caption;
         const char* name;
@@ -196,9 +194,7 @@ GameObject* BuildAboutUs(GameObject* overlays, const FrontEndSettings& settings)
     about->moreAppsLink = settings.moreApps;
     about->privacyPolicyLink = settings.privacyPolicy;
     Label(d.panel, "Text",
-          "Mechshift is made by a small team that loves robots, fast cars and jets.\nFollow us for news and "
-          "new "
-          "missions!",
+          "Made by a small team that loves robots, fast cars and jets.\nFollow us for news and new missions!",
           At(0.5f, 1.f, 0.f, -190.f, 1240.f, 130.f), Body(40));
     struct Link {
         const char* caption;
@@ -300,7 +296,7 @@ void BuildFrontEnd(GamePlayRefs& refs) {
     auto* live = menuRoot->AddComponent<MainMenuLive>();
     // The backdrop shows the robot last chosen in this run.
     int shown = std::clamp(GameConstants::currentRobot, 0, static_cast<int>(robots.size()) - 1);
-    MenuBackdrop backdrop = BuildMenuBackdrop(menuRoot, robots[static_cast<size_t>(shown)].look);
+    MenuBackdrop backdrop = BuildMenuBackdrop(menuRoot, shown, robots[static_cast<size_t>(shown)]);
     MainMenuParts parts = BuildMainMenuScreens(menuRoot, settings);
     live->converter = backdrop.converter;
     live->groundcam = backdrop.groundcam;

@@ -50,12 +50,12 @@ GameObject* StoryCard(GameObject* parent, LevelSelectionScript* screen, int leve
     GameObject* lock = Node(card, "Lock" + std::to_string(level));
     auto* shade = lock->AddComponent<eng::Image>();
     shade->sprite = art::RoundMask(static_cast<int>(box.size.x), static_cast<int>(box.size.y), 34);
-    shade->color = eng::Color(0.03f, 0.04f, 0.1f, 0.72f);
+    shade->color = eng::Color(0.03f, 0.04f, 0.1f, 0.78f);
     auto* lockButton = lock->AddComponent<eng::Button>();
     lockButton->targetGraphic = shade;
     lockButton->AddListener("LevelSelectionScript.LockClicked",
                             On(screen, [](LevelSelectionScript& s) { s.LockClicked(); }));
-    Picture(lock, "Padlock", art::LockIcon(), At(0.5f, 0.5f, 0.f, 30.f, 120.f, 120.f));
+    Picture(lock, "Padlock", art::LockIcon(), At(0.5f, 0.5f, 0.f, 10.f, 140.f, 140.f));
 
     GameObject* video =
         Node(card, "WatchVideo" + std::to_string(level), At(0.5f, 0.f, 0.f, 48.f, box.size.x - 30.f, 80.f));
@@ -81,9 +81,9 @@ GameObject* BattleCard(GameObject* parent, LevelSelectionScript* screen, int lev
     button->targetGraphic = face;
     button->AddListener("LevelSelectionScript.LevelCardClicked",
                         On(screen, [level](LevelSelectionScript& s) { s.LevelCardClicked(level); }));
-    Picture(card, "Star", art::StarIcon(colors::Gold()), At(0.5f, 1.f, 0.f, -80.f, 110.f, 110.f));
-    Label(card, "Caption", "CONTRACT", At(0.5f, 0.5f, 0.f, -10.f, box.size.x, 60.f), TextStyle{40});
-    Label(card, "Number", std::to_string(number), At(0.5f, 0.f, 0.f, 80.f, box.size.x, 110.f), TextStyle{96});
+    Picture(card, "Star", art::StarIcon(colors::Gold()), At(0.5f, 1.f, 0.f, -66.f, 100.f, 100.f));
+    Label(card, "Caption", "CONTRACT", At(0.5f, 0.5f, 0.f, -8.f, box.size.x, 60.f), TextStyle{40});
+    Label(card, "Number", std::to_string(number), At(0.5f, 0.f, 0.f, 60.f, box.size.x, 100.f), TextStyle{88});
     return card;
 }
 
@@ -102,12 +102,12 @@ LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettin
           At(0.5f, 1.f, 0.f, -175.f, 1200.f, 60.f),
           TextStyle{38, eng::Color(1.f, 0.9f, 0.9f, 1.f), eng::TextAnchor::MiddleCenter, false, false});
     for (int i = 0; i < kBattleCards; ++i) {
-        float x = -480.f + 480.f * static_cast<float>(i % 3);
-        float y = 90.f - 330.f * static_cast<float>(i / 3);
+        float x = -440.f + 440.f * static_cast<float>(i % 3);
+        float y = 120.f - 290.f * static_cast<float>(i / 3);
         BattleCard(contracts, screen, GameConstants::TotalLevels + 1 + i, i + 1,
-                   At(0.5f, 0.5f, x, y - 30.f, 380.f, 290.f));
+                   At(0.5f, 0.5f, x, y, 360.f, 260.f));
     }
-    TextButton(contracts, "StoryLevelsButton", "STORY LEVELS", At(1.f, 0.f, -260.f, 90.f, 420.f, 120.f),
+    TextButton(contracts, "StoryLevelsButton", "STORY LEVELS", At(1.f, 0.f, -260.f, 185.f, 420.f, 110.f),
                colors::Info(), "LevelSelectionScript.BackToSimpleLevelsPressed",
                On(screen, [](LevelSelectionScript& s) { s.BackToSimpleLevelsPressed(); }), 46);
 
@@ -121,14 +121,13 @@ LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettin
     GameObject* cards = Node(simple, "LevelCards");
     for (int i = 0; i < kStoryCards; ++i) {
         float x = -750.f + 300.f * static_cast<float>(i % 6);
-        float y = 150.f - 345.f * static_cast<float>(i / 6);
-        StoryCard(cards, screen, i, At(0.5f, 0.5f, x, y, 270.f, 310.f));
+        float y = 175.f - 320.f * static_cast<float>(i / 6);
+        StoryCard(cards, screen, i, At(0.5f, 0.5f, x, y, 270.f, 290.f));
     }
-    eng::Button* contractsButton = TextButton(
-        simple, "ContractsButton", "ROBOT BATTLES", At(1.f, 0.f, -260.f, 90.f, 420.f, 120.f),
-        colors::Danger(), "LevelSelectionScript.ContractsButtonUp", [] {}, 44);
+    eng::Button* contractsButton =
+        TextButton(simple, "ContractsButton", "ROBOT BATTLES", At(1.f, 0.f, -260.f, 185.f, 420.f, 110.f),
+                   colors::Danger(), "", nullptr, 44);
     // The page changes on release, as the finger lifts.
-    contractsButton->RemoveAllListeners();
     contractsButton->AddPointerDown("LevelSelectionScript.ContractsButtonDown",
                                     On(screen, [](LevelSelectionScript& s) { s.ContractsButtonDown(); }));
     contractsButton->AddPointerUp("LevelSelectionScript.ContractsButtonUp",

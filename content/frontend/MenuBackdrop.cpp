@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/player/PlayerModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -34,56 +35,42 @@ eng::MaterialPtr Painted(const std::string& name, float smoothness = 0.55f, floa
     return m;
 }
 
-// The robot from parts, facing +Z; about 3.6 m tall.
-eng::MeshPtr RobotMesh(const art::RobotLook& look) {
-    eng::MeshBuilder b;
-    Color metal = art::Hex(0x4A5263), dark = art::Hex(0x22262F);
-    auto box = [&](Vec3 size, Vec3 pos, Color c) {
-        b.Add(*eng::Mesh::Box(size), pos, eng::Quat(1, 0, 0, 0), Vec3(1), c);
-    };
-    for (float s : {-1.f, 1.f}) {
-        box({0.55f, 0.26f, 0.85f}, {s * 0.36f, 0.13f, 0.06f}, dark);
-        box({0.4f, 0.9f, 0.45f}, {s * 0.36f, 0.72f, 0.f}, look.body);
-        box({0.44f, 0.26f, 0.2f}, {s * 0.36f, 1.1f, 0.2f}, look.accent);
-        box({0.44f, 0.75f, 0.46f}, {s * 0.34f, 1.5f, 0.f}, metal);
-        box({0.6f, 0.5f, 0.66f}, {s * 0.95f, 3.0f, 0.f}, look.accent);
-        box({0.3f, 0.7f, 0.3f}, {s * 0.98f, 2.5f, 0.f}, metal);
-        box({0.42f, 0.78f, 0.48f}, {s * 1.0f, 1.9f, 0.06f}, look.body);
-        for (float dx : {-0.08f, 0.08f})
-            b.Add(*eng::Mesh::Cylinder(0.06f, 0.8f, 12), {s * 1.0f + dx, 1.72f, 0.5f}, eng::Euler(90, 0, 0),
-                  Vec3(1), dark);
-    }
-    box({1.05f, 0.42f, 0.58f}, {0.f, 1.98f, 0.f}, metal);
-    box({1.34f, 1.05f, 0.78f}, {0.f, 2.6f, 0.f}, look.body);
-    box({0.92f, 0.56f, 0.16f}, {0.f, 2.7f, 0.42f}, look.accent);
-    b.Add(*eng::Mesh::Cylinder(0.16f, 0.1f, 20), {0.f, 2.7f, 0.52f}, eng::Euler(90, 0, 0), Vec3(1),
-          look.visor);
-    box({0.32f, 0.22f, 0.32f}, {0.f, 3.2f, 0.f}, metal);
-    box({0.62f, 0.52f, 0.58f}, {0.f, 3.52f, 0.f}, look.body);
-    box({0.52f, 0.16f, 0.1f}, {0.f, 3.56f, 0.3f}, look.visor);
-    return b.Build("menu-robot");
+// The player's own models in the chosen robot's textures and car paint, with the material slots the
+// player builder gives them.
+std::vector<eng::MaterialPtr> RobotMaterials(int robot) {
+    auto body = Painted("menu-robot-body");
+    body->mainTexture = player::RobotBodyTexture(robot);
+    auto head = Painted("menu-robot-head", 0.6f);
+    head->mainTexture = player::RobotHatTexture(robot);
+    auto joint = Painted("menu-robot-joint", 0.45f, 0.7f);
+    joint->color = art::Hex(0x565A62);
+    auto light = eng::Material::Create("menu-robot-lights");
+    light->unlit = true;
+    return {body, head, joint, light};
 }
 
-// The flying car, nose towards +Z; about 4 m long.
-eng::MeshPtr FlyingCarMesh(const art::RobotLook& look) {
-    eng::MeshBuilder b;
-    Color dark = art::Hex(0x22262F);
-    auto box = [&](Vec3 size, Vec3 pos, Color c, Vec3 euler = Vec3(0)) {
-        b.Add(*eng::Mesh::Box(size), pos, eng::Euler(euler), Vec3(1), c);
-    };
-    box({1.7f, 0.5f, 3.7f}, {0.f, 0.f, 0.f}, look.body);
-    box({1.5f, 0.36f, 1.1f}, {0.f, -0.05f, 2.0f}, look.body, {12, 0, 0});
-    box({1.2f, 0.46f, 1.6f}, {0.f, 0.45f, -0.2f}, look.visor);
-    box({3.8f, 0.1f, 1.0f}, {0.f, 0.02f, -0.3f}, look.accent);
-    box({0.12f, 0.65f, 0.8f}, {0.f, 0.55f, -1.5f}, look.accent);
-    for (float s : {-1.f, 1.f}) {
-        b.Add(*eng::Mesh::Cylinder(0.24f, 0.7f, 16), {s * 0.6f, 0.f, -2.0f}, eng::Euler(90, 0, 0), Vec3(1),
-              dark);
-        for (float z : {-1.2f, 1.2f})
-            b.Add(*eng::Mesh::Wheel(0.36f, 0.26f), {s * 0.98f, -0.12f, z}, eng::Euler(0, 0, 90), Vec3(1),
-                  dark);
-    }
-    return b.Build("menu-flying-car");
+std::vector<eng::MaterialPtr> FlyingCarMaterials(Color paint) {
+    auto body = Painted("menu-car-paint", 0.75f, 0.35f);
+    body->color = paint;
+    auto wings = Painted("menu-car-wings", 0.5f, 0.2f);
+    wings->color = paint;
+    auto glass = Painted("menu-car-glass", 0.95f, 0.f);
+    glass->color = art::Hex(0x1E2A3A);
+    auto trim = Painted("menu-car-trim", 0.5f, 0.f);
+    trim->color = art::Hex(0x222326);
+    auto lamp = eng::Material::Create("menu-car-lights");
+    lamp->unlit = true;
+    return {body, wings, glass, trim, lamp};
+}
+
+GameObject* Model(GameObject* parent, const std::string& name, eng::MeshPtr mesh,
+                  std::vector<eng::MaterialPtr> materials, Vec3 position, Vec3 euler) {
+    GameObject* obj = GameObject::Create(name, parent);
+    obj->transform().localPosition = position;
+    obj->transform().SetLocalEulerAngles(euler);
+    auto* r = obj->AddComponent<eng::MeshRenderer>(std::move(mesh));
+    r->sharedMaterials = std::move(materials);
+    return obj;
 }
 
 eng::TexturePtr FacadeTexture(Color wall, unsigned seed) {
@@ -105,12 +92,12 @@ void AddBuildings(GameObject* parent) {
                            art::Hex(0x76828C)};
     for (int i = 0; i < 14; ++i) {
         float angle = -1.25f + static_cast<float>(i) * 0.19f;
-        float radius = 34.f + static_cast<float>((i * 7) % 5) * 4.f;
-        float height = 18.f + static_cast<float>((i * 13) % 7) * 6.f;
-        float width = 9.f + static_cast<float>((i * 5) % 3) * 3.f;
+        float radius = 58.f + static_cast<float>((i * 7) % 5) * 6.f;
+        float height = 32.f + static_cast<float>((i * 13) % 7) * 8.f;
+        float width = 14.f + static_cast<float>((i * 5) % 3) * 4.f;
         auto mat = Painted("building", 0.2f, 0.f);
         mat->mainTexture = FacadeTexture(walls[i % 5], static_cast<unsigned>(i + 1));
-        mat->mainTextureScale = {width / 8.f, height / 16.f};
+        mat->mainTextureScale = {width / 5.f, height / 10.f};
         Vec3 pos(std::sin(angle) * radius, height / 2, std::cos(angle) * radius);
         GameObject* b = MeshObject(parent, "Building" + std::to_string(i),
                                    eng::Mesh::Box({width, height, width}), mat, pos, {0, angle * 57.3f, 0});
@@ -145,7 +132,8 @@ eng::ParticleSystem* Sparks(GameObject* obj, Color color, int burst, float rate)
 
 }  // namespace
 
-MenuBackdrop BuildMenuBackdrop(GameObject* parent, const art::RobotLook& look) {
+MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord& record) {
+    const art::RobotLook& look = record.look;
     MenuBackdrop m;
     m.root = GameObject::Create("MenuBackdrop", parent);
 
@@ -178,18 +166,18 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, const art::RobotLook& look) {
     wideCam->depth = 0.f;
 
     m.groundcam = GameObject::Create("GroundView", m.root);
-    GameObject* robot =
-        MeshObject(m.groundcam, "Robot", RobotMesh(look), Painted("robot"), {0, 0, 0}, {0, 200, 0});
+    GameObject* standing =
+        Model(m.groundcam, "Robot", player::Robot().whole, RobotMaterials(robot), {0, 0, 0}, {0, 200, 0});
     {
         auto clip = eng::AnimationClip::Create("Idle", 2.4f, eng::WrapMode::Loop);
         clip->AddPositionKey("", 0.f, {0, 0, 0});
         clip->AddPositionKey("", 1.2f, {0, 0.05f, 0});
         clip->AddPositionKey("", 2.4f, {0, 0, 0});
-        robot->AddComponent<eng::Animation>()->AddClip(clip);
+        standing->AddComponent<eng::Animation>()->AddClip(clip);
     }
     GameObject* low = GameObject::Create("GroundCamera", m.groundcam);
-    low->transform().localPosition = {-0.9f, 1.1f, -6.2f};
-    low->transform().LookAt({1.9f, 2.5f, 0.f});
+    low->transform().localPosition = {-1.0f, 1.5f, -8.6f};
+    low->transform().LookAt({2.3f, 2.9f, 0.f});
     auto* lowCam = low->AddComponent<eng::Camera>();
     lowCam->fieldOfView = 50.f;
     lowCam->depth = 1.f;
@@ -199,14 +187,14 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, const art::RobotLook& look) {
     Sparks(m.converter, art::Hex(0xFFB020), 90, 70.f);
     {
         auto flash = eng::Material::Create("conversion-flash", art::Mix(look.visor, Color::White(), 0.4f));
-        flash->color.a = 0.55f;
+        flash->color.a = 0.4f;
         flash->transparent = true;
         flash->unlit = true;
         GameObject* orb = MeshObject(m.converter, "Flash", eng::Mesh::Sphere(1.f, 24, 16), flash, {0, 0, 0});
         orb->GetComponent<eng::MeshRenderer>()->castShadows = false;
         auto clip = eng::AnimationClip::Create("Flash", 1.5f, eng::WrapMode::Once);
         clip->AddScaleKey("", 0.f, Vec3(0.4f));
-        clip->AddScaleKey("", 0.5f, Vec3(2.6f));
+        clip->AddScaleKey("", 0.5f, Vec3(1.8f));
         clip->AddScaleKey("", 1.5f, Vec3(0.6f));
         orb->AddComponent<eng::Animation>()->AddClip(clip);
     }
@@ -223,15 +211,15 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, const art::RobotLook& look) {
         clip->AddPositionKey("", 0.f, {0, 1.0f, 0});
         clip->AddPositionKey("", 1.5f, {0, 2.4f, 0.4f});
         clip->AddPositionKey("", 3.5f, {-2.6f, 3.8f, 3.5f});
-        clip->AddPositionKey("", 5.4f, {-1.0f, 3.2f, 1.6f});
+        clip->AddPositionKey("", 5.4f, {0.4f, 2.5f, 0.2f});
         clip->AddEulerKey("", 0.f, {0, 200, 0});
         clip->AddEulerKey("", 1.5f, {-8, 200, 0});
         clip->AddEulerKey("", 3.5f, {-4, 150, -26});
-        clip->AddEulerKey("", 5.4f, {4, 205, 18});
+        clip->AddEulerKey("", 5.4f, {4, 222, 18});
         m.flyingcar->AddComponent<eng::Animation>()->AddClip(clip);
     }
-    GameObject* hull =
-        MeshObject(m.flyingcar, "Hull", FlyingCarMesh(look), Painted("flying-car", 0.7f, 0.4f), {0, 0, 0});
+    GameObject* hull = Model(m.flyingcar, "Hull", player::Cars().jet, FlyingCarMaterials(record.carPaint),
+                             {0, 0, 0}, {0, 0, 0});
     {
         auto clip = eng::AnimationClip::Create("Hover", 1.8f, eng::WrapMode::Loop);
         clip->AddPositionKey("", 0.f, {0, 0, 0});

@@ -2,7 +2,7 @@
 // front of a low camera, the conversion burst, and the flying car that takes off in its place.
 #pragma once
 
-#include "content/frontend/Art.h"
+#include "content/frontend/RobotData.h"
 #include "engine/core/GameObject.h"
 
 namespace content {
@@ -14,6 +14,7 @@ struct MenuBackdrop {
     eng::GameObject* flyingcar = nullptr;  // the flying car, inactive until the robot has converted
 };
 
-MenuBackdrop BuildMenuBackdrop(eng::GameObject* parent, const art::RobotLook& look);
+// `robot` is the robot shown (0..3), `record` its data.
+MenuBackdrop BuildMenuBackdrop(eng::GameObject* parent, int robot, const RobotRecord& record);
 
 }  // namespace content

@@ -37,6 +37,7 @@ std::vector<RobotRecord> LoadRobots() {
         r.look.body = ParseColor(file, j, "body", where);
         r.look.accent = ParseColor(file, j, "accent", where);
         r.look.visor = ParseColor(file, j, "visor", where);
+        r.carPaint = ParseColor(file, j, "carPaint", where);
         r.look.variant = file.Field<int>(j, "variant", where);
         r.stamina = Fraction(file, j, "stamina", where);
         r.health = Fraction(file, j, "health", where);

@@ -1,5 +1,5 @@
 // The robots' authored data (content/data/robots.json): name, colours, attribute bars and price, in
-// robot order. The front end's portraits and the menu's backdrop use the colours too.
+// robot order. The portraits and the menu's backdrop use the colours.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ namespace content {
 struct RobotRecord {
     std::string name;
     art::RobotLook look;
+    eng::Color carPaint;
     float stamina = 0, health = 0, energy = 0, power = 0;
     int cost = 0;
 };

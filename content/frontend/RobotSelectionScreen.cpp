@@ -44,7 +44,7 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
     FullPicture(canvas, "Background", art::Backdrop(art::Hex(0x17506E), art::Hex(0x07141F), true));
 
     // The stage.
-    GameObject* stage = Node(canvas, "Stage", At(0.3f, 0.5f, 0.f, -20.f, 900.f, 900.f));
+    GameObject* stage = Node(canvas, "Stage", At(0.28f, 0.5f, 0.f, -20.f, 900.f, 900.f));
     Picture(stage, "Light", art::Glow(), At(0.5f, 0.5f, 0.f, 40.f, 900.f, 900.f),
             eng::Color(0.4f, 0.9f, 1.f, 0.45f));
     Picture(stage, "Platform", art::RoundMask(640, 120, 60), At(0.5f, 0.5f, 0.f, -300.f, 640.f, 120.f),
@@ -59,12 +59,12 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
         screen->robotSprites.push_back(sprite->gameObject());
     }
     screen->leftArrow =
-        IconButton(stage, "LeftArrow", art::ArrowIcon(true), At(0.5f, 0.5f, -380.f, -20.f, 130.f, 150.f),
+        IconButton(stage, "LeftArrow", art::ArrowIcon(true), At(0.5f, 0.5f, -350.f, -20.f, 130.f, 150.f),
                    colors::Info(), "RobotSelectionHandler.ArrowClicked",
                    On(screen, [](RobotSelectionHandler& s) { s.ArrowClicked(true); }))
             ->gameObject();
     screen->rightArrow =
-        IconButton(stage, "RightArrow", art::ArrowIcon(false), At(0.5f, 0.5f, 380.f, -20.f, 130.f, 150.f),
+        IconButton(stage, "RightArrow", art::ArrowIcon(false), At(0.5f, 0.5f, 350.f, -20.f, 130.f, 150.f),
                    colors::Info(), "RobotSelectionHandler.ArrowClicked",
                    On(screen, [](RobotSelectionHandler& s) { s.ArrowClicked(false); }))
             ->gameObject();
@@ -83,18 +83,18 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
                            {"POWER", &screen->power, 0xFF8F1F}};
     for (int i = 0; i < 4; ++i)
         *rows[i].field = Bar(info, rows[i].caption, rows[i].caption,
-                             At(0.5f, 0.5f, 0.f, 190.f - 88.f * static_cast<float>(i), 740.f, 64.f),
+                             At(0.5f, 0.5f, 0.f, 200.f - 78.f * static_cast<float>(i), 740.f, 60.f),
                              art::Hex(rows[i].color));
-    Label(info, "PriceCaption", "PRICE", Box{{0.5f, 0.5f}, {-370.f, -170.f}, {260.f, 80.f}, {0.f, 0.5f}},
+    Label(info, "PriceCaption", "PRICE", Box{{0.5f, 0.5f}, {-370.f, -125.f}, {260.f, 80.f}, {0.f, 0.5f}},
           TextStyle{50, eng::Color::White(), eng::TextAnchor::MiddleLeft});
-    Picture(info, "PriceCoin", art::CoinIcon(), At(0.5f, 0.5f, -60.f, -170.f, 90.f, 90.f));
-    screen->cost = Label(info, "Price", "0", Box{{0.5f, 0.5f}, {0.f, -170.f}, {360.f, 90.f}, {0.f, 0.5f}},
+    Picture(info, "PriceCoin", art::CoinIcon(), At(0.5f, 0.5f, -60.f, -125.f, 90.f, 90.f));
+    screen->cost = Label(info, "Price", "0", Box{{0.5f, 0.5f}, {0.f, -125.f}, {360.f, 90.f}, {0.f, 0.5f}},
                          TextStyle{76, colors::Gold(), eng::TextAnchor::MiddleLeft, true, false});
-    screen->buyButton = PulsedButton(info, "BuyButton", "BUY", At(0.5f, 0.f, 0.f, 100.f, 440.f, 140.f),
+    screen->buyButton = PulsedButton(info, "BuyButton", "BUY", At(0.5f, 0.f, 0.f, 95.f, 440.f, 140.f),
                                      colors::Action(), "RobotSelectionHandler.BuyClicked",
                                      On(screen, [](RobotSelectionHandler& s) { s.BuyClicked(); }), 64)
                             ->gameObject();
-    screen->selectButton = TextButton(info, "SelectButton", "SELECT", At(0.5f, 0.f, 0.f, 100.f, 440.f, 140.f),
+    screen->selectButton = TextButton(info, "SelectButton", "SELECT", At(0.5f, 0.f, 0.f, 95.f, 440.f, 140.f),
                                       colors::Play(), "RobotSelectionHandler.SelectClicked",
                                       On(screen, [](RobotSelectionHandler& s) { s.SelectClicked(); }), 64)
                                ->gameObject();

@@ -17,10 +17,10 @@ void BuildSplash(eng::Scene&) {
 
     GameObject* canvas = Canvas(root, "SplashCanvas", 0);
     FullPicture(canvas, "Background", art::Backdrop(art::Hex(0x1E4FA8), art::Hex(0x060B1C), true));
-    Picture(canvas, "Light", art::Glow(), At(0.5f, 0.5f, 0.f, 60.f, 1300.f, 1300.f),
+    Picture(canvas, "Light", art::Glow(), At(0.5f, 0.5f, 0.f, -20.f, 1300.f, 1300.f),
             eng::Color(0.4f, 0.8f, 1.f, 0.5f));
     std::vector<RobotRecord> robots = LoadRobots();
-    Picture(canvas, "Robot", art::RobotPortrait(robots[0].look), At(0.5f, 0.5f, 0.f, 40.f, 520.f, 650.f));
+    Picture(canvas, "Robot", art::RobotPortrait(robots[0].look), At(0.5f, 0.5f, 0.f, -30.f, 480.f, 600.f));
     Label(canvas, "Title", "MECHSHIFT", At(0.5f, 1.f, 0.f, -120.f, 1400.f, 190.f),
           TextStyle{168, colors::Gold()});
     Label(canvas, "Tagline", "ROBOT  -  CAR  -  JET", At(0.5f, 1.f, 0.f, -235.f, 1000.f, 70.f),

@@ -130,7 +130,7 @@ eng::Button* TextButton(GameObject* parent, const std::string& name, const std::
                                   static_cast<int>(std::min(box.size.y * 0.42f, 48.f)), color);
     auto* button = obj->AddComponent<eng::Button>();
     button->targetGraphic = img;
-    button->AddListener(binding, std::move(fn));
+    if (fn) button->AddListener(binding, std::move(fn));
     // The caption sits on the face, above the lip.
     Label(obj, "Caption", caption, Box{{0.5f, 0.5f}, {0.f, box.size.y * 0.05f}, box.size, {0.5f, 0.5f}},
           TextStyle{fontSize, Color::White()});

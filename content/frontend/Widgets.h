@@ -78,7 +78,8 @@ struct TextStyle {
 eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, const Box& box,
                  TextStyle style = {});
 
-// A button whose click runs `fn` under the binding label `binding` ("Class.Operation").
+// A button whose click runs `fn` under the binding label `binding` ("Class.Operation"); with no
+// `fn` it has no click binding (for buttons bound to pointer down and up).
 eng::Button* TextButton(GameObject* parent, const std::string& name, const std::string& caption,
                         const Box& box, Color color, const std::string& binding, std::function<void()> fn,
                         int fontSize = 44);
