@@ -112,13 +112,11 @@ void MeshBuffer::Create(const std::vector<Attribute>& layout, size_t vertexStrid
 
 void MeshBuffer::SetVertices(const void* data, size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (bytes > vboCapacity_ || !dynamic_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data,
-                     dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-        vboCapacity_ = bytes;
-    } else if (bytes) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-    }
+    // Fresh storage every time (orphaning): rewriting a buffer that an earlier draw of this frame
+    // still reads would make the driver wait for that draw to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data,
+                 dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    vboCapacity_ = bytes;
     vertexBytes_ = bytes;
 }
 
@@ -147,12 +145,9 @@ void MeshBuffer::AddInstanceBuffer(const std::vector<Attribute>& layout, size_t 
 
 void MeshBuffer::SetInstances(const void* data, size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (bytes > instanceCapacity_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
-        instanceCapacity_ = bytes;
-    } else if (bytes) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-    }
+    // Orphaned as the vertices are: one mesh is drawn by several batches in a frame.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    instanceCapacity_ = bytes;
 }
 
 Texture& Texture::operator=(Texture&& o) noexcept {

@@ -101,6 +101,9 @@ int RunWindowed(const AppOptions& options) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
     double last = now();
+    const double start = last;
+    long frames = 0;
+    double worst = 0;
     for (;;) {
         if (!fe->PumpEvents()) eng::Engine::Quit();
         if (eng::Engine::quitRequested()) break;
@@ -117,6 +120,8 @@ int RunWindowed(const AppOptions& options) {
             double t = now();
             dt = t - last;
             last = t;
+            if (frames > 0 && dt > worst) worst = dt;
+            ++frames;
         }
         updateDisplay();
         fe->BeginFrame(static_cast<float>(dt));
@@ -140,6 +145,12 @@ int RunWindowed(const AppOptions& options) {
         }
         fe->Present();
         if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
+    }
+    if (frames > 1) {
+        double secs = now() - start;
+        eng::Log::Line("front: ", frames, " frames in ", static_cast<int>(secs * 10) / 10.0, " s, ",
+                       static_cast<int>(secs / static_cast<double>(frames) * 10000) / 10.0,
+                       " ms a frame, slowest ", static_cast<int>(worst * 10000) / 10.0, " ms");
     }
     eng::Engine::renderHook = nullptr;
     // The services go back to what they knew before the window (tests run several fronts).
