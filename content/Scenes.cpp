@@ -15,8 +15,39 @@ void RegisterScenes() {
     sdk::AdMediation::RegisterCommands();
 }
 
+// The built-in demo: a first launch from the splash through consent, the welcome bonus, level
+// selection and the guided first robot purchase into level 0, then a minute of play (walk, turn,
+// fire, fly, pause and resume). Times are seconds of real time since start.
 std::string DemoScript() {
-    return {};
+    return R"(# First launch: consent, the welcome bonus, into level selection.
+at 0.6 click ConsentScript.YesClicked
+at 2.0 click welcomebonus.Onclaim
+at 4.0 click MainMenuHandler.PlayButtonClicked
+# Level 0, then robot selection with its guided first purchase.
+at 6.0 click LevelCard0
+at 8.0 click BuyButton
+at 9.0 click YesButton
+at 10.0 click PurchaseOkButton
+at 12.0 click RobotSelectionHandler.SelectClicked
+# In the level: the objective at 10 s, then a minute of play.
+at 24.5 click ObjectiveDialogueHandler.OkButtonClicked
+at 26 axis Vertical 1
+at 30 axis Horizontal_Touch 0.4
+at 32 axis Horizontal_Touch 0
+at 33 press GamePlayManager.OnFireDown
+at 36 release GamePlayManager.OnFireUp
+at 38 axis Vertical 0
+at 39 click GpUiManager.flyButtonPressed
+at 44 axis Vertical 1
+at 50 click GpUiManager.flyButtonPressed
+at 54 axis Horizontal 1
+at 58 axis Horizontal 0
+at 60 click GpUiManager.ShowPauseDialogue
+at 63 click PauseHandler.ResumeClicked
+at 66 press GamePlayManager.OnFireDown
+at 70 release GamePlayManager.OnFireUp
+at 74 axis Vertical 0
+)";
 }
 
 }  // namespace content

@@ -1,6 +1,9 @@
 #include "app/headless/HeadlessRunner.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -23,6 +26,9 @@ std::string Fixed(double v, int decimals) {
 
 // The demo tells what happens as it goes: scene loads, screens (roots) coming and going, and the
 // calls that leave the game (analytics, ads), one short line each.
+// Long enough for the demo script to play out: the menus, level 0's set-up and a minute of play.
+constexpr double kDemoSeconds = 76.0;
+
 int NarrateTo(std::ostream& out) {
     return eng::Trace::AddSink([&out](const eng::Trace::Json& j) {
         const std::string kind = j.value("kind", "");
@@ -33,6 +39,14 @@ int NarrateTo(std::ostream& out) {
             std::string path = j.value("path", "");
             if (path.find('/') != std::string::npos) return;
             what = path + (j.value("value", false) ? " shown" : " hidden");
+        } else if (kind == "event") {
+            // The game's own story: level set-up, dialogs, controls; not the per-frame chatter.
+            std::string name = j.value("name", "");
+            for (const char* noisy :
+                 {"NormalizedHealthLeft", "BannerView.", "AdMediation.", "SetRocketButton"})
+                if (name.find(noisy) != std::string::npos) return;
+            what = name;
+            if (j.contains("args") && !j["args"].empty()) what += " " + j["args"].dump();
         } else if (kind == "analytics" || kind == "ads" || kind == "sdk") {
             eng::Trace::Json rest = j;
             for (const char* k : {"t", "gt", "f", "kind"}) rest.erase(k);
@@ -69,14 +83,27 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     }
 
-    // The demo with no time limit of its own stops after ten seconds.
+    // The demo with no time limit of its own ends when its script has played out.
     std::optional<double> until = options.until;
-    if (options.demo && !until) until = 10.0;
+    if (options.demo && !until) until = kDemoSeconds;
+
+    // The demo plays a first launch: without --data-dir it gets a fresh profile of its own, so it
+    // never touches the player's progress and always starts from the consent dialog.
+    AppOptions run = options;
+    if (options.demo && options.dataDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "mechshift-demo-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            err << "mechshift: --demo: cannot create a profile directory in " << tmpl << "\n";
+            return 1;
+        }
+        run.dataDir = tmpl;
+        out << "demo: a fresh profile in " << tmpl << "\n";
+    }
 
     int narration = options.demo ? NarrateTo(out) : 0;
     Session session;
     std::string error;
-    if (int status = session.Begin(options, error); status != 0) {
+    if (int status = session.Begin(run, error); status != 0) {
         err << "mechshift: " << error << "\n";
         if (narration) eng::Trace::RemoveSink(narration);
         return status;
