@@ -198,6 +198,11 @@ void GpUiManager::ShowObjectiveDialogue(const std::string& objectiveText) {
 }
 
 void GpUiManager::ShowPauseDialogue() {
+    // A second request while paused (focus loss, the back key) would find the enemies already hidden
+    // and forget them, so resume could never bring them back. After the level's end its own dialog
+    // holds the world at 0.05; a pause on top would let resume run the level on behind it.
+    if (eng::GameObject* dialog = pauseDialogue.get(); dialog && dialog->activeInHierarchy()) return;
+    if (GameConstants::levelComplete || GameConstants::levelFailed) return;
     HideTagged("Enemy", gos);
     HideTagged("close", gos1);
     if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);

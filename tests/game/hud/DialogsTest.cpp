@@ -107,6 +107,30 @@ TEST_F(DialogsTest, PauseAlmostStopsTheWorldAndResumeBringsItBack) {
     EXPECT_EQ(trace.OfKind("analytics").back()["name"], "User_Resumed_Level4");
 }
 
+// The pause button stays reachable under the dialogs (the back key, a focus loss), so a pause request
+// can arrive while already paused or after the level has ended.
+TEST_F(DialogsTest, APauseRequestWhilePausedOrAfterTheEndChangesNothing) {
+    GameConstants::currentLevel = 3;
+    hub_.Activate();
+    Frames(1);
+    eng::GameObject* enemy = eng::GameObject::Create("Criminal");
+    enemy->tag = "Enemy";
+
+    ui().hud->ShowPauseDialogue();
+    eng::TraceCapture trace;
+    ui().hud->ShowPauseDialogue();
+    EXPECT_TRUE(trace.OfKind("ads").empty());
+    EXPECT_TRUE(trace.OfKind("analytics").empty());
+    ui().pause->ResumeClicked();
+    EXPECT_TRUE(enemy->activeSelf()) << "the hidden enemies come back";
+
+    ui().hud->ShowLevelCompleteDialogue();
+    eng::Time::SetTimeScale(0.05f);
+    ui().hud->ShowPauseDialogue();
+    EXPECT_FALSE(ui().pause->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.05f);
+}
+
 TEST_F(DialogsTest, RestartArmsTheLevelAndHomeArmsNothing) {
     eng::SceneManager::Register("GamePlay", [](eng::Scene&) {});
     struct Case {
