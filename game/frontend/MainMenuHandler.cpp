@@ -53,10 +53,10 @@ void MainMenuHandler::ShowRateUsDialogue() {
 }
 
 void MainMenuHandler::PlayButtonClicked() {
-    SoundManager* sound = SoundManager::instance.operator->();
-    sound->PlayButtonClickSound();
-    sound->SetMainMenuMusic(false);
-    sound->SetSelectionScreenMusic(true);
+    SoundManager& sound = *SoundManager::instance;
+    sound.PlayButtonClickSound();
+    sound.SetMainMenuMusic(false);
+    sound.SetSelectionScreenMusic(true);
     levelSelection->SetActive(true);
     dummyEnvironment->SetActive(false);
     gameObject()->SetActive(false);
