@@ -96,7 +96,13 @@ int RunWindowed(const AppOptions& options) {
     };
 
     front::FramePacer pacer;
-    pacer.SetCap(settings.frameCap);
+    int cap = settings.frameCap;
+    // Vsync already holds a display at or below the cap; pacing on top would only miss refreshes.
+    SDL_DisplayMode mode;
+    if (config.window.vsync && cap > 0 && SDL_GetWindowDisplayMode(fe->window().sdl(), &mode) == 0 &&
+        mode.refresh_rate > 0 && mode.refresh_rate <= cap)
+        cap = 0;
+    pacer.SetCap(cap);
     int status = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
