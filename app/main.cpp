@@ -15,12 +15,16 @@ int main(int argc, char** argv) {
         (cl.exitCode == 0 ? std::cout : std::cerr) << cl.output;
         return cl.exitCode;
     }
-    const app::AppOptions& options = cl.options;
+    app::AppOptions& options = cl.options;
 
 #ifdef MECHSHIFT_HAS_FRONT
     if (!options.headless && app::DisplayAvailable()) {
         app::Session session;
         std::string error;
+        if (!app::UseFreshDemoProfile(options, std::cout, error)) {
+            std::cerr << "mechshift: " << error << "\n";
+            return 1;
+        }
         if (int status = session.Begin(options, error); status != 0) {
             std::cerr << "mechshift: " << error << "\n";
             return status;

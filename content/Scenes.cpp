@@ -29,6 +29,8 @@ at 8.0 click BuyButton
 at 9.0 click YesButton
 at 10.0 click PurchaseOkButton
 at 12.0 click RobotSelectionHandler.SelectClicked
+# Select asks for an interstitial; the player closes it.
+at 13.0 ad close
 # In the level: the objective at 10 s, then a minute of play.
 at 24.5 click ObjectiveDialogueHandler.OkButtonClicked
 at 26 axis Vertical 1

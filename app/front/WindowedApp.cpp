@@ -12,6 +12,7 @@
 #include "app/front/LogFile.h"
 #include "app/front/OpenAlDevice.h"
 #include "app/headless/Script.h"
+#include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,13 @@ int RunWindowed(const AppOptions& options) {
     if (!options.scriptFile.empty()) {
         Script script;
         if (!Script::Load(options.scriptFile, script, error)) {
+            std::cerr << "mechshift: " << error << "\n";
+            return 2;
+        }
+        player.emplace(std::move(script));
+    } else if (options.demo) {
+        Script script;
+        if (!Script::Parse(content::DemoScript(), "demo script", script, error)) {
             std::cerr << "mechshift: " << error << "\n";
             return 2;
         }

@@ -70,7 +70,10 @@ bool DisplayAvailable() {
         const char* v = std::getenv(var);
         if (v && *v) return true;
     }
-    return false;
+    // SDL's offscreen driver renders through Mesa's EGL with no display at all (the demo's
+    // screenshots on a machine without one).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {

@@ -60,6 +60,20 @@ int NarrateTo(std::ostream& out) {
 
 }  // namespace
 
+bool UseFreshDemoProfile(AppOptions& options, std::ostream& out, std::string& error) {
+    // The demo plays a first launch: without --data-dir it gets a fresh profile of its own, so it
+    // never touches the player's progress and always starts from the consent dialog.
+    if (!options.demo || !options.dataDir.empty()) return true;
+    std::string tmpl = (std::filesystem::temp_directory_path() / "mechshift-demo-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        error = "--demo: cannot create a profile directory in " + tmpl;
+        return false;
+    }
+    options.dataDir = tmpl;
+    out << "demo: a fresh profile in " << tmpl << "\n";
+    return true;
+}
+
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // The script is read and checked in full before anything else starts.
     std::optional<ScriptPlayer> player;
@@ -87,17 +101,10 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     std::optional<double> until = options.until;
     if (options.demo && !until) until = kDemoSeconds;
 
-    // The demo plays a first launch: without --data-dir it gets a fresh profile of its own, so it
-    // never touches the player's progress and always starts from the consent dialog.
     AppOptions run = options;
-    if (options.demo && options.dataDir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mechshift-demo-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            err << "mechshift: --demo: cannot create a profile directory in " << tmpl << "\n";
-            return 1;
-        }
-        run.dataDir = tmpl;
-        out << "demo: a fresh profile in " << tmpl << "\n";
+    if (std::string error; !UseFreshDemoProfile(run, out, error)) {
+        err << "mechshift: " << error << "\n";
+        return 1;
     }
 
     int narration = options.demo ? NarrateTo(out) : 0;

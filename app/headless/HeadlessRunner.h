@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "app/AppOptions.h"
 
@@ -11,5 +12,9 @@ namespace app {
 // Returns the exit status: 0 after a normal end, 2 after a bad script, trace file, store or quick
 // start (one line on `err`), 1 when a scene fails to build.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
+
+// A --demo run without --data-dir plays on a fresh temporary profile (said on `out`); false with
+// `error` set when none can be made.
+bool UseFreshDemoProfile(AppOptions& options, std::ostream& out, std::string& error);
 
 }  // namespace app
