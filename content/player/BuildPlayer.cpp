@@ -684,8 +684,8 @@ void BuildPlayer(GamePlayRefs& refs) {
     cam->tag = "MainCamera";
     auto* orbit = cam->AddComponent<kits::OrbitCamera>();
     orbit->target = robot;
-    orbit->distance = 7.5f;
-    orbit->height = 2.9f;
+    orbit->distance = 8.5f;
+    orbit->height = 3.9f;
     orbit->sideOffset = 0.f;
     orbit->minAngleY = 0.f;
     orbit->maxAngleY = 25.f;
