@@ -6,7 +6,8 @@
 //
 // Every solid thing has a box collider: ground and pavements on "Ground", walls on "Buildings"
 // (both tagged "Envirenment"), lamps, trees and cars on "Props". The static geometry is merged by
-// material into five renderers (four quarters of the city and the streets), built once per process
+// material into ten renderers (the solids and the flat ground of the four quarters of the city and
+// of its outskirts with the streets), built once per process
 // and shared by every load of the scene.
 //
 // Scene points, published in GamePlayRefs::named as "Points/<name>" (objects under
@@ -101,7 +102,13 @@ struct ScenePoint {
 
 // Everything the scene is built from, computed once.
 struct CityModel {
-    std::vector<std::pair<std::string, eng::MeshPtr>> renderers;
+    struct Part {
+        std::string name;
+        eng::MeshPtr mesh;
+        bool
+            castsShadows;  // flat ground cannot shade anything; leaving it out of the shadow map saves a fill
+    };
+    std::vector<Part> renderers;
     std::vector<eng::MaterialPtr> materials;  // by Slot
     std::vector<Solid> ground, buildings, props;
     std::vector<ScenePoint> points;
@@ -204,9 +211,13 @@ class CityPlanner {
 
         CityModel m;
         m.materials = CityMaterials();
-        static const char* kNames[5] = {"SouthWest", "SouthEast", "NorthWest", "NorthEast", "Streets"};
-        for (int q = 0; q < 5; ++q)
-            if (!chunks_[q].empty()) m.renderers.push_back({kNames[q], chunks_[q].Build(kNames[q])});
+        static const char* kNames[5] = {"SouthWest", "SouthEast", "NorthWest", "NorthEast", "Outskirts"};
+        for (int q = 0; q < 5; ++q) {
+            std::string name = kNames[q];
+            if (!chunks_[q].empty()) m.renderers.push_back({name, chunks_[q].Build(name), true});
+            if (!grounds_[q].empty())
+                m.renderers.push_back({name + "Ground", grounds_[q].Build(name + "Ground"), false});
+        }
         m.ground = std::move(ground_);
         m.buildings = std::move(buildings_);
         m.props = std::move(props_);
@@ -218,6 +229,12 @@ class CityPlanner {
     // The quarter of the city a point falls in; the streets have their own mesh.
     eng::MeshBuilder& At(Vec3 p) { return chunks_[(p.x >= 0.f ? 1 : 0) + (p.z >= 0.f ? 2 : 0)]; }
     eng::MeshBuilder& StreetMesh() { return chunks_[4]; }
+    // Floors at street level go to the matching ground mesh, which casts no shadow; raised ones
+    // (roofs, the helipad) stay with the solids.
+    void Floor(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, float y, Color c, int slot) {
+        size_t i = static_cast<size_t>(&b - chunks_.data());
+        AddFloor(y < 0.5f && i < grounds_.size() ? grounds_[i] : b, lo, hi, y, c, slot);
+    }
 
     static Vec2 BlockMin(int i, int j) {
         return Vec2(kStreets[static_cast<size_t>(i)] + kHalfRoad,
@@ -269,7 +286,14 @@ class CityPlanner {
 
     void Streets() {
         eng::MeshBuilder& b = StreetMesh();
-        AddFloor(b, {-kCityEdge, -kCityEdge}, {kCityEdge, kCityEdge}, 0.f, kAsphalt, kLit);
+        // Streets along x run the whole width; those along z fill the gaps between them, so no
+        // asphalt lies hidden under the blocks.
+        for (float s : kStreets)
+            Floor(b, {-kCityEdge, s - kHalfRoad}, {kCityEdge, s + kHalfRoad}, 0.f, kAsphalt, kLit);
+        for (float s : kStreets)
+            for (size_t k = 0; k + 1 < kStreets.size(); ++k)
+                Floor(b, {s - kHalfRoad, kStreets[k] + kHalfRoad},
+                      {s + kHalfRoad, kStreets[k + 1] - kHalfRoad}, 0.f, kAsphalt, kLit);
         for (float s : kStreets) {
             for (size_t k = 0; k + 1 < kStreets.size(); ++k) {
                 float a = kStreets[k] + kHalfRoad, e = kStreets[k + 1] - kHalfRoad;
@@ -284,9 +308,9 @@ class CityPlanner {
     void Markings(eng::MeshBuilder& b, float s, float a, float e, bool alongZ) {
         auto rect = [&](float c0, float c1, float l0, float l1) {  // across-street span, along-street span
             if (alongZ)
-                AddFloor(b, {c0, l0}, {c1, l1}, 0.02f, kMarking, kLit);
+                Floor(b, {c0, l0}, {c1, l1}, 0.02f, kMarking, kLit);
             else
-                AddFloor(b, {l0, c0}, {l1, c1}, 0.02f, kMarking, kLit);
+                Floor(b, {l0, c0}, {l1, c1}, 0.02f, kMarking, kLit);
         };
         // Dashed centre line, kept clear of the zebra crossings.
         for (float l = a + 5.f; l + 3.f <= e - 5.f; l += 6.f) rect(s - 0.1f, s + 0.1f, l, l + 3.f);
@@ -303,10 +327,10 @@ class CityPlanner {
     void OuterGround() {
         eng::MeshBuilder& b = StreetMesh();
         // Fields round the city, in four strips that do not overlap the streets.
-        AddFloor(b, {-kWorldEdge, -kWorldEdge}, {kWorldEdge, -kRingWalk}, 0.f, kFieldGrass, kLit);
-        AddFloor(b, {-kWorldEdge, kRingWalk}, {kWorldEdge, kWorldEdge}, 0.f, kFieldGrass, kLit);
-        AddFloor(b, {-kWorldEdge, -kRingWalk}, {-kRingWalk, kRingWalk}, 0.f, kFieldGrass, kLit);
-        AddFloor(b, {kRingWalk, -kRingWalk}, {kWorldEdge, kRingWalk}, 0.f, kFieldGrass, kLit);
+        Floor(b, {-kWorldEdge, -kWorldEdge}, {kWorldEdge, -kRingWalk}, 0.f, kFieldGrass, kLit);
+        Floor(b, {-kWorldEdge, kRingWalk}, {kWorldEdge, kWorldEdge}, 0.f, kFieldGrass, kLit);
+        Floor(b, {-kWorldEdge, -kRingWalk}, {-kRingWalk, kRingWalk}, 0.f, kFieldGrass, kLit);
+        Floor(b, {kRingWalk, -kRingWalk}, {kWorldEdge, kRingWalk}, 0.f, kFieldGrass, kLit);
         // The pavement round the ring streets, as four raised strips.
         struct Strip {
             Vec2 lo, hi;
@@ -320,9 +344,19 @@ class CityPlanner {
         ground_.push_back({Vec3(0.f, -0.5f, 0.f), Vec3(2.f * kWorldEdge, 1.f, 2.f * kWorldEdge)});
     }
 
-    // A raised slab (pavement or plot) from the ground to kerb height, with its collider.
-    void Slab(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, Color top) {
-        AddFloor(b, lo, hi, kKerb, top, kLit);
+    // A raised slab from the ground to kerb height, with its collider: all pavement, or a pavement
+    // ring round a plot of its own colour.
+    void Slab(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, Color top, Color plot = Color(0, 0, 0, 0)) {
+        if (plot.a == 0.f) {
+            Floor(b, lo, hi, kKerb, top, kLit);
+        } else {
+            Vec2 in = lo + Vec2(kWalkWidth), out = hi - Vec2(kWalkWidth);
+            Floor(b, lo, {hi.x, in.y}, kKerb, top, kLit);
+            Floor(b, {lo.x, out.y}, hi, kKerb, top, kLit);
+            Floor(b, {lo.x, in.y}, {in.x, out.y}, kKerb, top, kLit);
+            Floor(b, {out.x, in.y}, {hi.x, out.y}, kKerb, top, kLit);
+            Floor(b, in, out, kKerb, plot, kLit);
+        }
         AddWalls(b, Vec3(lo.x, 0.f, lo.y), Vec3(hi.x, kKerb, hi.y), Vec2(1.f), kKerbStone, kLit);
         Solidify(ground_, Vec3(lo.x, -0.2f, lo.y), Vec3(hi.x, kKerb, hi.y));
     }
@@ -332,9 +366,15 @@ class CityPlanner {
     void Block(int i, int j) {
         Vec2 lo = BlockMin(i, j), hi = lo + Vec2(kBlockSize);
         eng::MeshBuilder& b = At(Vec3((lo.x + hi.x) * 0.5f, 0, (lo.y + hi.y) * 0.5f));
-        Slab(b, lo, hi, kPavement);
         Vec2 plotLo = lo + Vec2(kWalkWidth), plotHi = hi - Vec2(kWalkWidth);
         Dice dice(static_cast<uint32_t>(1000 + i * 17 + j * 131));
+        Color plot = kYard;
+        if (i == 3 && j == 2) plot = Rgb(150, 150, 146);
+        if (i == 1 && j == 2) plot = Rgb(110, 112, 116);
+        if (i == 2 && j == 0) plot = Rgb(176, 174, 168);
+        if (i == 2 && j == 2) plot = kGrass;
+        if (i == 1 && j == 1) plot = Rgb(188, 178, 160);
+        Slab(b, lo, hi, kPavement, plot);
 
         if (i == 3 && j == 2) return Hospital(b, plotLo, plotHi);
         if (i == 1 && j == 2) return PoliceStation(b, plotLo, plotHi);
@@ -343,7 +383,6 @@ class CityPlanner {
         if (i == 1 && j == 1) return Plaza(b, plotLo, plotHi);
         if (i == 1 && j == 3) return Tower(b, plotLo, plotHi, dice);
 
-        AddFloor(b, plotLo, plotHi, kKerb + 0.01f, kYard, kLit);
         int layout = dice.Range(0, 3);
         if (layout == 0) {
             // Four buildings, one per corner lot.
@@ -388,11 +427,11 @@ class CityPlanner {
         AddWalls(b, Vec3(lo.x, base, lo.y), Vec3(hi.x, base + 4.f, hi.y), Vec2(cell.x, 4.f),
                  Scale(colour, 0.72f), facade);
         AddWalls(b, Vec3(lo.x, base + 4.f, lo.y), Vec3(hi.x, top, hi.y), cell, colour, facade);
-        AddFloor(b, lo, hi, top, kRoof, kLit);
+        Floor(b, lo, hi, top, kRoof, kLit);
         // A cornice, so the roof line reads against the sky.
         AddWalls(b, Vec3(lo.x - 0.25f, top - 0.6f, lo.y - 0.25f),
                  Vec3(hi.x + 0.25f, top + 0.4f, hi.y + 0.25f), Vec2(1.f), Scale(colour, 0.85f), kLit);
-        AddFloor(b, lo - Vec2(0.25f), hi + Vec2(0.25f), top + 0.4f, Scale(kRoof, 1.1f), kLit);
+        Floor(b, lo - Vec2(0.25f), hi + Vec2(0.25f), top + 0.4f, Scale(kRoof, 1.1f), kLit);
         Vec2 size = hi - lo;
         if (size.x > 8.f && size.y > 8.f) {
             Vec2 c(dice.Range(lo.x + 3.f, hi.x - 3.f), dice.Range(lo.y + 3.f, hi.y - 3.f));
@@ -408,7 +447,6 @@ class CityPlanner {
 
     void Hospital(eng::MeshBuilder& b, Vec2 lo, Vec2 hi) {
         // Grounds, the main block along the north street, the ambulance bay at its east end.
-        AddFloor(b, lo, hi, kKerb + 0.01f, Rgb(150, 150, 146), kLit);
         Vec2 mLo(lo.x + 2.f, lo.y + 6.f), mHi(hi.x - 10.f, hi.y - 8.f);
         Dice d(7);
         Building(b, mLo, mHi, 24.f, d, kOffice, Rgb(240, 242, 244));
@@ -420,10 +458,10 @@ class CityPlanner {
         Panel(b, c, Vec3(3.f, 0, 0), Vec3(0, 0.9f, 0), n, Rgb(220, 30, 36), kGlow);
         Sign(b, "HOSPITAL", Vec3(c.x, kKerb + 6.f, mHi.y), n, 1.6f, Rgb(220, 30, 36));
         Vec2 pad((mLo.x + mHi.x) * 0.5f, (mLo.y + mHi.y) * 0.5f);
-        AddFloor(b, pad - Vec2(6.f), pad + Vec2(6.f), top + 0.45f, Rgb(60, 62, 66), kLit);
-        AddFloor(b, pad + Vec2(-2.2f, -3.f), pad + Vec2(-1.2f, 3.f), top + 0.5f, kMarking, kLit);
-        AddFloor(b, pad + Vec2(1.2f, -3.f), pad + Vec2(2.2f, 3.f), top + 0.5f, kMarking, kLit);
-        AddFloor(b, pad + Vec2(-1.2f, -0.5f), pad + Vec2(1.2f, 0.5f), top + 0.5f, kMarking, kLit);
+        Floor(b, pad - Vec2(6.f), pad + Vec2(6.f), top + 0.45f, Rgb(60, 62, 66), kLit);
+        Floor(b, pad + Vec2(-2.2f, -3.f), pad + Vec2(-1.2f, 3.f), top + 0.5f, kMarking, kLit);
+        Floor(b, pad + Vec2(1.2f, -3.f), pad + Vec2(2.2f, 3.f), top + 0.5f, kMarking, kLit);
+        Floor(b, pad + Vec2(-1.2f, -0.5f), pad + Vec2(1.2f, 0.5f), top + 0.5f, kMarking, kLit);
         // The entrance canopy over the door.
         float doorX = 92.f;
         AddBox(b, Vec3(doorX, kKerb + 4.2f, mHi.y + 2.5f), Vec3(8.f, 0.3f, 5.f), Rgb(230, 230, 230), kLit);
@@ -442,9 +480,8 @@ class CityPlanner {
 
     void PoliceStation(eng::MeshBuilder& b, Vec2 lo, Vec2 hi) {
         // The forecourt and car park face the street on the west; the station stands behind them.
-        AddFloor(b, lo, hi, kKerb + 0.01f, Rgb(110, 112, 116), kLit);
         for (float z = lo.y + 2.f; z < lo.y + 22.f; z += 3.f)
-            AddFloor(b, Vec2(lo.x + 2.f, z), Vec2(lo.x + 8.f, z + 0.15f), kKerb + 0.02f, kMarking, kLit);
+            Floor(b, Vec2(lo.x + 2.f, z), Vec2(lo.x + 8.f, z + 0.15f), kKerb + 0.02f, kMarking, kLit);
         Vec2 sLo(lo.x + 12.f, lo.y + 4.f), sHi(hi.x - 2.f, hi.y - 2.f);
         Dice d(11);
         Building(b, sLo, sHi, 12.f, d, kOffice, Rgb(70, 96, 150));
@@ -467,7 +504,6 @@ class CityPlanner {
     }
 
     void PetrolStation(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, Dice& dice) {
-        AddFloor(b, lo, hi, kKerb + 0.01f, Rgb(176, 174, 168), kLit);
         // The shop at the back, the canopy with the pumps near the corner by the streets.
         Building(b, Vec2(lo.x + 2.f, hi.y - 12.f), Vec2(lo.x + 18.f, hi.y - 2.f), 4.5f, dice, kOffice,
                  Rgb(236, 236, 230));
@@ -511,11 +547,10 @@ class CityPlanner {
     }
 
     void Park(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, Dice& dice) {
-        AddFloor(b, lo, hi, kKerb + 0.01f, kGrass, kLit);
         Vec2 c = (lo + hi) * 0.5f;
         // Two paths crossing at the fountain.
-        AddFloor(b, Vec2(lo.x, c.y - 1.5f), Vec2(hi.x, c.y + 1.5f), kKerb + 0.02f, Rgb(196, 184, 160), kLit);
-        AddFloor(b, Vec2(c.x - 1.5f, lo.y), Vec2(c.x + 1.5f, hi.y), kKerb + 0.02f, Rgb(196, 184, 160), kLit);
+        Floor(b, Vec2(lo.x, c.y - 1.5f), Vec2(hi.x, c.y + 1.5f), kKerb + 0.02f, Rgb(196, 184, 160), kLit);
+        Floor(b, Vec2(c.x - 1.5f, lo.y), Vec2(c.x + 1.5f, hi.y), kKerb + 0.02f, Rgb(196, 184, 160), kLit);
         AddShape(b, eng::Mesh::Cylinder(4.f, 0.8f, 16), Vec3(c.x, kKerb + 0.4f, c.y), Quat(1, 0, 0, 0),
                  Vec3(1.f), Rgb(190, 186, 178), kLit);
         AddShape(b, eng::Mesh::Cylinder(3.5f, 0.1f, 16), Vec3(c.x, kKerb + 0.82f, c.y), Quat(1, 0, 0, 0),
@@ -532,15 +567,14 @@ class CityPlanner {
     }
 
     void Plaza(eng::MeshBuilder& b, Vec2 lo, Vec2 hi) {
-        AddFloor(b, lo, hi, kKerb + 0.01f, Rgb(188, 178, 160), kLit);
         Vec2 c = (lo + hi) * 0.5f;
         // A chequer of darker flags and a monument in the middle.
         for (int x = 0; x < 8; ++x)
             for (int z = 0; z < 8; ++z)
                 if ((x + z) % 2 == 0)
-                    AddFloor(b, lo + Vec2(static_cast<float>(x) * 5.f, static_cast<float>(z) * 5.f),
-                             lo + Vec2(static_cast<float>(x) * 5.f + 5.f, static_cast<float>(z) * 5.f + 5.f),
-                             kKerb + 0.02f, Rgb(160, 150, 136), kLit);
+                    Floor(b, lo + Vec2(static_cast<float>(x) * 5.f, static_cast<float>(z) * 5.f),
+                          lo + Vec2(static_cast<float>(x) * 5.f + 5.f, static_cast<float>(z) * 5.f + 5.f),
+                          kKerb + 0.02f, Rgb(160, 150, 136), kLit);
         AddBox(b, Vec3(c.x, kKerb + 0.6f, c.y), Vec3(6.f, 1.2f, 6.f), Rgb(170, 166, 158), kLit);
         AddBox(b, Vec3(c.x, kKerb + 6.2f, c.y), Vec3(1.6f, 10.f, 1.6f), Rgb(200, 196, 186), kLit);
         AddShape(b, eng::Mesh::Cone(1.2f, 2.f, 4), Vec3(c.x, kKerb + 12.2f, c.y), eng::Euler(0, 45, 0),
@@ -554,10 +588,9 @@ class CityPlanner {
     }
 
     void Tower(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, Dice& dice) {
-        AddFloor(b, lo, hi, kKerb + 0.01f, kYard, kLit);
         // The tall tower whose flat roof the rooftop rescue uses, with lower neighbours.
         Building(b, Vec2(-42.f, 78.f), Vec2(-18.f, 102.f), 60.f, dice, kOffice, Rgb(150, 170, 196));
-        AddFloor(b, Vec2(-36.f, 84.f), Vec2(-24.f, 96.f), kKerb + 60.45f, Rgb(70, 72, 76), kLit);
+        Floor(b, Vec2(-36.f, 84.f), Vec2(-24.f, 96.f), kKerb + 60.45f, Rgb(70, 72, 76), kLit);
         Panel(b, Vec3(-30.f, kKerb + 1.5f, 77.95f), Vec3(2.f, 0, 0), Vec3(0, 1.5f, 0), Vec3(0, 0, -1),
               Rgb(130, 170, 200), kGlow);
         Building(b, Vec2(lo.x + 1.f, lo.y + 1.f), Vec2(lo.x + 12.f, lo.y + 10.f), 9.f, dice);
@@ -744,6 +777,7 @@ class CityPlanner {
     }
 
     std::array<eng::MeshBuilder, 5> chunks_;
+    std::array<eng::MeshBuilder, 5> grounds_;
     std::vector<Solid> ground_, buildings_, props_;
     std::vector<ScenePoint> points_;
 };
@@ -774,10 +808,11 @@ void BuildCity(GamePlayRefs& refs) {
     eng::GameObject* env = refs.environment;
 
     eng::GameObject* city = eng::GameObject::Create("City", env);
-    for (const auto& [name, mesh] : model.renderers) {
-        eng::GameObject* part = eng::GameObject::Create(name, city);
-        auto* r = part->AddComponent<eng::MeshRenderer>(mesh);
+    for (const CityModel::Part& p : model.renderers) {
+        eng::GameObject* part = eng::GameObject::Create(p.name, city);
+        auto* r = part->AddComponent<eng::MeshRenderer>(p.mesh);
         r->sharedMaterials = model.materials;
+        r->castShadows = p.castsShadows;
     }
 
     eng::GameObject* solids = eng::GameObject::Create("Colliders", env);
