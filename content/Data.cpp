@@ -1,6 +1,7 @@
 #include "content/Data.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,16 @@ namespace content {
 
 std::string DataFile::Directory() {
     if (const char* d = std::getenv("MECHSHIFT_DATA"); d && *d) return d;
+    // An installed game reads the data installed beside it (PREFIX/bin/mechshift ->
+    // PREFIX/share/mechshift/data); a build tree reads the sources' own folder.
+    static const std::string installed = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string();
+        std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "mechshift" / "data";
+        return std::filesystem::exists(dir / "levels.json", ec) ? dir.string() : std::string();
+    }();
+    if (!installed.empty()) return installed;
     return MECHSHIFT_DATA_DIR;
 }
 

@@ -57,7 +57,8 @@ int Session::Begin(const AppOptions& options, std::string& error) {
         if (options.level) {
             std::string why = content::QuickStart(options);
             if (!why.empty()) {
-                error = "--level: " + why;
+                // Name the flag that was wrong: the robot's own refusal comes from --robot.
+                error = (why.rfind("robot ", 0) == 0 ? "--robot: " : "--level: ") + why;
                 return 2;
             }
         } else {

@@ -112,7 +112,7 @@ TEST_F(HeadlessRun, RefusedQuickStartAndScreenshotExitTwo) {
     options_.level = 1;
     options_.robot = 4;
     EXPECT_EQ(Run(), 2);
-    EXPECT_NE(err_.str().find("mechshift: --level: robot 4 does not exist"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("mechshift: --robot: robot 4 does not exist"), std::string::npos) << err_.str();
     options_.level.reset();
     options_.robot.reset();
     options_.screenshotFile = "shot.png";
