@@ -15,6 +15,7 @@
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "kits/car/CarController.h"
+#include "kits/hero/OrbitCamera.h"
 
 using namespace eng;
 
@@ -145,6 +146,30 @@ TEST_F(PlayerTest, RobotLevelStartsOnFootWalksAndCarriesAPerson) {
     EXPECT_EQ(picked, 1);
     EXPECT_TRUE(hero->UsesAnimationSet(hero->animCtrl.baseCWithPersonInHand));
     EXPECT_FALSE(hero->GetComponent<Animator>()->GetBool("PickUp"));
+}
+
+TEST_F(PlayerTest, RobotStepsUpOntoThePavementAndStandsOnRoofs) {
+    Start(4);
+    auto* hero = N("myPlayer")->GetComponent<HeroCtrl>();
+    // On Main Street beside the kerb of the block to the east (kerb at x = 6, clear of lamps and
+    // trees), walking east with the camera looking east: the kerb is climbed, not a wall.
+    hero->transform().SetPosition({2.f, 0.05f, -95.f});
+    kits::OrbitCamera* orbit = N("playerCam")->GetComponent<kits::OrbitCamera>();
+    orbit->angleX = 90.f;
+    RunFor(0.5f);
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(1.2f);
+    Input::SetAxis("Vertical", 0.f);
+    RunFor(0.3f);
+    EXPECT_GT(hero->transform().position().x, 9.f);
+    EXPECT_NEAR(hero->transform().position().y, 0.15f, 0.05f);
+    EXPECT_TRUE(hero->grounded);
+
+    // Dropped onto the tall tower's roof, it lands there and is grounded.
+    hero->transform().SetPosition({-30.f, 62.f, 90.f});
+    RunFor(1.5f);
+    EXPECT_NEAR(hero->transform().position().y, 60.55f, 0.1f);
+    EXPECT_TRUE(hero->grounded);
 }
 
 TEST_F(PlayerTest, CarLevelTakesTheRigAndStartsInTheCar) {
