@@ -603,11 +603,13 @@ class CityPlanner {
         float h = dice.Range(2.2f, 3.2f);
         float r = dice.Range(1.5f, 2.2f);
         Color leaf = Rgb(dice.Range(50, 80), dice.Range(110, 150), dice.Range(40, 60));
-        AddShape(b, eng::Mesh::Cylinder(0.18f, h, 6), p + Vec3(0, h * 0.5f, 0), Quat(1, 0, 0, 0), Vec3(1.f),
+        // Coarse shapes on purpose: there are a hundred trees, and every vertex is shaded on the CPU
+        // by the software renderer, in the lit pass and again in the shadow pass.
+        AddShape(b, eng::Mesh::Cylinder(0.18f, h, 5), p + Vec3(0, h * 0.5f, 0), Quat(1, 0, 0, 0), Vec3(1.f),
                  kTrunk, kLit);
-        AddShape(b, eng::Mesh::Sphere(r, 8, 6), p + Vec3(0, h + r * 0.8f, 0), Quat(1, 0, 0, 0),
-                 Vec3(1.f, 1.15f, 1.f), leaf, kLit);
-        AddShape(b, eng::Mesh::Sphere(r * 0.7f, 7, 5), p + Vec3(r * 0.4f, h + r * 1.5f, -r * 0.2f),
+        AddShape(b, eng::Mesh::Sphere(r, 7, 5), p + Vec3(0, h + r * 0.8f, 0),
+                 eng::Euler(0, dice.Range(0.f, 60.f), 0), Vec3(1.f, 1.15f, 1.f), leaf, kLit);
+        AddShape(b, eng::Mesh::Sphere(r * 0.7f, 6, 4), p + Vec3(r * 0.4f, h + r * 1.5f, -r * 0.2f),
                  Quat(1, 0, 0, 0), Vec3(1.f), Scale(leaf, 1.12f), kLit);
         Solidify(props_, p + Vec3(-0.25f, -kKerb, -0.25f), p + Vec3(0.25f, h + r, 0.25f));
     }
@@ -650,7 +652,7 @@ class CityPlanner {
         }
         for (float sx : {-0.82f, 0.82f})
             for (float sz : {-1.35f, 1.35f})
-                AddShape(b, eng::Mesh::Cylinder(0.34f, 0.26f, 10), f.At({sx, 0.34f, sz}),
+                AddShape(b, eng::Mesh::Cylinder(0.34f, 0.26f, 7), f.At({sx, 0.34f, sz}),
                          f.rot * eng::Euler(0, 0, 90), Vec3(1.f), kTyre, kLit);
         for (float sx : {-0.62f, 0.62f}) {
             AddBox(b, f.At({sx, 0.7f, 2.15f}), Vec3(0.36f, 0.16f, 0.04f), Rgb(255, 250, 230), kGlow, f.rot);
