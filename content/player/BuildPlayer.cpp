@@ -88,11 +88,22 @@ eng::TexturePtr SoftDot() {
     return t;
 }
 
+// The textures never change once made; the materials are made anew with each load, since the hub
+// re-colours them.
+const std::vector<eng::TexturePtr>& BodyTextures() {
+    static const std::vector<eng::TexturePtr> t{RobotBodyTexture(0), RobotBodyTexture(1), RobotBodyTexture(2),
+                                                RobotBodyTexture(3)};
+    return t;
+}
+const std::vector<eng::TexturePtr>& HatTextures() {
+    static const std::vector<eng::TexturePtr> t{RobotHatTexture(0), RobotHatTexture(1), RobotHatTexture(2),
+                                                RobotHatTexture(3)};
+    return t;
+}
+
 Materials MakeMaterials(PlayerAssets& a) {
-    for (int r = 0; r < 4; ++r) {
-        a.robotBodyTexture.push_back(RobotBodyTexture(r));
-        a.robotHatTexture.push_back(RobotHatTexture(r));
-    }
+    a.robotBodyTexture = BodyTextures();
+    a.robotHatTexture = HatTextures();
     a.robotBody = eng::Material::Create("robotBody");
     a.robotBody->mainTexture = a.robotBodyTexture[0];
     a.robotBody->metallic = 0.3f;
@@ -195,6 +206,15 @@ float Clang(float t, float, Dice& d) {
     float e = std::exp(-t * 14.f);
     return e * (0.35f * std::sin(t * 3267.f) + 0.25f * std::sin(t * 8420.f) + 0.15f * std::sin(t * 13760.f)) +
            std::exp(-t * 60.f) * 0.3f * Noise(d);
+}
+
+struct Clips {
+    eng::AudioClipPtr hit, conversion, boost;
+};
+const Clips& Sounds() {
+    static const Clips c{Synth("RobotHit", 0.35f, Clang), Synth("RobotConversion", 1.4f, Whirr),
+                         Synth("Boost", 1.0f, Rush)};
+    return c;
 }
 
 eng::AudioSource* Sound(GameObject* o, const eng::AudioClipPtr& clip, float volume) {
@@ -507,7 +527,7 @@ GameObject* BuildRobot(GamePlayRefs& refs, GameObject* parent, PlayerAssets& a, 
     ext->miniGun2 = gunR;
     ext->rocketLauncher = launcher;
     for (GameObject* f : a.flyParticles) ext->flyParticles.push_back(f);
-    ext->metalSound = Sound(Node("MetalSound", robot), Synth("RobotHit", 0.35f, Clang), 0.8f);
+    ext->metalSound = Sound(Node("MetalSound", robot), Sounds().hit, 0.8f);
 
     refs.named["myPlayer"] = robot;
     refs.named["miniGun"] = gunL;
@@ -693,6 +713,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     orbit->collisionLayers = kCameraBlockMask;
     cam->AddComponent<ShakeCamera>();
     robot->GetComponent<HeroCtrl>()->robotCamera_ = orbit;
+    robot->GetComponent<HeroCtrl>()->cam = cam;  // as the lookup by tag would find it, but sure of it
     refs.named["playerCam"] = cam;
 
     GameObject* car = BuildCar(refs, rig, a, m);
@@ -716,9 +737,9 @@ void BuildPlayer(GamePlayRefs& refs) {
     BuildDeathScene(refs, rig, a, m);
     refs.named["map"] = Inactive(Node("Minimap", rig));
     refs.named["robotConversionSound"] = Node("ConversionSound", rig);
-    Sound(refs.named["robotConversionSound"], Synth("RobotConversion", 1.4f, Whirr), 0.9f);
+    Sound(refs.named["robotConversionSound"], Sounds().conversion, 0.9f);
     refs.named["boostSound"] = Node("BoostSound", rig);
-    Sound(refs.named["boostSound"], Synth("Boost", 1.0f, Rush), 0.8f);
+    Sound(refs.named["boostSound"], Sounds().boost, 0.8f);
 
     // Robot levels start on foot as authored; car levels start in the ground car at CarStart.
     auto* onFoot = robotSetup->AddComponent<kits::PlayerSetup>();
