@@ -3,6 +3,8 @@
 // selection, robot selection and into gameplay, plus the daily award and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioSource.h"
@@ -411,6 +413,92 @@ TEST_F(FrontEndTest, HoldingTheBackKeyAsksToQuitOnceASecond) {
     eng::Input::SetKey("escape", false);
     Frames(120);
     EXPECT_EQ(Count(trace, "sdk", "call", "showExitDialog"), 3);
+}
+
+// Every front-end button handler starts with the click sound, before anything else it does; the two
+// claim buttons play their own sound instead, and Never stores its answer before the click.
+TEST_F(FrontEndTest, EveryButtonPlaysTheClickSoundFirst) {
+    eng::PlayerPrefs::SetInt(SaveKeys::RateIt, 3);
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    DailyClock::SetZoneOffsetForTests(0);
+    DailyClock::SetNowForTests(kStart);
+    eng::PlayerPrefs::SetString(SaveKeys::differnce, "1.00:00:00");
+    Launch();
+    Frames(65);  // the daily award opens
+
+    enum class First { Click, ClickAfterStore, OwnSound, Silent };
+    struct Case {
+        const char* button;
+        First first;
+        const char* adAnswer = nullptr;  // closes the video or interstitial the button asked for
+    };
+    const Case cases[] = {
+        {"ClaimAwardButton", First::OwnSound},
+        {"ClaimBonusButton", First::Silent},
+        {"NeverButton", First::ClickAfterStore},
+        {"SettingsButton", First::Click},
+        {"SettingsRateButton", First::Click},
+        {"SettingsBackButton", First::Click},
+        {"AboutUsButton", First::Click},
+        {"FacebookButton", First::Click},
+        {"YoutubeButton", First::Click},
+        {"GooglePlusButton", First::Click},
+        {"TwitterButton", First::Click},
+        {"MoreAppsButton", First::Click},
+        {"PrivacyPolicyButton", First::Click},
+        {"AboutBackButton", First::Click},
+        {"PlayButton", First::Click},
+        {"Lock1", First::Click},
+        {"WatchVideo1", First::Click, "close"},
+        {"LevelCard0", First::Click},
+        {"RightArrow", First::Click},
+        {"LeftArrow", First::Click},
+        {"RightArrow", First::Click},
+        {"RightArrow", First::Click},  // robot 2, dearer than the coins held
+        {"BuyButton", First::Click},
+        {"NoButton", First::Click},
+        {"BuyButton", First::Click},
+        {"YesButton", First::Click},
+        {"NotEnoughOkButton", First::Click},
+        {"CoinsVideoButton", First::Click, "close"},
+        {"RobotBackButton", First::Click},
+        {"LevelCard0", First::Click},
+        {"SelectButton", First::Click, "close"},
+    };
+    eng::TraceCapture trace;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        trace.Clear();
+        ASSERT_TRUE(Click(c.button));
+        if (c.adAnswer) Ad(c.adAnswer);
+        const auto& lines = trace.lines();
+        ASSERT_FALSE(lines.empty());
+        auto isClick = [](const eng::Trace::Json& l) {
+            return l.value("kind", "") == "sound" && l.value("op", "") == "play" &&
+                   l.value("clip", "") == "buttonClickSound";
+        };
+        int clicks = static_cast<int>(std::count_if(lines.begin(), lines.end(), isClick));
+        switch (c.first) {
+            case First::Click:
+                EXPECT_TRUE(isClick(lines.front())) << lines.front().dump();
+                EXPECT_EQ(clicks, 1);
+                break;
+            case First::ClickAfterStore:
+                EXPECT_EQ(lines.front().value("kind", ""), "store") << lines.front().dump();
+                ASSERT_GE(lines.size(), 2u);
+                EXPECT_TRUE(isClick(lines[1])) << lines[1].dump();
+                break;
+            case First::OwnSound:
+                EXPECT_EQ(lines.front().value("clip", ""), "claimReward") << lines.front().dump();
+                EXPECT_EQ(clicks, 0);
+                break;
+            case First::Silent:
+                EXPECT_EQ(clicks, 0);
+                break;
+        }
+        Frames(2);  // a reload some buttons asked for comes up
+    }
+    EXPECT_TRUE(Shown("HUD"));
 }
 
 TEST_F(FrontEndTest, MenuBackdropConvertsTheRobotIntoTheFlyingCar) {
