@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "content/Data.h"
+#include "kits/minimap/Minimap.h"
 #include "content/GamePlayScene.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -453,6 +454,8 @@ Hud BuildHud(GamePlayRefs& refs) {
     eng::Image* map = ui::Panel(status, "Minimap", kTopLeft, {190.f, -390.f}, {300.f, 300.f}, c::kPanel);
     ui::Label(map->gameObject(), "North", "N", kTopCentre, {0.f, -24.f}, {60.f, 40.f}, 28,
               eng::TextAnchor::MiddleCenter, c::kTextDim, true);
+    // The city's picture with the player's and the enemies' blips; north is up, as the label says.
+    map->gameObject()->AddComponent<kits::Minimap>();
     map->gameObject()->SetActive(false);
     out.map = map->gameObject();
     hud->jetmap = out.map;

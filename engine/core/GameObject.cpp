@@ -134,6 +134,13 @@ int GameObject::GetSiblingIndex() const {
     return -1;
 }
 
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    GameObject* p = parent_;
+    auto self = p->DetachChild(this);
+    p->AdoptChild(std::move(self), index);
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();

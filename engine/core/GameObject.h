@@ -83,6 +83,8 @@ class GameObject final : public Object {
     GameObject* GetChild(int index) const;
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int GetSiblingIndex() const;
+    // Moves the object among its siblings (later siblings draw on top in the UI).
+    void SetSiblingIndex(int index);
     // Moves the object under `newParent` (nullptr: a scene root); keeps its world pose by default.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     // A child by "/"-separated names below this object ("Canvas/Pause").
