@@ -19,7 +19,6 @@
 #include <functional>
 
 #include "content/Data.h"
-#include "kits/minimap/Minimap.h"
 #include "content/GamePlayScene.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -36,6 +35,7 @@
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
+#include "game/gameplay/JetToRobotConversionTriger.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
@@ -48,6 +48,7 @@
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 #include "kits/joystick/TouchJoystick.h"
+#include "kits/minimap/Minimap.h"
 
 namespace content {
 
@@ -170,6 +171,7 @@ struct Hud {
     GameObject* flyingcarDeActiveButton = nullptr;
     GameObject* robocarConversionButtons = nullptr;
     GameObject* flyingConversionButtons = nullptr;
+    GameObject* groundcarbutton = nullptr;
     eng::Button* fireButton = nullptr;  // pointer down and up reach the hub
 };
 
@@ -433,6 +435,13 @@ Hud BuildHud(GamePlayRefs& refs) {
     OnClick<GpUiManager>(land, "GpUiManager.GroundCarActivePressed", hud,
                          [](GpUiManager& h) { h.GroundCarActivePressed(); });
     land->gameObject()->SetActive(false);
+    // Offered by the flying car's landing-zone trigger while it hovers in a zone.
+    eng::Button* landHere = ui::RoundButton(out.flyingConversionButtons, "LandHereButton", "LAND HERE", "",
+                                            kBottomRight, {-100.f, 440.f}, 130.f, c::kAccent);
+    OnClick<GpUiManager>(landHere, "GpUiManager.GroundCarActivePressed", hud,
+                         [](GpUiManager& h) { h.GroundCarActivePressed(); });
+    landHere->gameObject()->SetActive(false);
+    out.groundcarbutton = landHere->gameObject();
     out.flyingcarActiveButton = takeOff->gameObject();
     out.flyingcarDeActiveButton = land->gameObject();
 
@@ -498,6 +507,9 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     hub->levelHandler = refs.levelHandler->GetComponent<LevelHandler>();
     hub->healthBarFiller = hud.manager->healthBarFiller;
     hub->map = hud.map;
+    hub->minimap = hud.map->GetComponent<kits::Minimap>();
+    if (auto* zoneTrigger = ComponentOf<JetToRobotConversionTriger>(refs, "jet"))
+        zoneTrigger->groundcarbutton = hud.groundcarbutton;
     hub->jetControls = hud.jetControls;
     hub->carButton = hud.carButton;
     hub->robotButton = hud.robotButton;

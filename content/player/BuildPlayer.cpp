@@ -11,7 +11,8 @@
 //     dustParticles  landing dust at the feet (inactive)
 //   playerCam        the orbit camera rig, tagged "MainCamera", with ShakeCamera
 //   groundcarParent / groundCar / drivoCamera   the ground car (car kit, tag "PlayerCar") and its camera
-//   jetParent / jet / jetcam / boostParticles     the flying car, its camera and boost flames
+//   jetParent / jet / jetcam / boostParticles     the flying car (flight kit, player control, landing-zone
+//                    trigger), its chase camera with the boost's post-processing, and boost flames
 //   transferRobo     robot/car transformation model; child 0 plays "converttorobot", "converttocar"
 //   convertedcar     car/flying-car transformation model; child 0 plays "startfly", "endfly"
 //   robotDeathScene / flareParticles               the wreck and its sparks
@@ -37,13 +38,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessProfile.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
+#include "game/gameplay/JetToRobotConversionTriger.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 #include "kits/car/CarCamera.h"
 #include "kits/car/CarController.h"
+#include "kits/flight/FlightCamera.h"
+#include "kits/flight/FlightPlayerControl.h"
+#include "kits/flight/FlightSystem.h"
 #include "kits/hero/OrbitCamera.h"
 #include "kits/setup/PlayerSetup.h"
 
@@ -586,6 +592,25 @@ GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     auto* box = jet->AddComponent<eng::BoxCollider>();
     box->size = {4.6f, 1.2f, 5.4f};
     box->center = {0.f, 0.9f, -0.3f};
+    auto* body = jet->AddComponent<eng::Rigidbody>();
+    body->mass = 900.f;
+    body->useGravity = false;
+    body->freezeRotation = true;
+    auto* flight = jet->AddComponent<kits::FlightSystem>();
+    flight->groundLayers = kWalkableMask;
+    auto* pilot = jet->AddComponent<kits::FlightPlayerControl>();
+    pilot->craft = flight;
+    // A landing zone takes the speed over while the craft is inside it.
+    pilot->holdSpeed = [] {
+        JetToRobotConversionTriger* zone = JetToRobotConversionTriger::JtoC.get();
+        return zone && zone->isCity;
+    };
+    GameObject* feeler = Node("ConversionFeeler", jet);
+    auto* volume = feeler->AddComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {5.f, 2.f, 6.f};
+    volume->center = {0.f, 0.9f, -0.3f};
+    jet->AddComponent<JetToRobotConversionTriger>()->FlightSystemhandler = flight;
     GameObject* boost = Inactive(Node("BoostParticles", jet));
     for (float side : {-1.f, 1.f}) {
         GameObject* flame = Node(side < 0 ? "FlameL" : "FlameR", boost, {side * 0.72f, 0.95f, -3.05f},
@@ -680,6 +705,21 @@ void BuildDeathScene(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     refs.named["flareParticles"] = flare;
 }
 
+// Landing zones for the flying car over three open crossings (the trigger reacts on levels 2, 4, 6, 9).
+void BuildConversionZones(GamePlayRefs& refs) {
+    if (!refs.environment) return;
+    GameObject* zones = Node("ConversionZones", refs.environment);
+    const Vec3 spots[] = {{0.f, 12.f, -60.f}, {60.f, 12.f, 0.f}, {-60.f, 12.f, 60.f}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        GameObject* zone = Node("Zone" + std::to_string(i), zones, spots[i]);
+        zone->tag = "conversion";
+        zone->layer = 2;  // casts pass through it
+        auto* box = zone->AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {20.f, 24.f, 20.f};
+    }
+}
+
 }  // namespace
 
 const PlayerAssets& PlayerAssetsFor(const GamePlayRefs& refs) {
@@ -725,12 +765,13 @@ void BuildPlayer(GamePlayRefs& refs) {
 
     GameObject* jet = BuildJet(refs, rig, a, m);
     GameObject* jetcam = Inactive(Camera("JetCamera", rig, 1.f));
-    auto* jetChase = jetcam->AddComponent<kits::CarCamera>();
+    auto* jetChase = jetcam->AddComponent<kits::FlightCamera>();
     jetChase->target = jet;
     jetChase->distance = 10.f;
     jetChase->height = 3.5f;
     jetChase->lookHeight = 1.5f;
     jetChase->collisionLayers = kCameraBlockMask;
+    jetcam->AddComponent<eng::PostProcessProfile>();  // the boost's colour fringing
     refs.named["jetcam"] = jetcam;
 
     BuildMorphs(refs, rig, a, m);
@@ -740,6 +781,8 @@ void BuildPlayer(GamePlayRefs& refs) {
     Sound(refs.named["robotConversionSound"], Sounds().conversion, 0.9f);
     refs.named["boostSound"] = Node("BoostSound", rig);
     Sound(refs.named["boostSound"], Sounds().boost, 0.8f);
+
+    BuildConversionZones(refs);
 
     // Robot levels start on foot as authored; car levels start in the ground car at CarStart.
     auto* onFoot = robotSetup->AddComponent<kits::PlayerSetup>();

@@ -1,9 +1,12 @@
 #include "game/gameplay/GamePlayManager.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/ui/Image.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/frontend/SoundManager.h"
@@ -34,6 +37,8 @@
 #include "game/weapons/HomingMissile_Launcher.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/flight/FlightSystem.h"
+#include "kits/minimap/Minimap.h"
 
 namespace {
 SoundManager* Sound() {
@@ -230,6 +235,14 @@ void GamePlayManager::PlacePlayerAt(eng::GameObject* point) {
 
 void GamePlayManager::SetStartPosition(eng::GameObject* point) {
     PlacePlayerAt(point);
+    // Car levels start in the ground car with the robot put away: the start point is for the car then,
+    // or the level's own start point would be lost and the car stay where the set-up left it.
+    eng::GameObject* robot = myPlayer.get();
+    eng::GameObject* car = groundCar.get();
+    if (!point || !car || !car->activeInHierarchy() || (robot && robot->activeInHierarchy())) return;
+    car->transform().SetPosition(point->transform().position());
+    car->transform().SetRotation(point->transform().rotation());
+    if (auto* body = car->GetComponent<eng::Rigidbody>()) body->SetVelocity(eng::Vec3(0.f));
 }
 
 void GamePlayManager::ShowLevelObjective() {
@@ -505,9 +518,190 @@ void GamePlayManager::TakeTransformAnimations() {
         convertedRobocarAnim = model->GetChild(0)->GetComponent<eng::Animation>();
 }
 
-void GamePlayManager::ConverToRobot() {}
-void GamePlayManager::ConvertToGroundcar() {}
-void GamePlayManager::FlyingCarActive() {}
-void GamePlayManager::GroundCarActive() {}
-void GamePlayManager::BoostActive() {}
-void GamePlayManager::BoostDeActive() {}
+kits::FlightSystem* GamePlayManager::Flight() const {
+    eng::GameObject* craft = jet.get();
+    return craft ? craft->GetComponent<kits::FlightSystem>() : nullptr;
+}
+
+void GamePlayManager::SetFlightSpeed(float speed) {
+    if (kits::FlightSystem* f = Flight()) f->Speed = speed;
+}
+
+void GamePlayManager::FollowOnMap(const eng::Ref<eng::GameObject>& target) {
+    if (kits::Minimap* m = minimap.get()) m->target = target;
+}
+
+namespace {
+// Local pose: the vehicles and the transformation models share one parent frame.
+void TakeLocalPose(eng::GameObject* to, eng::GameObject* from) {
+    if (!to || !from) return;
+    to->transform().localPosition = from->transform().localPosition;
+    to->transform().localRotation = from->transform().localRotation;
+}
+
+void PlayClip(const eng::Ref<eng::Animation>& anim, const char* clip) {
+    if (eng::Animation* a = anim.get()) a->Play(clip);
+}
+
+void PlaySound(const eng::Ref<eng::AudioSource>& source) {
+    if (eng::AudioSource* s = source.get()) s->Play();
+}
+}  // namespace
+
+// The HUD hides the starting button for the whole run of a transformation, but a press can still
+// come from elsewhere (a key, a script); two routines moving the same vehicles at once would leave
+// none of them, or two, in play, so the second request is turned down.
+bool GamePlayManager::BeginTransformation(const char* which) {
+    if (transforming_) {
+        eng::Log::Info(std::string("GamePlayManager: ") + which + " ignored, a transformation is running");
+        return false;
+    }
+    transforming_ = true;
+    return true;
+}
+
+void GamePlayManager::ConvertToGroundcar() {
+    if (BeginTransformation("ConvertToGroundcar")) StartRoutine(RobotToCar());
+}
+
+eng::Routine GamePlayManager::RobotToCar() {
+    GpUiManager* hud = Need(gpUiManager, "gpUiManager");
+    SetShown(carButton, false);
+    eng::GameObject* robot = Need(myPlayer, "myPlayer");
+    if (eng::GameObject* model = Need(transferRobo, "transferRobo"); model && robot) {
+        model->transform().SetPosition(robot->transform().position());
+        model->transform().SetRotation(robot->transform().rotation());
+    }
+    if (hud) hud->RobotControlsHide();
+    SetFlightSpeed(0.f);
+    SetShown(transferRobo, true);
+    PlayClip(convertedRobocarAnim, "converttocar");
+    PlaySound(robotConversionSound);
+    SetShown(playerCam, false);
+    SetShown(myPlayer, false);
+
+    co_await eng::Seconds(timeToTransform);
+    TakeLocalPose(groundCar.get(), transferRobo.get());
+    SetShown(groundcarParent, true);
+    SetShown(transferRobo, false);
+    SetShown(groundCar, true);
+    SetShown(drivoCamera, true);
+    FollowOnMap(groundCar);
+    if (GpUiManager* h = gpUiManager.get()) h->DrivoControlsActive();
+
+    co_await eng::Seconds(5);
+    SetShown(robotButton, true);
+    transforming_ = false;
+}
+
+void GamePlayManager::ConverToRobot() {
+    if (BeginTransformation("ConverToRobot")) StartRoutine(CarToRobot());
+}
+
+eng::Routine GamePlayManager::CarToRobot() {
+    SetShown(robotButton, false);
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsHide();
+    TakeLocalPose(Need(transferRobo, "transferRobo"), Need(groundCar, "groundCar"));
+    SetShown(transferRobo, true);
+    PlayClip(convertedRobocarAnim, "converttorobot");
+    PlaySound(robotConversionSound);
+    SetShown(groundcarParent, false);
+
+    co_await eng::Seconds(timeToTransform);
+    TakeLocalPose(myPlayer.get(), transferRobo.get());
+    SetShown(transferRobo, false);
+    SetShown(playerCam, true);
+    SetShown(myPlayer, true);
+    SetShown(drivoCamera, false);
+    FollowOnMap(myPlayer);
+    if (GpUiManager* h = gpUiManager.get()) h->RobotControlsActive();
+
+    co_await eng::Seconds(5);
+    SetShown(carButton, true);
+    transforming_ = false;
+}
+
+void GamePlayManager::FlyingCarActive() {
+    if (BeginTransformation("FlyingCarActive")) StartRoutine(CarToFlyingCar());
+}
+
+eng::Routine GamePlayManager::CarToFlyingCar() {
+    SetShown(flyingcarActiveButton, false);
+    eng::GameObject* model = Need(convertedcar, "convertedcar");
+    if (eng::GameObject* car = Need(groundCar, "groundCar"); model && car) {
+        model->transform().localPosition = car->transform().localPosition;
+        model->transform().SetLocalEulerAngles(car->transform().localEulerAngles());
+    }
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsHide();
+    SetFlightSpeed(0.f);
+    PlaySound(boostSound);
+    SetShown(convertedcar, true);
+    PlayClip(convertedFlyingcarAnim, "startfly");
+    SetShown(groundCar, false);
+    if (eng::GameObject* craft = Need(jet, "jet"); craft && model) {
+        craft->transform().localPosition = model->transform().localPosition;
+        craft->transform().SetLocalEulerAngles(model->transform().localEulerAngles());
+    }
+    SetShown(drivoCamera, false);
+
+    co_await eng::Seconds(timeToTransform);
+    SetShown(jetParent, true);
+    SetShown(jetcam, true);
+    SetShown(jet, true);
+    FollowOnMap(jet);
+    SetShown(convertedcar, false);
+
+    co_await eng::Seconds(1);
+    if (GpUiManager* h = gpUiManager.get()) h->JetControlsActive();
+    co_await eng::Seconds(1);
+    SetShown(flyingcarDeActiveButton, true);
+    transforming_ = false;
+}
+
+void GamePlayManager::GroundCarActive() {
+    if (BeginTransformation("GroundCarActive")) StartRoutine(FlyingCarToCar());
+}
+
+eng::Routine GamePlayManager::FlyingCarToCar() {
+    SetShown(flyingcarDeActiveButton, false);
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->JetControlsHide();
+    SetFlightSpeed(0.f);
+    PlaySound(robotConversionSound);
+    TakeLocalPose(Need(convertedcar, "convertedcar"), Need(jet, "jet"));
+    SetShown(convertedcar, true);
+    SetShown(jet, false);
+    TakeLocalPose(groundCar.get(), convertedcar.get());
+    PlayClip(convertedFlyingcarAnim, "endfly");
+    SetShown(jetcam, false);
+
+    co_await eng::Seconds(timeToTransform);
+    SetShown(flyingcarDeActiveButton, false);
+    SetShown(convertedcar, false);
+    SetShown(drivoCamera, true);
+    SetShown(groundCar, true);
+    FollowOnMap(groundCar);
+
+    co_await eng::Seconds(1);
+    if (GpUiManager* h = gpUiManager.get()) h->DrivoControlsActive();
+    co_await eng::Seconds(3);
+    SetShown(flyingcarActiveButton, true);
+    SetShown(flyingcarDeActiveButton, false);
+    transforming_ = false;
+}
+
+void GamePlayManager::BoostActive() {
+    if (eng::GameObject* cam = jetcam.get())
+        if (auto* profile = cam->GetComponent<eng::PostProcessProfile>())
+            profile->chromaticAberration.enabled = true;
+    SetShown(boostParticles, true);
+    PlaySound(boostSound);
+    SetFlightSpeed(150.f);
+}
+
+void GamePlayManager::BoostDeActive() {
+    SetShown(boostParticles, false);
+    if (eng::GameObject* cam = jetcam.get())
+        if (auto* profile = cam->GetComponent<eng::PostProcessProfile>())
+            profile->chromaticAberration.enabled = false;
+    SetFlightSpeed(20.f);
+}

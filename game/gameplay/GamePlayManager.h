@@ -12,6 +12,11 @@
 #include "engine/render/Material.h"
 #include "kits/hero/OrbitCamera.h"
 
+namespace kits {
+class Minimap;
+class FlightSystem;
+}  // namespace kits
+
 namespace eng {
 class AudioSource;
 class Animation;
@@ -76,6 +81,8 @@ class GamePlayManager : public eng::Behaviour {
     eng::Ref<eng::GameObject> flareParticles;
     eng::Ref<eng::GameObject> flyingConversionButtons;
     eng::Ref<eng::GameObject> robocarConversionButtons;
+    // The minimap whose follow target is the vehicle in use.
+    eng::Ref<kits::Minimap> minimap;
     eng::RoutineHandle fireCo;
 
     // Entry points from outside the event wiring.
@@ -128,6 +135,9 @@ class GamePlayManager : public eng::Behaviour {
     void BoostActive();
     void BoostDeActive();
 
+    // A transformation routine is running (from the press until its button reveal).
+    bool transforming() const { return transforming_; }
+
     // How many event subscriptions the hub holds now (52 while active).
     size_t subscriptionCount() const { return subs_.size(); }
 
@@ -151,6 +161,15 @@ class GamePlayManager : public eng::Behaviour {
     eng::Routine DustOff();
     eng::Routine WarningBeepFor(double seconds);
     eng::Routine DeathScene();
+    kits::FlightSystem* Flight() const;
+    void SetFlightSpeed(float speed);
+    void FollowOnMap(const eng::Ref<eng::GameObject>& target);
+    bool BeginTransformation(const char* which);
+    eng::Routine RobotToCar();
+    eng::Routine CarToRobot();
+    eng::Routine CarToFlyingCar();
+    eng::Routine FlyingCarToCar();
 
     eng::Subscriptions subs_;
+    bool transforming_ = false;
 };

@@ -1,0 +1,29 @@
+// The flight kit's chase camera: behind and above its craft, following its heading and part of its
+// pitch with a lag, kept out of walls between it and the craft.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+namespace kits {
+
+class FlightCamera : public eng::Behaviour {
+  public:
+    eng::Ref<eng::GameObject> target;
+    float distance = 11.f;
+    float height = 3.5f;
+    float lookHeight = 1.5f;
+    float pitchFollow = 0.5f;     // share of the craft's pitch the camera takes
+    float followSharpness = 6.f;  // 1/s
+    int collisionLayers = ~(1 << 2);
+    float collisionMargin = 0.3f;
+
+    void Snap();
+    void OnEnable() override;
+    void LateUpdate() override;
+
+  private:
+    void Place(float dt, bool snap);
+    float yaw_ = 0.f, pitch_ = 0.f;
+};
+
+}  // namespace kits
