@@ -229,6 +229,7 @@ void GpUiManager::UpdateHealthBar(float healthLeft) {
     if (healthLeft <= 0.f && !isGamePaused) {
         if (SoundManager* s = Sound()) s->PlayRobotDeathSound();
         GameConstants::reasonOfFailure = 1;
+        // Health lost. Pausing here is what makes the death path run once per level.
         if (SoundManager* s = Sound()) {
             s->PlayWarningBeepSound(false);
             s->playerDied = true;
@@ -248,10 +249,66 @@ void GpUiManager::UpdateHealthBar(float healthLeft) {
     if (eng::Image* bar = healthBarFiller.get()) bar->SetFillAmount(healthLeft);
 }
 
+// --- per frame: the level timer and the stamina bar ---
+
+void GpUiManager::Update() {
+    float dt = eng::Time::deltaTime();
+    UpdateTimer(dt);
+    UpdateStamina(dt);
+}
+
+void GpUiManager::UpdateTimer(float dt) {
+    // Robot battles have no clock.
+    if (isGamePaused || levelNumber > GameConstants::TotalLevels) return;
+    eng::Image* timer = timerFiller.get();
+    if (!timer) return;
+    timer->SetFillAmount(timer->fillAmount() - timeDecreaseAmount * dt);
+    if (timer->fillAmount() > 0.f) return;
+
+    // Time over: the revive window fills for 5 s of game time unless a revive video has been asked for,
+    // which holds the HUD paused (and the window still) until the video is over.
+    timer->SetFillAmount(0.f);
+    isGamePaused = true;
+    GameConstants::reasonOfFailure = 0;
+    eng::Image* window = revive_filler.get();
+    if (eng::PlayerPrefs::GetInt("revive", 0) == 0) {
+        SetShown(revive_dilog, true);
+        if (window) window->SetFillAmount(window->fillAmount() + 0.2f * dt);
+        isGamePaused = false;  // so that this step runs again next frame
+    }
+    if (window && window->fillAmount() == 1.f) {
+        SetShown(revive_dilog, false);
+        ShowLevelFailDialogue();
+        window->SetFillAmount(0.f);
+        eng::PlayerPrefs::SetInt("revive", 0);
+    }
+}
+
+void GpUiManager::UpdateStamina(float dt) {
+    if (isGamePaused) return;
+    eng::Image* stamina = staminaFiller.get();
+    if (!stamina) return;
+    if (!isFlying) {
+        if (stamina->fillAmount() >= 0.99f)
+            stamina->SetFillAmount(1.f);
+        else
+            stamina->SetFillAmount(stamina->fillAmount() + staminaIncreaseAmount * dt);
+        return;
+    }
+    stamina->SetFillAmount(stamina->fillAmount() - staminaDecreaseAmount * dt);
+    if (stamina->fillAmount() <= 0.f) {
+        stamina->SetFillAmount(0.f);
+        isFlying = false;
+        StopRobotFlying.Raise();
+    }
+}
+
 void GpUiManager::ShowLoading() {
     if (SoundManager* s = Sound()) s->SetGp(false);
     SetShown(dummyLoading, true);
 }
+
+// --- the end of the level ---
 
 void GpUiManager::ShowLevelCompleteDialogue() {
     HideWorld();
@@ -260,23 +317,78 @@ void GpUiManager::ShowLevelCompleteDialogue() {
     if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
     GameConstants::isShowingWarning = false;
     GameConstants::levelComplete = true;
+
+    // Only the newest open level unlocks the next one; replays unlock nothing.
+    int unlocked = eng::PlayerPrefs::GetInt("LevelsUnlocked", 0);
+    if (unlocked == levelNumber && unlocked < GameConstants::TotalLevels)
+        eng::PlayerPrefs::SetInt("LevelsUnlocked", levelNumber + 1);
+    int coins = eng::PlayerPrefs::GetInt("coins", 0) + 50;
+    eng::PlayerPrefs::SetInt("coins", coins);
+    if (eng::Text* t = coinText.get()) t->text = std::to_string(coins);
+
+    SoundManager* s = Sound();
+    if (s) s->levelCompleted = true;
     HideControls();
     SetAt(rescueControls, 0, false);
+    // A time-over window that was still open would offer a revive over a won level.
+    SetShown(revive_dilog, false);
+    if (s) s->PlayLevelCompleteSound();
     SetShown(levelCompleteDialogue, true);
     SetShown(jetmap, false);
     CustomAnalytics::logDesignEvent("CompletedLevelNo" + std::to_string(levelNumber + 1));
+    StartRoutine(ShowCoins(true));
+    StartRoutine(CallAd(2));
 }
 
 void GpUiManager::ShowLevelFailDialogue() {
     HideWorld();
     if (GameConstants::levelFailed || GameConstants::levelComplete) return;
-    if (SoundManager* s = Sound()) s->PlayWarningBeepSound(false);
+    SoundManager* s = Sound();
+    if (s) s->PlayWarningBeepSound(false);
     GameConstants::isShowingWarning = false;
     GameConstants::levelFailed = true;
+    if (s) {
+        s->playerDied = true;
+        s->levelCompleted = true;
+    }
     HideControls();
     SetAt(rescueControls, 0, false);
-    SetShown(levelFailDialogue, true);
-    SetShown(jetmap, false);
+    if (s) s->PlayLevelFailSound();
     if (levelNumber <= GameConstants::TotalLevels)
         CustomAnalytics::logDesignEvent("FailLevelNo" + std::to_string(levelNumber + 1));
+    StartRoutine(LevelfailDialogeActive());
+    StartRoutine(CallAd(2));
+}
+
+eng::Routine GpUiManager::ShowCoins(bool val) {
+    co_await eng::Seconds(2);
+    SetShown(val ? coinField : coinField2, true);
+    // CallAd slows the world at the same moment, so this lasts about 6 s of real time.
+    co_await eng::Seconds(0.3);
+    if (SoundManager* s = Sound()) s->PlaycoinSound();
+}
+
+eng::Routine GpUiManager::CallAd(int adNumber) {
+    co_await eng::Seconds(2);
+    AdsUtility::showAd(adNumber);
+    eng::Time::SetTimeScale(0.05f);
+}
+
+eng::Routine GpUiManager::LevelfailDialogeActive() {
+    co_await eng::NextFrame();
+    SetShown(revive_dilog, false);
+    SetShown(levelFailDialogue, true);
+    SetShown(jetmap, false);
+    // The dialog's own presentation: the stamp that says why.
+    StartRoutine(ShowReason());
+}
+
+eng::Routine GpUiManager::ShowReason() {
+    co_await eng::Seconds(1.5);
+    co_await eng::Seconds(0.5);
+    SetAt(reasonsOfLevelFail, static_cast<size_t>(GameConstants::reasonOfFailure), true);
+    co_await eng::Seconds(0.3);
+    if (SoundManager* s = Sound()) s->PlayStampSound();
+    co_await eng::Seconds(0.3);
+    eng::Time::SetTimeScale(0.00001f);
 }

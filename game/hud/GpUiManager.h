@@ -120,6 +120,7 @@ class GpUiManager : public eng::Behaviour {
 
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
     // The cooldown overlay on the rocket button (its first child's image).
@@ -131,7 +132,17 @@ class GpUiManager : public eng::Behaviour {
     void StopFilling();
     eng::Routine fillNow();
     eng::Routine startFilling(float val);
+    void UpdateTimer(float dt);
+    void UpdateStamina(float dt);
 
+  public:
+    // Timed steps of the two end-of-level presentations.
+    eng::Routine ShowCoins(bool val);
+    eng::Routine CallAd(int adNumber);
+    eng::Routine LevelfailDialogeActive();
+    eng::Routine ShowReason();
+
+  private:
     eng::RoutineHandle fillNow_;
     std::vector<eng::RoutineHandle> fillSteps_;
 };

@@ -79,6 +79,19 @@ void LevelEndHandler::WatchVideoClicked() {
     eng::PlayerPrefs::SetInt("revive", 1);
     AdsUtility::showRewardedVideo();
     CustomAnalytics::logDesignEvent("Rewarded_Ad_Click");
+    StopRoutine(videoWait_);
+    videoWait_ = StartRoutine(WaitForVideoEnd());
+}
+
+// "revive" at 1 holds the HUD paused with the clock at 0. A video that never came (none available) or
+// was closed early grants nothing, so the revive window goes on counting down instead of leaving the
+// level stuck, neither failed nor running.
+eng::Routine LevelEndHandler::WaitForVideoEnd() {
+    co_await eng::WaitUntil([] { return !AdsUtility::isRewardedVideoShowing(); });
+    if (eng::PlayerPrefs::GetInt("revive", 0) != 1) co_return;  // the video was watched to the end
+    if (GameConstants::levelComplete || GameConstants::levelFailed) co_return;
+    eng::PlayerPrefs::SetInt("revive", 0);
+    if (GpUiManager* hud = GpUiManager::instance.get()) hud->SetGamePaused(false);
 }
 
 void LevelEndHandler::RewardedVideoComplete() {

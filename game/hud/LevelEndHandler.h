@@ -34,5 +34,8 @@ class LevelEndHandler : public eng::Behaviour {
     void Start() override;
 
   private:
+    eng::Routine WaitForVideoEnd();
+
     eng::Subscriptions subs_;
+    eng::RoutineHandle videoWait_;
 };

@@ -38,6 +38,7 @@ class AdsUtility {
     static bool isSdkInitialized() { return sdk::AdMediation::isInitialized(); }
     static void hideNativeAd(int index = 2) { sdk::AdMediation::HideNativeAd(index); }
     static bool isRewardedVideoAvailable() { return sdk::AdMediation::IsRewardedVideoAvailable(4); }
+    static bool isRewardedVideoShowing() { return sdk::AdMediation::Shown().kind == sdk::AdKind::Rewarded; }
     // Raised when a rewarded video has been watched to the end; a screen subscribes while it is
     // active and grants its reward there.
     static inline eng::Event<>& rewardedVideoCompleted = sdk::AdMediation::onRewardedVideoCompleted;

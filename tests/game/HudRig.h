@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hud/GpUiManager.h"
+#include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
 #include "game/hud/PauseHandler.h"
 
@@ -25,6 +26,10 @@ struct HudRig {
     eng::GameObject* map = nullptr;
     eng::GameObject* tutorial = nullptr;
     eng::GameObject* tutorial1 = nullptr;
+    LevelEndHandler* end = nullptr;
+    eng::GameObject* reviveDialog = nullptr;
+    eng::GameObject* coins = nullptr;
+    eng::GameObject* reasons[2] = {};
 
     static eng::GameObject* Child(eng::GameObject* parent, const std::string& name, bool active = true) {
         eng::GameObject* o = eng::GameObject::Create(name, parent);
@@ -52,6 +57,7 @@ struct HudRig {
         hud->drivoCanvas = Child(root, "DrivoControls", false);
         hud->healthBarFiller = Child(root, "Health")->AddComponent<eng::Image>();
         hud->timerFiller = Child(root, "Timer")->AddComponent<eng::Image>();
+        hud->staminaFiller = Child(root, "Stamina")->AddComponent<eng::Image>();
         hud->GlowImage = Child(root, "Glow", false);
         hud->dummyLoading = Child(root, "Loading", false);
         hud->levelCompleteDialogue = Child(root, "LevelComplete", false);
@@ -68,6 +74,22 @@ struct HudRig {
         objective->tutorial = tutorial;
         objective->tutorial1 = tutorial1;
         hud->objectiveDialogue = od;
+
+        coins = Child(hud->levelCompleteDialogue.get(), "Coins", false);
+        hud->coinField = hud->coinField2 = coins;
+        hud->coinText = Child(coins, "Total")->AddComponent<eng::Text>();
+        for (int i = 0; i < 2; ++i) {
+            reasons[i] = Child(hud->levelFailDialogue.get(), "Reason" + std::to_string(i), false);
+            hud->reasonsOfLevelFail.emplace_back(reasons[i]);
+        }
+        reviveDialog = Child(root, "ReviveDialog", false);
+        hud->revive_dilog = reviveDialog;
+        hud->revive_filler = Child(reviveDialog, "Countdown")->AddComponent<eng::Image>();
+        end = Child(root, "LevelEnd")->AddComponent<LevelEndHandler>();
+        end->revive_dilog = reviveDialog;
+        end->levelFailDialogue = hud->levelFailDialogue;
+        end->timeFiller = hud->timerFiller;
+        end->reviveFiller = hud->revive_filler;
 
         eng::GameObject* pd = Child(root, "PauseDialog", false);
         pause = pd->AddComponent<PauseHandler>();
