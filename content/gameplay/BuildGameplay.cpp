@@ -20,6 +20,7 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
 #include "content/player/PlayerAssets.h"
@@ -96,19 +97,6 @@ GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint&
     return o;
 }
 
-// A criminal standing where the record puts it: something the miniguns can hit and count.
-void AddCriminal(GameObject* parent, int index, Vec3 position) {
-    static eng::MaterialPtr look = eng::Material::Create("criminal", {0.55f, 0.12f, 0.1f, 1.f});
-    GameObject* o = GameObject::Create("Criminal" + std::to_string(index), parent);
-    o->tag = "Enemy";
-    o->transform().SetPosition(position + Vec3(0.f, 1.f, 0.f));
-    o->AddComponent<eng::MeshRenderer>(eng::Mesh::Capsule(0.4f, 1.8f), look);
-    auto* capsule = o->AddComponent<eng::CapsuleCollider>();
-    capsule->radius = 0.4f;
-    capsule->height = 1.8f;
-    o->AddComponent<CharacterDamage>();
-}
-
 // The person to carry and the spot to bring them to.
 void AddRescuePoints(GameObject* record, const LevelRecord& r) {
     GameObject* pick = GameObject::Create("PickUpPoint", record);
@@ -152,7 +140,8 @@ void BuildLevels(GamePlayRefs& refs) {
         model->criminalCount = r.killTarget;
         model->startPosition = Point(o, "StartPosition", r.start);
         model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
-        for (size_t i = 0; i < r.enemies.size(); ++i) AddCriminal(o, static_cast<int>(i), r.enemies[i]);
+        for (size_t i = 0; i < r.enemies.size(); ++i)
+            AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
         if (r.rescue || r.dual) AddRescuePoints(o, r);
     }
 }
@@ -563,6 +552,7 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 }  // namespace
 
 void BuildGameplay(GamePlayRefs& refs) {
+    ArmMiniguns(refs);
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);

@@ -1,11 +1,18 @@
-// An enemy's health: takes damage from the player's weapons and reports the kill when it dies.
+// An enemy's health: takes damage from the player's weapons and, when it dies, leaves its dead
+// replacement behind and reports the kill.
 #pragma once
 
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
 class Rigidbody;
+}
+namespace kits {
+class NpcAi;
 }
 
 class CharacterDamage : public eng::Behaviour {
@@ -13,12 +20,32 @@ class CharacterDamage : public eng::Behaviour {
     static inline eng::Event<> EnemyKilled{"CharacterDamage.EnemyKilled"};
 
     float hitPoints = 100.f;
+    eng::Ref<eng::GameObject> deadReplacement;  // template, inactive; its first child is switched on
+    eng::AudioClipPtr dieSound;
+    std::vector<eng::Ref<eng::Rigidbody>> bodies;  // ragdoll parts; fewer than two: death by replacement
+    bool ragdollActive = false;
+
+    // The kit's tuning, kept at its defaults.
+    float attackForce = 2.75f;
+    float bodyStayTime = 15.f;
+    float gunStayTime = -1.f;
+    bool sloMoBackstab = true;
+    float sloMoDeathTime = 0.9f;
+    float sloMoBackstabTime = 0.9f;
+    float timeForTransition = 1.f;
+    int raymask = 1 << 13;
+
     float initialHitPoints = 100.f;
 
     // The one entry for all damage. A dead enemy takes none and raises nothing.
     void ApplyDamage(float damage, eng::Vec3 attackDir, eng::Vec3 attackerPos, eng::GameObject* attacker,
                      bool isPlayer, bool isExplosion, eng::Rigidbody* hitBody, float bodyForce);
 
+    void OnEnable() override;
+
   private:
     void Die();
+    void RagdollDeath(eng::Rigidbody* hitBody, eng::Vec3 attackDir, float bodyForce);
+
+    eng::Ref<kits::NpcAi> ai_;
 };

@@ -1,9 +1,17 @@
 // One of the robot's two miniguns: fires along its barrel while the fire control is held and reports
-// every frame whose line cast hits an enemy.
+// every frame whose line cast hits an enemy; owns the sparks, tracer, sound, shake and shells.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+class ParticleSystem;
+}
+class ShakeCamera;
 
 class MiniGun_FireScript_Handler : public eng::Behaviour {
   public:
@@ -12,8 +20,44 @@ class MiniGun_FireScript_Handler : public eng::Behaviour {
     // Never raised; the hub listens so that a gun could narrow the camera's vertical range.
     static inline eng::Event<int, int> SetYAxis{"MiniGun_FireScript_Handler.SetYAxis"};
 
+    // This frame's line cast; its pointers are only good during the frame of the cast.
+    eng::RaycastHit hit;
+    eng::Ref<eng::GameObject> miniGun_FrontSideRotator;  // its first child carries the muzzle-flash mesh
+    eng::Ref<eng::GameObject> emptyShellSpawn_location;
+    eng::Ref<eng::GameObject> emptyshells;  // template, inactive
+    eng::Ref<eng::GameObject> bulletTracer;
+    eng::Ref<eng::GameObject> emptyShellSpawn_locationForGun2;
+    eng::Ref<eng::GameObject> fireParticle;  // template, inactive
+    bool firing = false;
+    bool stopping = true;
+    eng::Ref<eng::ParticleSystem> pst;
     bool gunStartFiring = false;
+    bool once = false;
+    eng::Ref<eng::GameObject> startPosition;
+    eng::Ref<ShakeCamera> cam;
+    bool gunOne = true;
+    eng::Ref<eng::GameObject> newTarget;
+    eng::Ref<eng::GameObject> ParentTransform;
+    float healthOfEnemy = 1.f;
+
+    // Aiming before anything is hit: the mount turns to what the player faces, the camera's heading.
+    // Among the enemies within reach and within aimConeDegrees of that heading the nearest to it is
+    // taken, so a person standing lower than the camera's line is still hit; with none, the mount
+    // points level along the heading. Left empty, the mount keeps its authored pose.
+    eng::Ref<eng::GameObject> aimCamera;
+    float aimConeDegrees = 12.f;
+    // What the line can hit: the robot's own layer is left out by the scene so the line passes it.
+    int lineMask = eng::Physics::kDefaultRaycastLayers;
 
     // The only way to start and stop the gun.
     void fireButton_State(bool temp) { gunStartFiring = temp; }
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    void AimAlongCamera();
+    void Spark(eng::GameObject* at);
+    eng::Routine spawnEmptyBullets();
 };

@@ -1,0 +1,336 @@
+#include "content/gameplay/Combat.h"
+
+#include "content/city/CityLayers.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/camera/ShakeCamera.h"
+#include "game/levels/CharacterDamage.h"
+#include "game/levels/NPCAttack.h"
+#include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "game/weapons/ShellRemover_Handler.h"
+#include "kits/npc/NpcAi.h"
+
+namespace content {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Quat;
+using eng::Vec3;
+
+// How far the miniguns reach: across two city blocks.
+constexpr float kGunReach = 130.f;
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec3 at = Vec3(0.f),
+                 Quat rot = Quat(1, 0, 0, 0)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().localPosition = at;
+    o->transform().localRotation = rot;
+    return o;
+}
+
+GameObject* Inactive(GameObject* o) {
+    o->SetActive(false);
+    return o;
+}
+
+eng::MaterialPtr Flat(const std::string& name, Color c) {
+    auto m = eng::Material::Create(name, c);
+    return m;
+}
+
+eng::ParticleSystem* Sparks(GameObject* o, Color c, int count, float speed) {
+    static eng::MaterialPtr mat = Flat("spark", Color(1.f, 1.f, 1.f, 1.f));
+    auto* p = o->AddComponent<eng::ParticleSystem>();
+    p->material = mat;
+    p->simulationSpace = eng::ParticleSystem::Space::World;
+    p->loop = false;
+    p->duration = 0.3f;
+    p->emission.rateOverTime = 0.f;
+    p->emission.bursts.push_back({0.f, count, 1, 0.01f});
+    p->shape.type = eng::ParticleSystem::ShapeType::Sphere;
+    p->shape.radius = 0.05f;
+    p->startSpeed = {speed * 0.5f, speed};
+    p->startLifetime = {0.15f, 0.35f};
+    p->startSize = {0.06f, 0.14f};
+    p->startColor = eng::ParticleSystem::ColorRange(c);
+    p->gravityModifier = 1.f;
+    return p;
+}
+
+// The templates the guns copy: the impact spark and the ejected shell.
+struct GunTemplates {
+    GameObject* spark = nullptr;
+    GameObject* shell = nullptr;
+};
+
+GunTemplates MakeGunTemplates(GameObject* holder) {
+    GunTemplates t;
+    t.spark = Inactive(Node("MiniGunSpark", holder));
+    Sparks(t.spark, Color(1.f, 0.8f, 0.3f, 1.f), 10, 6.f);
+    t.shell = Inactive(Node("EmptyShell", holder));
+    static eng::MaterialPtr brass = Flat("brass", Color(0.85f, 0.65f, 0.2f, 1.f));
+    Node("Case", t.shell, Vec3(0.f), eng::Euler(90.f, 0.f, 0.f))
+        ->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(0.025f, 0.09f, 6), brass);
+    auto* sphere = t.shell->AddComponent<eng::SphereCollider>();
+    sphere->radius = 0.04f;
+    t.shell->layer = 2;  // "Ignore Raycast": no gun line stops on a shell
+    auto* body = t.shell->AddComponent<eng::Rigidbody>();
+    body->mass = 0.05f;
+    t.shell->AddComponent<ShellRemover_Handler>();
+    return t;
+}
+
+void ArmGun(MiniGun_FireScript_Handler* gun, bool gunOne, GameObject* camera, const GunTemplates& t,
+            GameObject* shellPoint) {
+    GameObject* o = gun->gameObject();
+    // The far end of the barrel line comes first among the gun's children.
+    GameObject* end = Node("BarrelEnd", o, {0.f, 0.f, kGunReach});
+    end->SetSiblingIndex(0);
+    gun->startPosition = Node("BarrelStart", o, {0.f, 0.f, 0.35f});
+    gun->ParentTransform = o;
+    gun->gunOne = gunOne;
+    gun->fireParticle = t.spark;
+    gun->emptyshells = t.shell;
+    if (gunOne)
+        gun->emptyShellSpawn_location = shellPoint;
+    else
+        gun->emptyShellSpawn_locationForGun2 = shellPoint;
+    gun->aimCamera = camera;
+    if (camera) gun->cam = camera->GetComponent<ShakeCamera>();
+    gun->lineMask = eng::Physics::kDefaultRaycastLayers & ~(1 << kPlayerLayer);
+
+    if (GameObject* barrels = o->FindChild("Barrels")) {
+        gun->miniGun_FrontSideRotator = barrels;
+        static eng::MaterialPtr flashLook = Flat("muzzleFlash", Color(1.f, 0.85f, 0.35f, 1.f));
+        GameObject* flash = Node("Flash", barrels, {0.f, 0.f, 0.95f}, eng::Euler(90.f, 0.f, 0.f));
+        flash->SetSiblingIndex(0);
+        flash->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.12f, 0.35f, 8), flashLook)
+            ->SetEnabled(false);
+        GameObject* tracer = Node("Tracer", barrels, {0.f, 0.f, 0.9f});
+        static eng::MaterialPtr tracerLook = Flat("tracer", Color(1.f, 0.9f, 0.5f, 1.f));
+        auto* p = tracer->AddComponent<eng::ParticleSystem>();
+        p->material = tracerLook;
+        p->simulationSpace = eng::ParticleSystem::Space::World;
+        p->emission.rateOverTime = 30.f;
+        p->emission.enabled = false;
+        p->shape.type = eng::ParticleSystem::ShapeType::Cone;
+        p->shape.angle = 1.5f;
+        p->shape.radius = 0.03f;
+        p->startSpeed = {110.f, 130.f};
+        p->startLifetime = {0.25f, 0.3f};
+        p->startSize = {0.08f, 0.1f};
+        p->startColor = eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.55f, 1.f));
+        gun->bulletTracer = tracer;
+    }
+}
+
+// The criminal's looks: hoodie, jeans, a balaclava, a rifle held at the hip.
+struct CriminalMeshes {
+    eng::MeshPtr torso, head, leg, arms, rifle, lying;
+};
+
+const CriminalMeshes& Meshes() {
+    static const CriminalMeshes m = [] {
+        const Color hoodie(0.16f, 0.16f, 0.18f, 1.f), stripe(0.75f, 0.1f, 0.08f, 1.f),
+            jeans(0.14f, 0.2f, 0.32f, 1.f), skin(0.85f, 0.66f, 0.5f, 1.f), mask(0.05f, 0.05f, 0.05f, 1.f),
+            steel(0.25f, 0.25f, 0.27f, 1.f), shoe(0.1f, 0.07f, 0.05f, 1.f);
+        CriminalMeshes r;
+        auto box = [](Vec3 s) { return *eng::Mesh::Box(s); };
+        {
+            eng::MeshBuilder b;  // from the hips up to the shoulders
+            b.Add(box({0.46f, 0.6f, 0.26f}), Vec3(0.f, 0.3f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), hoodie);
+            b.Add(box({0.48f, 0.08f, 0.28f}), Vec3(0.f, 0.4f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), stripe);
+            r.torso = b.Build("CriminalTorso");
+        }
+        {
+            eng::MeshBuilder b;
+            b.Add(*eng::Mesh::Sphere(0.14f, 10, 8), Vec3(0.f, 0.14f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), mask);
+            b.Add(box({0.2f, 0.06f, 0.04f}), Vec3(0.f, 0.16f, 0.12f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
+            r.head = b.Build("CriminalHead");
+        }
+        {
+            eng::MeshBuilder b;  // pivot at the hip
+            b.Add(box({0.17f, 0.82f, 0.19f}), Vec3(0.f, -0.41f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), jeans);
+            b.Add(box({0.18f, 0.09f, 0.28f}), Vec3(0.f, -0.86f, 0.05f), Quat(1, 0, 0, 0), Vec3(1.f), shoe);
+            r.leg = b.Build("CriminalLeg");
+        }
+        {
+            eng::MeshBuilder b;  // both arms reaching forward to the rifle, from the shoulders
+            for (float side : {-1.f, 1.f})
+                b.Add(box({0.12f, 0.12f, 0.5f}), Vec3(side * 0.28f, 0.f, 0.2f), Quat(1, 0, 0, 0), Vec3(1.f),
+                      hoodie);
+            b.Add(box({0.1f, 0.1f, 0.1f}), Vec3(-0.2f, 0.f, 0.45f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
+            b.Add(box({0.1f, 0.1f, 0.1f}), Vec3(0.12f, 0.f, 0.4f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
+            r.arms = b.Build("CriminalArms");
+        }
+        {
+            eng::MeshBuilder b;  // along +Z from the grip
+            b.Add(box({0.07f, 0.12f, 0.55f}), Vec3(0.f, 0.f, 0.2f), Quat(1, 0, 0, 0), Vec3(1.f), steel);
+            b.Add(box({0.04f, 0.04f, 0.3f}), Vec3(0.f, 0.02f, 0.6f), Quat(1, 0, 0, 0), Vec3(1.f), steel);
+            b.Add(box({0.05f, 0.16f, 0.07f}), Vec3(0.f, -0.12f, 0.15f), Quat(1, 0, 0, 0), Vec3(1.f), mask);
+            r.rifle = b.Build("CriminalRifle");
+        }
+        return r;
+    }();
+    return m;
+}
+
+eng::MaterialPtr CriminalLook() {
+    static eng::MaterialPtr m = Flat("criminal", Color::White());
+    return m;
+}
+
+GameObject* Part(const std::string& name, GameObject* parent, const eng::MeshPtr& mesh, Vec3 at) {
+    GameObject* o = Node(name, parent, at);
+    o->AddComponent<eng::MeshRenderer>(mesh, CriminalLook());
+    return o;
+}
+
+// The figure: "Chest" first (what the miniguns turn to), then the legs; pivots as the clips expect.
+void BuildFigure(GameObject* root) {
+    const CriminalMeshes& m = Meshes();
+    GameObject* chest = Part("Chest", root, m.torso, {0.f, 0.95f, 0.f});
+    Part("Head", chest, m.head, {0.f, 0.62f, 0.f});
+    GameObject* arms = Part("Arms", chest, m.arms, {0.f, 0.5f, 0.f});
+    GameObject* rifle = Part("Rifle", arms, m.rifle, {0.12f, -0.02f, 0.35f});
+    (void)rifle;
+    Part("LegL", root, m.leg, {-0.12f, 0.95f, 0.f});
+    Part("LegR", root, m.leg, {0.12f, 0.95f, 0.f});
+}
+
+// Idle breathes, Run swings the legs, Attack raises the rifle to the shoulder with a small recoil.
+const eng::AnimatorControllerPtr& CriminalAnimator() {
+    static const eng::AnimatorControllerPtr c = [] {
+        using eng::AnimationClip;
+        auto idle = AnimationClip::Create("criminal_idle", 2.f, eng::WrapMode::Loop);
+        idle->AddPositionKey("Chest", 0.f, {0.f, 0.95f, 0.f})
+            .AddPositionKey("Chest", 1.f, {0.f, 0.965f, 0.f})
+            .AddPositionKey("Chest", 2.f, {0.f, 0.95f, 0.f});
+        idle->AddEulerKey("Chest/Arms", 0.f, {25.f, 0.f, 0.f});
+        idle->AddEulerKey("LegL", 0.f, {0.f, 0.f, 0.f}).AddEulerKey("LegR", 0.f, {0.f, 0.f, 0.f});
+        auto run = AnimationClip::Create("criminal_run", 0.6f, eng::WrapMode::Loop);
+        run->AddEulerKey("LegL", 0.f, {35.f, 0.f, 0.f})
+            .AddEulerKey("LegL", 0.3f, {-35.f, 0.f, 0.f})
+            .AddEulerKey("LegL", 0.6f, {35.f, 0.f, 0.f});
+        run->AddEulerKey("LegR", 0.f, {-35.f, 0.f, 0.f})
+            .AddEulerKey("LegR", 0.3f, {35.f, 0.f, 0.f})
+            .AddEulerKey("LegR", 0.6f, {-35.f, 0.f, 0.f});
+        run->AddEulerKey("Chest", 0.f, {8.f, 0.f, 0.f});
+        run->AddEulerKey("Chest/Arms", 0.f, {20.f, 0.f, 0.f});
+        auto shoot = AnimationClip::Create("criminal_shoot", 0.2f, eng::WrapMode::Loop);
+        shoot->AddEulerKey("Chest", 0.f, {0.f, 0.f, 0.f});
+        shoot->AddEulerKey("Chest/Arms", 0.f, {0.f, 0.f, 0.f})
+            .AddEulerKey("Chest/Arms", 0.05f, {-4.f, 0.f, 0.f})
+            .AddEulerKey("Chest/Arms", 0.2f, {0.f, 0.f, 0.f});
+        shoot->AddEulerKey("LegL", 0.f, {-10.f, 0.f, 0.f}).AddEulerKey("LegR", 0.f, {8.f, 0.f, 0.f});
+
+        using Mode = eng::AnimatorController::ConditionMode;
+        auto ctrl = eng::AnimatorController::Create("criminal");
+        ctrl->AddParameter("Idle", eng::AnimatorController::ParamType::Bool, 1.f);
+        ctrl->AddParameter("Run", eng::AnimatorController::ParamType::Bool);
+        ctrl->AddParameter("Attacking", eng::AnimatorController::ParamType::Bool);
+        ctrl->AddState("Idle", idle).AddState("Run", run).AddState("Attack", shoot);
+        ctrl->defaultState = "Idle";
+        ctrl->AddTransition("*", "Attack", {{"Attacking", Mode::If}});
+        ctrl->AddTransition("*", "Run", {{"Run", Mode::If}});
+        ctrl->AddTransition("*", "Idle", {{"Idle", Mode::If}});
+        return ctrl;
+    }();
+    return c;
+}
+
+// The body left behind: the same figure toppling backwards onto the ground.
+GameObject* DeadCriminalTemplate(GameObject* holder) {
+    GameObject* t = Inactive(Node("DeadCriminal", holder));
+    GameObject* body = Inactive(Node("Body", t));
+    BuildFigure(body);
+    auto fall = eng::AnimationClip::Create("criminal_fall", 0.6f, eng::WrapMode::ClampForever);
+    fall->AddEulerKey("", 0.f, {0.f, 0.f, 0.f}).AddEulerKey("", 0.6f, {-88.f, 0.f, 0.f});
+    fall->AddPositionKey("", 0.f, {0.f, 0.f, 0.f}).AddPositionKey("", 0.6f, {0.f, 0.15f, 0.f});
+    auto* anim = body->AddComponent<eng::Animation>();
+    anim->AddClip(fall);
+    anim->playAutomatically = true;
+    return t;
+}
+
+}  // namespace
+
+void ArmMiniguns(GamePlayRefs& refs) {
+    GameObject* camera = refs.Named("playerCam");
+    GameObject* holder = Node("WeaponTemplates", refs.gpManager);
+    const GunTemplates t = MakeGunTemplates(holder);
+    refs.named["deadCriminal"] = DeadCriminalTemplate(holder);
+    if (GameObject* robot = refs.Named("myPlayer"))
+        refs.named["enemyAimPoint"] = Node("EnemyAimPoint", robot, {0.f, 1.7f, 0.f});
+    const char* keys[] = {"miniGun", "miniGun2"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* o = refs.Named(keys[i]);
+        auto* gun = o ? o->GetComponent<MiniGun_FireScript_Handler>() : nullptr;
+        if (!gun) continue;
+        GameObject* shellPoint = Node("ShellEject", o, {i == 0 ? 0.16f : -0.16f, 0.05f, 0.2f},
+                                      eng::Euler(-20.f, i == 0 ? 90.f : -90.f, 0.f));
+        ArmGun(gun, i == 0, camera, t, shellPoint);
+    }
+}
+
+GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 feet,
+                             const GamePlayRefs& refs) {
+    GameObject* o = Node(name, parent);
+    o->transform().SetPosition(feet);
+    o->tag = "Enemy";
+    BuildFigure(o);
+    auto* capsule = o->AddComponent<eng::CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.85f;
+    capsule->center = {0.f, 0.925f, 0.f};
+
+    auto* animator = o->AddComponent<eng::Animator>();
+    animator->SetRuntimeAnimatorController(CriminalAnimator());
+    animator->SetBool("Idle", true);
+
+    auto* ai = o->AddComponent<kits::NpcAi>();
+    ai->animator = animator;
+    ai->obstacleMask = kWalkableMask;
+    ai->sightRange = 32.f;
+    ai->shootDistance = 18.f;
+
+    GameObject* rifle = o->FindChild("Chest/Arms/Rifle");
+    GameObject* muzzle = Node("Muzzle", rifle, {0.f, 0.02f, 0.78f});
+    static eng::MaterialPtr flashLook = Flat("enemyFlash", Color(1.f, 0.8f, 0.3f, 1.f));
+    GameObject* flash = Node("Flash", muzzle, {0.f, 0.f, 0.08f}, eng::Euler(90.f, 0.f, 0.f));
+    auto* flashRenderer = flash->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.07f, 0.2f, 6), flashLook);
+    flashRenderer->SetEnabled(false);
+    static eng::MaterialPtr tracerLook = Flat("enemyTracer", Color(1.f, 0.75f, 0.3f, 1.f));
+    GameObject* tracer = Inactive(Node("Tracer", muzzle));
+    Node("Streak", tracer, {0.f, 0.f, 4.f})
+        ->AddComponent<eng::MeshRenderer>(eng::Mesh::Box({0.025f, 0.025f, 6.f}), tracerLook);
+
+    auto* gun = rifle->AddComponent<NPCAttack>();
+    gun->muzzle = muzzle;
+    gun->muzzleFlash = flashRenderer;
+    gun->BulletTracer = tracer;
+    gun->bulletstarget = refs.Named("enemyAimPoint");
+    // A street thug's rifle, tuned so that a group wears the robot down in a fight, not in a second.
+    gun->fireRate = 0.45f;
+    gun->burstShots = 3;
+    gun->randomShots = 3;
+    gun->burstPause = 1.2f;
+    gun->inaccuracy = 1.6f;
+    gun->damage = 0.8f;
+
+    auto* health = o->AddComponent<CharacterDamage>();
+    health->hitPoints = 100.f;
+    health->deadReplacement = refs.Named("deadCriminal");
+    return o;
+}
+
+}  // namespace content

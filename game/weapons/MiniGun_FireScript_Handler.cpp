@@ -1,0 +1,129 @@
+#include "game/weapons/MiniGun_FireScript_Handler.h"
+
+#include <cmath>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/camera/ShakeCamera.h"
+#include "game/frontend/SoundManager.h"
+#include "game/levels/CharacterDamage.h"
+
+namespace {
+
+eng::GameObject* BarrelEnd(eng::GameObject* gun) {
+    return gun->childCount() > 0 ? gun->GetChild(0) : nullptr;
+}
+
+}  // namespace
+
+void MiniGun_FireScript_Handler::Start() {
+    if (eng::GameObject* tracer = bulletTracer.get()) pst = tracer->GetComponent<eng::ParticleSystem>();
+}
+
+void MiniGun_FireScript_Handler::Update() {
+    AimAlongCamera();
+    eng::GameObject* target = newTarget.get();
+    eng::GameObject* mount = ParentTransform.get();
+    if (target && mount && healthOfEnemy > 0.f) mount->transform().LookAt(target->transform().position());
+}
+
+void MiniGun_FireScript_Handler::AimAlongCamera() {
+    eng::GameObject* camera = aimCamera.get();
+    eng::GameObject* mount = ParentTransform.get();
+    eng::GameObject* start = startPosition.get();
+    eng::GameObject* end = BarrelEnd(gameObject());
+    if (!camera || !mount || !start || !end) return;
+    eng::Vec3 heading = camera->transform().forward();
+    heading.y = 0.f;
+    if (glm::length(heading) < 1e-4f) return;
+    heading = glm::normalize(heading);
+    const eng::Vec3 from = mount->transform().position();
+    const float reach = glm::distance(start->transform().position(), end->transform().position());
+    const float minCos = std::cos(glm::radians(aimConeDegrees));
+
+    eng::Vec3 aimAt = from + heading * reach;
+    float bestCos = minCos;
+    for (eng::GameObject* enemy : eng::GameObject::FindGameObjectsWithTag("Enemy")) {
+        eng::GameObject* part = enemy->childCount() > 0 ? enemy->GetChild(0) : enemy;
+        const eng::Vec3 point = part->transform().position();
+        eng::Vec3 flat = point - from;
+        flat.y = 0.f;
+        const float along = glm::length(flat);
+        if (along < 0.5f || glm::distance(point, from) > reach) continue;
+        const float c = glm::dot(flat / along, heading);
+        if (c >= bestCos) {
+            bestCos = c;
+            aimAt = point;
+        }
+    }
+    mount->transform().LookAt(aimAt);
+}
+
+void MiniGun_FireScript_Handler::Spark(eng::GameObject* at) {
+    eng::GameObject* templ = fireParticle.get();
+    if (!templ) return;
+    eng::GameObject* copy = eng::Instantiate(templ, hit.point, at->transform().rotation());
+    copy->SetActive(true);
+    eng::Destroy(copy, 1.f);
+}
+
+void MiniGun_FireScript_Handler::LateUpdate() {
+    eng::GameObject* start = startPosition.get();
+    eng::GameObject* end = BarrelEnd(gameObject());
+    hit = {};
+    if (start && end &&
+        eng::Physics::Linecast(start->transform().position(), end->transform().position(), hit, lineMask)) {
+        eng::GameObject* other = hit.gameObject;
+        if (other->CompareTag("Enemy") && gunStartFiring) {
+            if (GunBulletsFired.HasSubscribers()) GunBulletsFired.Raise(other);
+            Spark(other);
+            // The hub's damage may have taken the enemy out of the scene; its component is still there.
+            if (auto* health = other->GetComponent<CharacterDamage>()) healthOfEnemy = health->hitPoints;
+            if (healthOfEnemy > 0.f && other->childCount() > 0) newTarget = other->GetChild(0);
+        } else if (gunStartFiring && other->CompareTag("Envirenment")) {
+            Spark(other);
+        }
+    }
+
+    SoundManager* sound = SoundManager::instance.get();
+    if (!gunStartFiring) {
+        newTarget = nullptr;
+        once = false;
+        firing = false;
+        stopping = true;
+        if (sound) sound->SetMiniGunFiredSound(false);
+        if (eng::GameObject* front = miniGun_FrontSideRotator.get())
+            if (front->childCount() > 0)
+                if (auto* flash = front->GetChild(0)->GetComponent<eng::MeshRenderer>())
+                    flash->SetEnabled(false);
+        if (eng::ParticleSystem* tracer = pst.get()) tracer->emission.enabled = false;
+        return;
+    }
+    firing = true;
+    stopping = false;
+    if (!once) {
+        once = true;
+        StartRoutine(spawnEmptyBullets());
+    }
+    if (eng::ParticleSystem* tracer = pst.get()) {
+        tracer->emission.enabled = true;
+        if (!tracer->isPlaying()) tracer->Play();
+    }
+    if (sound) sound->SetMiniGunFiredSound(true);
+    if (ShakeCamera* shaker = cam.get(); shaker && !shaker->isShakeRunning) {
+        shaker->shakeIntensity = 0.001f;
+        shaker->DoShake();
+    }
+}
+
+eng::Routine MiniGun_FireScript_Handler::spawnEmptyBullets() {
+    co_await eng::Seconds(0.1);
+    if (!firing) co_return;
+    eng::GameObject* point = (gunOne ? emptyShellSpawn_location : emptyShellSpawn_locationForGun2).get();
+    if (eng::GameObject* templ = emptyshells.get(); templ && point) {
+        eng::GameObject* shell =
+            eng::Instantiate(templ, point->transform().position(), point->transform().rotation());
+        shell->SetActive(true);
+    }
+    StartRoutine(spawnEmptyBullets());
+}

@@ -1,0 +1,152 @@
+#include "kits/npc/NpcAi.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+
+namespace kits {
+
+namespace {
+
+std::vector<eng::Ref<NpcAi>>& RegistryList() {
+    static std::vector<eng::Ref<NpcAi>> list;
+    return list;
+}
+
+eng::Vec3 Flat(eng::Vec3 v) {
+    return {v.x, 0.f, v.z};
+}
+
+eng::Vec3 RotateY(eng::Vec3 v, float degrees) {
+    const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+}  // namespace
+
+const std::vector<eng::Ref<NpcAi>>& NpcAi::Registry() {
+    auto& list = RegistryList();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<NpcAi>& r) { return !r.get(); }),
+               list.end());
+    return list;
+}
+
+void NpcAi::Unregister(NpcAi* npc) {
+    auto& list = RegistryList();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [npc](const eng::Ref<NpcAi>& r) { return !r.get() || r.get() == npc; }),
+               list.end());
+}
+
+void NpcAi::OnEnable() {
+    if (stopped_) return;
+    Unregister(this);
+    RegistryList().emplace_back(this);
+}
+
+void NpcAi::OnDisable() {
+    Unregister(this);
+}
+
+bool NpcAi::TargetIsPlayer() const {
+    eng::GameObject* t = target.get();
+    return t && t->activeInHierarchy() && t->CompareTag("Player");
+}
+
+void NpcAi::TurnOn(eng::GameObject* attacker) {
+    if (!attacker || stopped_) return;
+    alerted = true;
+    hunting = true;
+    target = attacker;
+}
+
+void NpcAi::Stop() {
+    stopped_ = true;
+    hunting = false;
+    StopAllRoutines();
+    SetState(State::Idle);
+    Unregister(this);
+}
+
+void NpcAi::SetState(State s) {
+    state_ = s;
+    if (eng::Animator* a = animator.get()) {
+        a->SetBool("Attacking", s == State::Attack);
+        a->SetBool("Run", s == State::Chase);
+        a->SetBool("Idle", s == State::Idle);
+    }
+}
+
+eng::GameObject* NpcAi::CurrentTarget() {
+    eng::GameObject* t = target.get();
+    if (t && !t->activeInHierarchy()) t = nullptr;
+    if (!t && !hunting) {
+        t = eng::GameObject::FindWithTag(targetTag);
+        target = t;
+    }
+    return t;
+}
+
+// The wanted heading if the way is clear, else the nearest of a fan of headings that is.
+eng::Vec3 NpcAi::SteerAround(eng::Vec3 wanted) const {
+    const eng::Vec3 from = transform().position() + eng::Vec3(0.f, probeHeight, 0.f);
+    for (float turn : {0.f, 35.f, -35.f, 70.f, -70.f, 110.f, -110.f}) {
+        const eng::Vec3 dir = RotateY(wanted, turn);
+        if (!eng::Physics::Raycast(from, dir, probeLength, obstacleMask)) return dir;
+    }
+    return eng::Vec3(0.f);
+}
+
+void NpcAi::Update() {
+    if (stopped_) return;
+    eng::GameObject* t = CurrentTarget();
+    const eng::Vec3 me = transform().position();
+    const float dt = static_cast<float>(eng::Time::deltaTime());
+    if (!t) {
+        SetState(State::Idle);
+        return;
+    }
+    const eng::Vec3 toTarget = Flat(t->transform().position() - me);
+    const float distance = glm::length(toTarget);
+    const bool noticed = hunting ? distance <= loseRange : distance <= sightRange;
+    if (!noticed) {
+        hunting = false;
+        SetState(State::Idle);
+        return;
+    }
+    if (distance < 1e-3f) return;
+    const eng::Vec3 heading = toTarget / distance;
+
+    eng::Vec3 move(0.f);
+    if (distance > shootDistance) {
+        move = SteerAround(heading);
+        SetState(State::Chase);
+    } else {
+        SetState(State::Attack);
+    }
+
+    // Turn to face where it walks, or the target while it stands and shoots.
+    const eng::Vec3 face = glm::length(move) > 0.f ? move : heading;
+    const float wantedYaw = glm::degrees(std::atan2(face.x, face.z));
+    const float yaw = transform().eulerAngles().y;
+    float delta = std::fmod(wantedYaw - yaw + 540.f, 360.f) - 180.f;
+    const float step = turnSpeed * dt;
+    delta = std::clamp(delta, -step, step);
+    transform().SetEulerAngles({0.f, yaw + delta, 0.f});
+
+    if (glm::length(move) == 0.f) return;
+    eng::Vec3 next = me + move * walkSpeed * dt;
+    if (snapToGround) {
+        eng::RaycastHit ground;
+        if (eng::Physics::Raycast(next + eng::Vec3(0.f, 1.f, 0.f), eng::Vec3(0.f, -1.f, 0.f), ground, 2.5f,
+                                  obstacleMask))
+            next.y = ground.point.y;
+    }
+    transform().SetPosition(next);
+}
+
+}  // namespace kits
