@@ -33,6 +33,14 @@ void CarController::Awake() {
     if (eng::Rigidbody* b = body()) b->constraints |= eng::kFreezeRotationX | eng::kFreezeRotationZ;
 }
 
+void CarController::OnEnable() {
+    // The car only ever yaws (see Awake): whoever put it down tilted (a landing craft banking), it
+    // comes up level on its heading.
+    eng::Vec3 f = transform().forward();
+    if (std::abs(f.x) + std::abs(f.z) > 1e-4f)
+        transform().SetRotation(eng::Euler(0.f, glm::degrees(std::atan2(f.x, f.z)), 0.f));
+}
+
 void CarController::OnDisable() {
     steer = throttle = 0.f;
     SetBoost(false);

@@ -56,6 +56,7 @@ class CarController : public eng::Behaviour {
     eng::Rigidbody* body() const;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;

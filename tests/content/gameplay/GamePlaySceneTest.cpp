@@ -97,6 +97,46 @@ TEST_F(GamePlaySceneTest, AStartedLevelComesUpAndRunsItsTimeline) {
     EXPECT_TRUE(Shown("HUD/RobocarConversionButtons/CarButton"));
 }
 
+TEST_F(GamePlaySceneTest, ACarLevelStartsTheCarAtItsStartPointTakesOffFliesAndLandsWhereTheCraftIs) {
+    StartLevel(2);
+    const std::string rig = "Character/Setup1/PlayerRig/";
+    eng::GameObject* car = At(rig + "GroundCarParent/GroundCar");
+    eng::GameObject* jet = At(rig + "JetParent/Jet");
+    car->transform().SetPosition({40.f, 0.5f, -120.f});  // away from the start point
+    RunFor(5.2);
+    eng::Vec3 start = At("LevelHandler/Level2/StartPosition")->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(car->transform().position().x, car->transform().position().z),
+                            glm::vec2(start.x, start.z)),
+              0.5f);
+
+    RunFor(7.0);  // 12 s in: the take-off button
+    ASSERT_TRUE(Press("GpUiManager.FlyingCarPressed"));
+    RunFor(2.6);
+    ASSERT_TRUE(Shown(rig + "JetParent/Jet"));
+    EXPECT_TRUE(Shown(rig + "JetCamera"));
+    EXPECT_FALSE(Shown(rig + "GroundCarParent/GroundCar"));
+    EXPECT_TRUE(Shown("HUD/JetControls"));
+    eng::Vec3 from = jet->transform().position();
+    eng::Input::SetAxis("PlaneVertical", 0.3f);
+    RunFor(4.0);
+    eng::Input::SetAxis("PlaneVertical", 0.f);
+    eng::Vec3 to = jet->transform().position();
+    EXPECT_GT(glm::distance(from, to), 30.f);
+    EXPECT_GT(to.y, 1.5f);
+    EXPECT_LT(to.y, 40.f);
+
+    RunFor(1.0);
+    ASSERT_TRUE(Press("GpUiManager.GroundCarActivePressed"));
+    RunFor(1.6);
+    EXPECT_TRUE(Shown(rig + "GroundCarParent/GroundCar"));
+    EXPECT_TRUE(Shown(rig + "DrivoCamera"));
+    EXPECT_FALSE(Shown(rig + "JetParent/Jet"));
+    EXPECT_NEAR(car->transform().up().y, 1.f, 1e-3f);  // down level, whatever the craft's attitude
+    EXPECT_LT(glm::distance(glm::vec2(car->transform().position().x, car->transform().position().z),
+                            glm::vec2(to.x, to.z)),
+              15.f);
+}
+
 TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
     StartLevel(5, 1);
     RunFor(10.1);
