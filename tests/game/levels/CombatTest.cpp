@@ -1,0 +1,220 @@
+// Fighting through the hub: the miniguns' line casts on enemies, the kill count, the enemies' fire on
+// the robot and what death changes.
+#include <gmock/gmock.h>
+
+#include "GameTest.h"
+#include "HubRig.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/levels/CharacterDamage.h"
+#include "game/levels/NPCAttack.h"
+#include "kits/npc/NpcAi.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+class CombatTest : public GameTest {
+  protected:
+    HubRig rig;
+    GameObject* deadTemplate = nullptr;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        GameConstants::currentLevel = 3;
+        rig.Build();
+        auto* capsule = rig.player->AddComponent<eng::CapsuleCollider>();
+        capsule->radius = 0.6f;
+        capsule->height = 3.f;
+        capsule->center = {0.f, 1.5f, 0.f};
+        for (MiniGun_FireScript_Handler* gun : {rig.gun, rig.gun2}) ArmGun(gun);
+        deadTemplate = GameObject::Create("Dead");
+        GameObject::Create("Body", deadTemplate)->SetActive(false);
+        deadTemplate->SetActive(false);
+        rig.Activate();
+        rig.hub->totalEnemiesToKill = 5;
+    }
+
+    // A gun in front of the robot pointing along +Z, with a 50 m barrel line and a muzzle flash.
+    void ArmGun(MiniGun_FireScript_Handler* gun) {
+        GameObject* o = gun->gameObject();
+        o->transform().SetPosition({gun == rig.gun ? -0.3f : 0.3f, 1.2f, 1.f});
+        GameObject::Create("BarrelEnd", o)->transform().localPosition = {0.f, 0.f, 50.f};
+        gun->startPosition = GameObject::Create("BarrelStart", o);
+        GameObject* front = GameObject::Create("Front", o);
+        GameObject::Create("Flash", front)->AddComponent<eng::MeshRenderer>();
+        gun->miniGun_FrontSideRotator = front;
+        GameObject* tracer = GameObject::Create("Tracer", o);
+        tracer->AddComponent<eng::ParticleSystem>();
+        gun->bulletTracer = tracer;
+        gun->ParentTransform = o;
+        gun->cam = rig.shake;
+    }
+
+    // An armed criminal at `feet`, facing the robot; `bodies` ragdoll parts under it.
+    GameObject* Enemy(Vec3 feet, int bodies = 0) {
+        GameObject* o = GameObject::Create("Criminal");
+        o->SetActive(false);
+        o->tag = "Enemy";
+        o->transform().SetPosition(feet);
+        o->transform().SetEulerAngles({0.f, 180.f, 0.f});
+        GameObject::Create("Chest", o)->transform().localPosition = {0.f, 1.2f, 0.f};
+        auto* capsule = o->AddComponent<eng::CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        capsule->center = {0.f, 0.9f, 0.f};
+        auto* animator = o->AddComponent<eng::Animator>();
+        auto* ai = o->AddComponent<kits::NpcAi>();
+        ai->animator = animator;
+        ai->sightRange = 30.f;
+        ai->shootDistance = 15.f;
+        ai->snapToGround = false;
+        GameObject* rifle = GameObject::Create("Rifle", o);
+        rifle->transform().localPosition = {0.f, 1.4f, 0.5f};
+        auto* gun = rifle->AddComponent<NPCAttack>();
+        gun->fireRate = 0.2f;
+        gun->inaccuracy = 0.f;
+        for (int i = 0; i < bodies; ++i)
+            GameObject::Create("Limb", o)->AddComponent<eng::Rigidbody>()->isKinematic = true;
+        auto* health = o->AddComponent<CharacterDamage>();
+        health->deadReplacement = deadTemplate;
+        o->SetActive(true);
+        return o;
+    }
+
+    void Fire(bool on) { rig.hub->OnFirePressed(on); }
+};
+
+TEST_F(CombatTest, FiringAtAnEnemyInFrontKillsItAndTheHubCountsTheKill) {
+    eng::TraceCapture trace;
+    GameObject* enemy = Enemy({0.f, 0.f, 12.f});
+    Frames(2);
+    EXPECT_TRUE(EventsOf(trace, "MiniGun_FireScript_Handler.GunBulletsFired").empty())
+        << "idle guns hit nothing";
+    Fire(true);
+    RunFor(2.0);
+    EXPECT_FALSE(trace.Events("MiniGun_FireScript_Handler.GunBulletsFired").empty());
+    EXPECT_FALSE(enemy->activeSelf());
+    EXPECT_EQ(enemy->tag, "Untagged");
+    EXPECT_LE(enemy->GetComponent<CharacterDamage>()->hitPoints, 0.f);
+    EXPECT_EQ(trace.Events("CharacterDamage.EnemyKilled").size(), 1u);
+    EXPECT_EQ(rig.hub->enemiesKilledSoFar, 1);
+    // The body left behind, with its first child shown.
+    int bodies = 0;
+    for (const auto& owned : eng::SceneManager::Current()->roots()) {
+        GameObject* root = owned.get();
+        if (root != deadTemplate && root->name.rfind("Dead", 0) == 0) {
+            ++bodies;
+            EXPECT_TRUE(root->GetChild(0)->activeInHierarchy());
+            EXPECT_NEAR(root->transform().position().z, 12.f, 1e-3f);
+        }
+    }
+    EXPECT_EQ(bodies, 1);
+}
+
+TEST_F(CombatTest, ReleasingFireStopsHitsAndSwitchesTheEffectsOff) {
+    eng::TraceCapture trace;
+    GameObject* enemy = Enemy({0.f, 0.f, 12.f});
+    enemy->GetComponent<CharacterDamage>()->hitPoints = 1e6f;
+    Fire(true);
+    Frames(3);
+    const size_t hits = trace.Events("MiniGun_FireScript_Handler.GunBulletsFired").size();
+    EXPECT_EQ(hits, 6u) << "one event per gun per frame";
+    EXPECT_TRUE(rig.gun->newTarget.get());
+    EXPECT_TRUE(rig.gun->pst.get()->emission.enabled);
+    Fire(false);
+    Frames(3);
+    EXPECT_EQ(trace.Events("MiniGun_FireScript_Handler.GunBulletsFired").size(), hits);
+    EXPECT_FALSE(rig.gun->newTarget.get());
+    EXPECT_FALSE(rig.gun->firing);
+    EXPECT_FALSE(rig.gun->pst.get()->emission.enabled);
+    EXPECT_FALSE(
+        rig.gun->miniGun_FrontSideRotator.get()->GetChild(0)->GetComponent<eng::MeshRenderer>()->enabled());
+}
+
+TEST_F(CombatTest, AWallTakesSparksButRaisesNothing) {
+    eng::TraceCapture trace;
+    GameObject* spark = GameObject::Create("Spark");
+    spark->SetActive(false);
+    rig.gun->fireParticle = spark;
+    GameObject* wall = GameObject::Create("Wall");
+    wall->tag = "Envirenment";
+    wall->transform().SetPosition({0.f, 1.f, 10.f});
+    wall->AddComponent<eng::BoxCollider>()->size = {20.f, 5.f, 1.f};
+    Fire(true);
+    Frames(1);
+    EXPECT_TRUE(trace.Events("MiniGun_FireScript_Handler.GunBulletsFired").empty());
+    int sparks = 0;
+    for (const auto& root : eng::SceneManager::Current()->roots())
+        if (root.get() != spark && root->name.rfind("Spark", 0) == 0 && root->activeSelf()) ++sparks;
+    EXPECT_EQ(sparks, 1);
+}
+
+TEST_F(CombatTest, AnEnemyWithinRangeShootsTheRobotUntilItDies) {
+    eng::TraceCapture trace;
+    GameObject* enemy = Enemy({0.f, 0.f, 10.f});
+    RunFor(2.0);
+    EXPECT_TRUE(enemy->GetComponent<eng::Animator>()->GetBool("Attacking"));
+    const auto shots = trace.Events("NPCAttack.ConsumePlayerHealth");
+    ASSERT_GE(shots.size(), 5u);
+    for (const auto& s : shots) {
+        const float d = s["args"][0].get<float>();
+        EXPECT_GE(d, 10.f);
+        EXPECT_LE(d, 20.f);
+    }
+    EXPECT_LT(rig.health->healthLeft, 50.f);
+
+    auto* health = enemy->GetComponent<CharacterDamage>();
+    health->ApplyDamage(health->hitPoints, Vec3(0.f), Vec3(0.f), rig.player, true, false, nullptr, 0.f);
+    health->ApplyDamage(5.f, Vec3(0.f), Vec3(0.f), rig.player, true, false, nullptr, 0.f);
+    EXPECT_EQ(health->hitPoints, 0.f);
+    EXPECT_EQ(trace.Events("CharacterDamage.EnemyKilled").size(), 1u) << "the second call finds it dead";
+    const float left = rig.health->healthLeft;
+    const size_t shotsAtDeath = trace.Events("NPCAttack.ConsumePlayerHealth").size();
+    RunFor(2.0);
+    EXPECT_EQ(trace.Events("NPCAttack.ConsumePlayerHealth").size(), shotsAtDeath);
+    EXPECT_EQ(rig.health->healthLeft, left);
+}
+
+TEST_F(CombatTest, AnEnemyOutOfRangeStaysIdleAndNeverFires) {
+    eng::TraceCapture trace;
+    GameObject* enemy = Enemy({0.f, 0.f, 45.f});
+    RunFor(2.0);
+    auto* animator = enemy->GetComponent<eng::Animator>();
+    EXPECT_TRUE(animator->GetBool("Idle"));
+    EXPECT_FALSE(animator->GetBool("Attacking"));
+    EXPECT_TRUE(trace.Events("NPCAttack.ConsumePlayerHealth").empty());
+    EXPECT_NEAR(enemy->transform().position().z, 45.f, 1e-4f);
+}
+
+TEST_F(CombatTest, AnEnemyInSightWalksUpToShootingDistanceAroundAWall) {
+    GameObject* enemy = Enemy({0.f, 0.f, 28.f});
+    enemy->GetComponent<kits::NpcAi>()->obstacleMask = 1 << 9;
+    GameObject* wall = GameObject::Create("Wall");
+    wall->layer = 9;
+    wall->transform().SetPosition({0.f, 1.f, 22.f});
+    wall->AddComponent<eng::BoxCollider>()->size = {3.f, 3.f, 0.5f};
+    RunFor(1.0);
+    EXPECT_TRUE(enemy->GetComponent<eng::Animator>()->GetBool("Run"));
+    RunFor(9.0);
+    const Vec3 p = enemy->transform().position();
+    EXPECT_LE(glm::length(Vec3(p.x, 0.f, p.z)), 15.5f);
+    EXPECT_TRUE(enemy->GetComponent<eng::Animator>()->GetBool("Attacking"));
+}
+
+TEST_F(CombatTest, AnEnemyWithARagdollDiesWithoutCountingAKill) {
+    eng::TraceCapture trace;
+    GameObject* enemy = Enemy({0.f, 0.f, 45.f}, 2);
+    auto* health = enemy->GetComponent<CharacterDamage>();
+    health->ApplyDamage(100.f, Vec3(0.f, 0.f, 1.f), Vec3(0.f), rig.player, true, false, nullptr, 0.f);
+    EXPECT_TRUE(health->ragdollActive);
+    EXPECT_TRUE(enemy->activeSelf());
+    EXPECT_TRUE(trace.Events("CharacterDamage.EnemyKilled").empty());
+}
+
+}  // namespace
