@@ -192,6 +192,14 @@ void GamePlayManager::Start() {
     // The animation players of the transformation models.
     TakeTransformAnimations();
     SetShown(map, true);
+    // The map follows the vehicle in play from the start: the ground car on car levels.
+    if (kits::Minimap* m = minimap.get(); m && !m->target) {
+        for (const eng::Ref<eng::GameObject>* v : {&myPlayer, &groundCar, &jet})
+            if (eng::GameObject* o = v->get(); o && o->activeInHierarchy()) {
+                m->target = o;
+                break;
+            }
+    }
     StartRoutine(ConversionButtonsHandler());
 }
 
@@ -548,9 +556,9 @@ void PlaySound(const eng::Ref<eng::AudioSource>& source) {
 }
 }  // namespace
 
-// The HUD hides the starting button for the whole run of a transformation, but a press can still
-// come from elsewhere (a key, a script); two routines moving the same vehicles at once would leave
-// none of them, or two, in play, so the second request is turned down.
+// The HUD hides the starting button for the whole run of a transformation, but the events are static
+// and anything may raise them; two routines moving the same vehicles at once would leave none of them,
+// or two, in play, so the second request is turned down.
 bool GamePlayManager::BeginTransformation(const char* which) {
     if (transforming_) {
         eng::Log::Info(std::string("GamePlayManager: ") + which + " ignored, a transformation is running");

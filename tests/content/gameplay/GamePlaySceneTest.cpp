@@ -14,6 +14,7 @@
 #include "game/hud/GpUiManager.h"
 #include "game/levels/CharacterDamage.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/minimap/Minimap.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST_F(GamePlaySceneTest, ACarLevelStartsTheCarAtItsStartPointTakesOffFliesAndLa
     eng::GameObject* jet = At(rig + "JetParent/Jet");
     car->transform().SetPosition({40.f, 0.5f, -120.f});  // away from the start point
     RunFor(5.2);
+    EXPECT_EQ(At("HUD/Status/Minimap")->GetComponent<kits::Minimap>()->target.get(), car);
     eng::Vec3 start = At("LevelHandler/Level2/StartPosition")->transform().position();
     EXPECT_LT(glm::distance(glm::vec2(car->transform().position().x, car->transform().position().z),
                             glm::vec2(start.x, start.z)),
