@@ -1,0 +1,55 @@
+// A story level fought to its end headless: the gang of level 3 falls to the miniguns and the kill
+// count completes the level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/headless/HeadlessRunner.h"
+#include "engine/core/Commands.h"
+#include "engine/core/Engine.h"
+#include "sdk/AdMediation.h"
+
+namespace fs = std::filesystem;
+
+TEST(LevelFight, TheHeistGangFallsAndTheLevelIsComplete) {
+    eng::Engine::ResetForTests();
+    const fs::path dir = fs::path(testing::TempDir()) / "level-fight";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "fight.script") << "at 0.5 click ConsentScript.YesClicked\n"
+                                           "at 11 click ObjectiveDialogueHandler.OkButtonClicked\n"
+                                           "at 12 axis Vertical 1\n"
+                                           "at 14 axis Vertical 0\n"
+                                           "at 14 press GamePlayManager.OnFireDown\n";
+    app::AppOptions options;
+    options.headless = true;
+    options.seed = 3;
+    options.seedSet = true;
+    options.dataDir = (dir / "data").string();
+    options.level = 3;
+    options.until = 40.0;
+    options.scriptFile = (dir / "fight.script").string();
+    options.traceFile = (dir / "run.jsonl").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(options, out, err), 0) << err.str();
+
+    int kills = 0;
+    bool completed = false, failed = false;
+    std::ifstream trace(options.traceFile);
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("\"name\":\"CharacterDamage.EnemyKilled\"") != std::string::npos) ++kills;
+        if (line.find("CompletedLevelNo4") != std::string::npos) completed = true;
+        if (line.find("FailLevelNo4") != std::string::npos) failed = true;
+    }
+    EXPECT_EQ(kills, 8);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(failed);
+
+    eng::Engine::ResetForTests();
+    eng::Commands::Unregister("ad");
+    sdk::AdMediation::ResetForTests();
+    fs::remove_all(dir);
+}
