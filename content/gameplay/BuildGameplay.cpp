@@ -238,6 +238,34 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     hud->pauseDialogue = d.root;
 }
 
+// An end-of-level dialog: a wide ribbon across the top of the panel carrying the big banner text.
+ui::Dialog EndDialog(GameObject* parent, const std::string& name, const std::string& banner, eng::Vec2 size,
+                     eng::Color ribbon) {
+    ui::Dialog d = ui::MakeDialog(parent, name, "", size);
+    eng::Image* band = ui::Panel(d.panel, "Ribbon", {0.5f, 1.f}, {0.f, 0.f}, {size.x + 120.f, 150.f}, ribbon);
+    ui::Panel(band->gameObject(), "Shade", {0.5f, 0.f}, {0.f, 6.f}, {size.x + 120.f, 12.f},
+              {0.f, 0.f, 0.f, 0.25f});
+    ui::Label(band->gameObject(), "Banner", banner, kCentre, {0.f, 4.f}, {size.x + 80.f, 130.f}, 92,
+              eng::TextAnchor::MiddleCenter, c::kText, true);
+    return d;
+}
+
+// Three gold stars over the reward line.
+void Stars(GameObject* panel, float y) {
+    constexpr eng::Color kGold{1.f, 0.8f, 0.18f, 1.f};
+    const float sizes[] = {120.f, 160.f, 120.f};
+    const float xs[] = {-190.f, 0.f, 190.f};
+    const float lift[] = {0.f, 24.f, 0.f};
+    for (int i = 0; i < 3; ++i) {
+        eng::Image* star = ui::Panel(panel, "Star" + std::to_string(i), kCentre, {xs[i], y + lift[i]},
+                                     {sizes[i], sizes[i]}, kGold);
+        star->sprite = ui::Disc();
+        eng::Image* core = ui::Panel(star->gameObject(), "Core", kCentre, {0.f, 0.f},
+                                     {sizes[i] * 0.62f, sizes[i] * 0.62f}, {1.f, 0.93f, 0.55f, 1.f});
+        core->sprite = ui::Disc();
+    }
+}
+
 void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     GameObject* root = ui::Node(canvas, "LevelEnd");
     auto* end = root->AddComponent<LevelEndHandler>();
@@ -245,57 +273,75 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     end->LevelSelection = refs.ssDetails.empty() ? nullptr : refs.ssDetails.front();
     end->RobotSelection = refs.Named("robotSelection");
 
-    ui::Dialog done = ui::MakeDialog(root, "LevelCompleteDialog", "MISSION COMPLETE", {1000.f, 640.f});
-    eng::Image* coins = ui::Panel(done.panel, "Coins", kCentre, {0.f, 60.f}, {520.f, 120.f}, c::kPanel);
+    // Level complete: banner, stars, the coin panel that comes up 2 s in, and the three buttons.
+    ui::Dialog done = EndDialog(root, "LevelCompleteDialog", "LEVEL COMPLETE", {1100.f, 800.f}, c::kGo);
+    Stars(done.panel, 180.f);
+    ui::Label(done.panel, "Praise", "MISSION ACCOMPLISHED", kCentre, {0.f, 60.f}, {900.f, 60.f}, 40,
+              eng::TextAnchor::MiddleCenter, c::kTextDim, true);
+    eng::Image* coins = ui::Panel(done.panel, "Coins", kCentre, {0.f, -60.f}, {640.f, 140.f}, c::kPanel);
     coins->gameObject()->SetActive(false);
-    ui::Label(coins->gameObject(), "Reward", "+50 COINS", kCentre, {0.f, 22.f}, {520.f, 50.f}, 40,
+    eng::Image* coin = ui::Panel(coins->gameObject(), "Coin", {0.f, 0.5f}, {80.f, 0.f}, {100.f, 100.f},
+                                 {1.f, 0.78f, 0.15f, 1.f});
+    coin->sprite = ui::Disc();
+    ui::Label(coin->gameObject(), "Mark", "$", kCentre, {0.f, 0.f}, {100.f, 100.f}, 56,
+              eng::TextAnchor::MiddleCenter, {0.55f, 0.35f, 0.f, 1.f}, true);
+    ui::Label(coins->gameObject(), "Reward", "+50 COINS", kCentre, {50.f, 28.f}, {480.f, 60.f}, 50,
               eng::TextAnchor::MiddleCenter, c::kAccent, true);
-    hud->coinText = ui::Label(coins->gameObject(), "Total", "", kCentre, {0.f, -26.f}, {520.f, 44.f}, 32);
+    ui::Label(coins->gameObject(), "Caption", "TOTAL", kCentre, {-20.f, -34.f}, {200.f, 44.f}, 30,
+              eng::TextAnchor::MiddleRight, c::kTextDim, true);
+    hud->coinText = ui::Label(coins->gameObject(), "Total", "", kCentre, {110.f, -34.f}, {240.f, 44.f}, 34,
+                              eng::TextAnchor::MiddleLeft, c::kText, true);
     hud->coinField = coins->gameObject();
     hud->coinField2 = coins->gameObject();
     eng::Button* next =
-        ui::TextButton(done.panel, "NextButton", "NEXT", {0.5f, 0.f}, {0.f, 200.f}, {420.f, 100.f});
+        ui::TextButton(done.panel, "NextButton", "NEXT", {0.5f, 0.f}, {0.f, 230.f}, {560.f, 130.f});
     OnClick<LevelEndHandler>(next, "LevelEndHandler.NextClicked", end,
                              [](LevelEndHandler& h) { h.NextClicked(); });
-    eng::Button* again = ui::TextButton(done.panel, "RestartButton", "RESTART", {0.5f, 0.f}, {-140.f, 80.f},
-                                        {260.f, 90.f}, c::kAction);
+    eng::Button* again = ui::TextButton(done.panel, "RestartButton", "RESTART", {0.5f, 0.f}, {-150.f, 90.f},
+                                        {280.f, 100.f}, c::kAction);
     OnClick<LevelEndHandler>(again, "LevelEndHandler.RestartClicked", end,
                              [](LevelEndHandler& h) { h.RestartClicked(); });
-    eng::Button* home = ui::TextButton(done.panel, "HomeButton", "HOME", {0.5f, 0.f}, {140.f, 80.f},
-                                       {260.f, 90.f}, c::kAction);
+    eng::Button* home = ui::TextButton(done.panel, "HomeButton", "HOME", {0.5f, 0.f}, {150.f, 90.f},
+                                       {280.f, 100.f}, c::kAction);
     OnClick<LevelEndHandler>(home, "LevelEndHandler.HomeClicked", end,
                              [](LevelEndHandler& h) { h.HomeClicked(); });
     hud->levelCompleteDialogue = done.root;
 
-    ui::Dialog fail = ui::MakeDialog(root, "LevelFailDialog", "MISSION FAILED", {1000.f, 600.f});
-    fail.title->color = c::kFire;
-    const char* reasons[] = {"TIME IS UP", "YOUR ROBOT WAS DESTROYED"};
+    // Level failed: banner, the stamp that says why, retry and home.
+    ui::Dialog fail = EndDialog(root, "LevelFailDialog", "LEVEL FAILED", {1100.f, 700.f}, c::kFire);
+    ui::Label(fail.panel, "Hint", "Don't give up, commander!", kCentre, {0.f, 150.f}, {900.f, 60.f}, 40,
+              eng::TextAnchor::MiddleCenter, c::kTextDim, true);
+    const char* reasons[] = {"TIME IS UP", "ROBOT DESTROYED"};
     for (int i = 0; i < 2; ++i) {
-        eng::Text* reason =
-            ui::Label(fail.panel, std::string("Reason") + std::to_string(i), reasons[i], kCentre, {0.f, 60.f},
-                      {900.f, 70.f}, 44, eng::TextAnchor::MiddleCenter, c::kText, true);
-        reason->gameObject()->SetActive(false);
-        hud->reasonsOfLevelFail.emplace_back(reason->gameObject());
+        // A stamp: a red frame around red capitals.
+        eng::Image* stamp = ui::Panel(fail.panel, std::string("Reason") + std::to_string(i), kCentre,
+                                      {0.f, 20.f}, {760.f, 150.f}, {0.9f, 0.16f, 0.12f, 1.f});
+        ui::Panel(stamp->gameObject(), "Inner", kCentre, {0.f, 0.f}, {736.f, 126.f}, c::kPanelSolid);
+        ui::Label(stamp->gameObject(), "Text", reasons[i], kCentre, {0.f, 0.f}, {720.f, 120.f}, 72,
+                  eng::TextAnchor::MiddleCenter, {0.95f, 0.22f, 0.16f, 1.f}, true);
+        stamp->gameObject()->SetActive(false);
+        hud->reasonsOfLevelFail.emplace_back(stamp->gameObject());
     }
     eng::Button* retry =
-        ui::TextButton(fail.panel, "RestartButton", "RETRY", {0.5f, 0.f}, {-150.f, 110.f}, {280.f, 100.f});
+        ui::TextButton(fail.panel, "RestartButton", "RETRY", {0.5f, 0.f}, {-170.f, 120.f}, {420.f, 130.f});
     OnClick<LevelEndHandler>(retry, "LevelEndHandler.RestartClicked", end,
                              [](LevelEndHandler& h) { h.RestartClicked(); });
-    eng::Button* failHome = ui::TextButton(fail.panel, "HomeButton", "HOME", {0.5f, 0.f}, {150.f, 110.f},
-                                           {280.f, 100.f}, c::kAction);
+    eng::Button* failHome = ui::TextButton(fail.panel, "HomeButton", "HOME", {0.5f, 0.f}, {230.f, 120.f},
+                                           {300.f, 130.f}, c::kAction);
     OnClick<LevelEndHandler>(failHome, "LevelEndHandler.HomeClicked", end,
                              [](LevelEndHandler& h) { h.HomeClicked(); });
     hud->levelFailDialogue = fail.root;
     end->levelFailDialogue = fail.root;
 
-    ui::Dialog revive = ui::MakeDialog(root, "ReviveDialog", "OUT OF TIME", {900.f, 520.f});
-    ui::Label(revive.panel, "Offer", "Watch a video to get more time?", kCentre, {0.f, 60.f}, {800.f, 60.f},
-              38);
+    // Out of time: 5 s to take the video that buys half the clock back.
+    ui::Dialog revive = EndDialog(root, "ReviveDialog", "OUT OF TIME!", {1000.f, 620.f}, c::kAccent);
+    ui::Label(revive.panel, "Offer", "Watch a video and get half your time back", kCentre, {0.f, 110.f},
+              {900.f, 60.f}, 40, eng::TextAnchor::MiddleCenter, c::kText, true);
     ui::Bar countdown =
-        ui::MakeBar(revive.panel, "Countdown", "", kCentre, {0.f, -20.f}, {700.f, 30.f}, c::kAccent);
+        ui::MakeBar(revive.panel, "Countdown", "", kCentre, {0.f, 20.f}, {760.f, 40.f}, c::kFire);
     countdown.fill->SetFillAmount(0.f);
     eng::Button* watch = ui::TextButton(revive.panel, "WatchVideoButton", "WATCH VIDEO", {0.5f, 0.f},
-                                        {0.f, 90.f}, {480.f, 100.f});
+                                        {0.f, 120.f}, {600.f, 130.f});
     OnClick<LevelEndHandler>(watch, "LevelEndHandler.WatchVideoClicked", end,
                              [](LevelEndHandler& h) { h.WatchVideoClicked(); });
     hud->revive_dilog = revive.root;
@@ -327,8 +373,9 @@ Hud BuildHud(GamePlayRefs& refs) {
     canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
     auto* hud = canvas->AddComponent<GpUiManager>();
     out.manager = hud;
-    // A level lasts about 200 s; battles late in the list get twice that (the HUD halves the drain).
-    hud->timeDecreaseAmount = 0.005f;
+    // A level's clock lasts three minutes once the objective is confirmed; battles late in the list get
+    // twice that (the HUD halves the drain).
+    hud->timeDecreaseAmount = 1.f / 180.f;
     hud->staminaIncreaseAmount = 0.12f;
     hud->staminaDecreaseAmount = 0.08f;
 

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/GpUiManager.h"
@@ -174,6 +176,61 @@ TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_FALSE(Shown("HUD"));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+// The first level leads straight into the second; later ones back to level selection, one level on.
+TEST_F(GamePlaySceneTest, NextAfterACompletedLevelReloadsWhereTheLevelLeads) {
+    struct Case {
+        int level;
+        const char* root;
+        int next;
+    } cases[] = {{0, "HUD", 1}, {4, "LevelSelection", 5}};
+    for (const Case& c : cases) {
+        eng::PlayerPrefs::SetInt("LevelsUnlocked", c.level);
+        StartLevel(c.level);
+        RunFor(10.1);
+        ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+        Hud()->ShowLevelCompleteDialogue();
+        EXPECT_TRUE(Shown("HUD/LevelEnd/LevelCompleteDialog"));
+        RunFor(2.1);
+        EXPECT_TRUE(Shown("HUD/LevelEnd/LevelCompleteDialog/Panel/Coins"));
+        EXPECT_EQ(Hud()->coinText->text, std::to_string(50 * (c.level == 0 ? 1 : 2)));
+        ASSERT_TRUE(Press("LevelEndHandler.NextClicked"));
+        eng::Engine::Frame(1.0 / 60.0);
+        EXPECT_TRUE(Shown(c.root)) << "after level " << c.level;
+        EXPECT_EQ(Shown("HUD"), c.level == 0) << "after level " << c.level;
+        EXPECT_FALSE(Shown("MainMenu"));
+        EXPECT_EQ(GameConstants::currentLevel, c.next);
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("LevelsUnlocked", 0), c.level + 1);
+        EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+        if (c.level == 0) {
+            EXPECT_EQ(Hud()->levelNumber, 1);
+            EXPECT_FALSE(Shown("HUD/LevelEnd/LevelCompleteDialog"));
+        }
+    }
+}
+
+// The clock of a real level runs out into the revive window, and the level fails 5 s later with the
+// "time is up" stamp.
+TEST_F(GamePlaySceneTest, TheClockRunsOutIntoTheFailDialog) {
+    StartLevel(1);
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    Hud()->timerFiller->SetFillAmount(0.01f);  // the last 1.8 s of the three minutes
+    RunFor(1.7);
+    EXPECT_FALSE(Shown("HUD/LevelEnd/ReviveDialog"));
+    RunFor(0.2);
+    EXPECT_TRUE(Shown("HUD/LevelEnd/ReviveDialog"));
+    RunFor(5.1);
+    EXPECT_FALSE(Shown("HUD/LevelEnd/ReviveDialog"));
+    EXPECT_TRUE(Shown("HUD/LevelEnd/LevelFailDialog"));
+    RunFor(2.05);
+    EXPECT_TRUE(Shown("HUD/LevelEnd/LevelFailDialog/Panel/Reason0"));
+    ASSERT_TRUE(Press("LevelEndHandler.RestartClicked"));
+    eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_FALSE(Shown("HUD/LevelEnd/LevelFailDialog"));
+    EXPECT_EQ(GameConstants::currentLevel, 1);
 }
 
 TEST_F(GamePlaySceneTest, QuickStartArmsTheLevelOrSaysWhyNot) {
