@@ -328,7 +328,10 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     gun->damage = 0.8f;
 
     auto* health = o->AddComponent<CharacterDamage>();
-    health->hitPoints = 100.f;
+    // The hub deals 3 to 7 a frame for each gun that hits, so a thug takes about a second of fire
+    // from both miniguns: a fight, not a sweep.
+    health->hitPoints = 600.f;
+    health->initialHitPoints = 600.f;
     health->deadReplacement = refs.Named("deadCriminal");
     return o;
 }
