@@ -238,7 +238,8 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     hud->pauseDialogue = d.root;
 }
 
-// An end-of-level dialog: a wide ribbon across the top of the panel carrying the big banner text.
+// An end-of-level dialog: a wide ribbon across the top of the panel carrying the big banner text. The
+// ribbon is opaque: the panel's edge runs behind it.
 ui::Dialog EndDialog(GameObject* parent, const std::string& name, const std::string& banner, eng::Vec2 size,
                      eng::Color ribbon) {
     ui::Dialog d = ui::MakeDialog(parent, name, "", size);
@@ -274,11 +275,12 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     end->RobotSelection = refs.Named("robotSelection");
 
     // Level complete: banner, stars, the coin panel that comes up 2 s in, and the three buttons.
-    ui::Dialog done = EndDialog(root, "LevelCompleteDialog", "LEVEL COMPLETE", {1100.f, 800.f}, c::kGo);
-    Stars(done.panel, 180.f);
-    ui::Label(done.panel, "Praise", "MISSION ACCOMPLISHED", kCentre, {0.f, 60.f}, {900.f, 60.f}, 40,
+    ui::Dialog done =
+        EndDialog(root, "LevelCompleteDialog", "LEVEL COMPLETE", {1100.f, 800.f}, {0.16f, 0.62f, 0.3f, 1.f});
+    Stars(done.panel, 200.f);
+    ui::Label(done.panel, "Praise", "MISSION ACCOMPLISHED", kCentre, {0.f, 100.f}, {900.f, 60.f}, 40,
               eng::TextAnchor::MiddleCenter, c::kTextDim, true);
-    eng::Image* coins = ui::Panel(done.panel, "Coins", kCentre, {0.f, -60.f}, {640.f, 140.f}, c::kPanel);
+    eng::Image* coins = ui::Panel(done.panel, "Coins", kCentre, {0.f, -20.f}, {640.f, 140.f}, c::kPanel);
     coins->gameObject()->SetActive(false);
     eng::Image* coin = ui::Panel(coins->gameObject(), "Coin", {0.f, 0.5f}, {80.f, 0.f}, {100.f, 100.f},
                                  {1.f, 0.78f, 0.15f, 1.f});
@@ -308,7 +310,8 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     hud->levelCompleteDialogue = done.root;
 
     // Level failed: banner, the stamp that says why, retry and home.
-    ui::Dialog fail = EndDialog(root, "LevelFailDialog", "LEVEL FAILED", {1100.f, 700.f}, c::kFire);
+    ui::Dialog fail =
+        EndDialog(root, "LevelFailDialog", "LEVEL FAILED", {1100.f, 700.f}, {0.84f, 0.2f, 0.16f, 1.f});
     ui::Label(fail.panel, "Hint", "Don't give up, commander!", kCentre, {0.f, 150.f}, {900.f, 60.f}, 40,
               eng::TextAnchor::MiddleCenter, c::kTextDim, true);
     const char* reasons[] = {"TIME IS UP", "ROBOT DESTROYED"};
@@ -334,11 +337,13 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
     end->levelFailDialogue = fail.root;
 
     // Out of time: 5 s to take the video that buys half the clock back.
-    ui::Dialog revive = EndDialog(root, "ReviveDialog", "OUT OF TIME!", {1000.f, 620.f}, c::kAccent);
+    ui::Dialog revive =
+        EndDialog(root, "ReviveDialog", "OUT OF TIME!", {1000.f, 620.f}, {0.95f, 0.55f, 0.08f, 1.f});
     ui::Label(revive.panel, "Offer", "Watch a video and get half your time back", kCentre, {0.f, 110.f},
               {900.f, 60.f}, 40, eng::TextAnchor::MiddleCenter, c::kText, true);
+    // An empty caption still takes its room on the left: shifted so the track sits centred.
     ui::Bar countdown =
-        ui::MakeBar(revive.panel, "Countdown", "", kCentre, {0.f, 20.f}, {760.f, 40.f}, c::kFire);
+        ui::MakeBar(revive.panel, "Countdown", "", kCentre, {-84.f, 20.f}, {760.f, 40.f}, c::kFire);
     countdown.fill->SetFillAmount(0.f);
     eng::Button* watch = ui::TextButton(revive.panel, "WatchVideoButton", "WATCH VIDEO", {0.5f, 0.f},
                                         {0.f, 120.f}, {600.f, 130.f});
