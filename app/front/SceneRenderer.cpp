@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
 #include "app/front/Gl.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -49,7 +51,7 @@ uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float y = normalize(vRay).y;
-    vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.5)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+    vec3 c = y > 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uBottom, pow(-y, 0.4));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -77,7 +79,13 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose of the model's 3 × 3 part up to a factor of 1 / det: its cofactors, with
+    // the sign of the determinant kept so that mirrored instances still light their outer faces.
+    // A full inverse per vertex is the dearest thing in this shader under software GL.
+    vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
+    vec3 c0 = cross(m1, m2);
+    mat3 cofactor = mat3(c0, cross(m2, m0), cross(m0, m1));
+    vNormal = cofactor * aNormal * sign(dot(m0, c0));
     vUv = aUv * uUvScale + uUvOffset;
     vColor = aColor;
     vShadow = uLightViewProj * world;
@@ -85,6 +93,9 @@ void main() {
 }
 )";
 
+// Built once for each mix of the switches below that a frame needs (see MeshVariant): software GL
+// runs both sides of every branch, even on a uniform, so what a material does not use is left out of
+// its program rather than skipped at run time.
 const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -97,26 +108,22 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform int uUseShadow;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform float uSmoothness;
-uniform int uUnlit;
 uniform int uPointCount;
 uniform vec3 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
+#if SHADOW
 float Shadow(vec3 n) {
-    if (uUseShadow == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
@@ -126,35 +133,47 @@ float Shadow(vec3 n) {
     float lit = texture(uShadowMap, vec3(p.xy, z));
     return mix(1.0, lit, uShadowStrength);
 }
+#endif
 
 void main() {
+#if TEXTURED
     vec4 base = texture(uTex, vUv) * uColor * vColor;
-    vec3 c;
-    if (uUnlit != 0) {
-        c = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCameraPos - vWorld);
-        float diffuse = max(dot(n, uSunDir), 0.0);
-        vec3 h = normalize(uSunDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmoothness) * uSmoothness * 0.5;
-        float shadow = diffuse > 0.0 ? Shadow(n) : 1.0;
-        vec3 light = uAmbient + uSunColor * (diffuse * shadow);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i] - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
-        }
-        c = base.rgb * light + uSunColor * spec * shadow;
+#else
+    vec4 base = uColor * vColor;
+#endif
+#if UNLIT
+    vec3 c = base.rgb;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uSunDir), 0.0);
+    float shadow = 1.0;
+#if SHADOW
+    shadow = diffuse > 0.0 ? Shadow(n) : 1.0;
+#endif
+    vec3 light = uAmbient + uSunColor * (diffuse * shadow);
+#if POINTS
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 0.001)), 0.0) * fall * fall;
     }
+#endif
+    vec3 c = base.rgb * light;
+#if SPECULAR
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(uSunDir + v);
+    float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmoothness) * uSmoothness * 0.5;
+    c += uSunColor * spec * shadow;
+#endif
+#endif
     c += uEmission;
-    if (uFog != 0) {
-        float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#if FOG
+    float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
@@ -229,6 +248,11 @@ struct MeshVertex {
     float px, py, pz, nx, ny, nz, u, v, r, g, b, a;
 };
 
+// Big merged meshes (the city's quarters) are cut into clusters of triangles by where they stand, so
+// that the parts out of view or out of the shadow map's box are not sent through the vertex stage.
+constexpr uint32_t kClusterMinTriangles = 1024;
+constexpr float kClusterCell = 40.f;
+
 struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
 };
@@ -256,6 +280,13 @@ std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
     return planes;
 }
 
+eng::Mesh::Bounds TransformedBounds(const eng::Mesh::Bounds& b, const Mat4& m) {
+    Vec3 c = Vec3(m * Vec4(b.center(), 1.f)), e = b.extents();
+    Vec3 w(0.f);
+    for (int i = 0; i < 3; ++i) w += glm::abs(Vec3(m[i])) * e[i];
+    return {c - w, c + w};
+}
+
 bool BoxVisible(const std::array<Plane, 6>& planes, const eng::Mesh::Bounds& b) {
     for (const Plane& pl : planes) {
         Vec3 far(pl.n.x >= 0 ? b.max.x : b.min.x, pl.n.y >= 0 ? b.max.y : b.min.y,
@@ -267,8 +298,22 @@ bool BoxVisible(const std::array<Plane, 6>& planes, const eng::Mesh::Bounds& b) 
 
 }  // namespace
 
+// The switches of the mesh fragment shader, one bit each.
+enum MeshVariant : unsigned {
+    kTextured = 1,
+    kUnlit = 2,
+    kShadow = 4,
+    kFog = 8,
+    kSpecular = 16,
+    kPoints = 32,
+    kVariantCount = 64,
+};
+
 struct SceneRenderer::Impl {
-    gl::Program sky, mesh, depth, sprite;
+    gl::Program sky, depth, sprite;
+    std::array<std::unique_ptr<gl::Program>, kVariantCount> meshVariants;
+    std::array<int, kVariantCount> variantStamp{};
+    int cameraStamp = 0;
     GLuint emptyVao = 0;
     int shadowSize = 1024;
     float shadowDistance = 90.f;
@@ -277,10 +322,15 @@ struct SceneRenderer::Impl {
     gl::MeshBuffer sprites;
     std::vector<SpriteVertex> spriteVerts;
 
+    struct Cluster {
+        uint32_t indexStart = 0, indexCount = 0;
+        eng::Mesh::Bounds bounds;  // in the mesh's own space
+    };
     struct GpuMesh {
         std::weak_ptr<const eng::Mesh> source;
         gl::MeshBuffer buffer;
         std::vector<eng::Mesh::Submesh> submeshes;
+        std::vector<std::vector<Cluster>> clusters;  // per sub-mesh; empty when it is drawn whole
     };
     std::unordered_map<const eng::Mesh*, GpuMesh> meshes;
     struct GpuTexture {
@@ -315,6 +365,12 @@ struct SceneRenderer::Impl {
     }
 
     GpuMesh* Upload(const eng::MeshPtr& m);
+    // The mesh program for `variant`, built the first time it is asked for; null if it fails.
+    const gl::Program* MeshProgram(unsigned variant);
+    // One sub-mesh for each of `models`; a single instance of a clustered sub-mesh draws only the
+    // clusters inside `planes`. Returns the draw calls made.
+    int DrawSubmesh(GpuMesh& gpu, int submesh, const std::vector<Mat4>& models,
+                    const std::array<Plane, 6>& planes);
     const gl::Texture& TextureFor(const eng::TexturePtr& t);
     void SetFrameUniforms(const gl::Program& p, const eng::Camera& cam, const Mat4& viewProj);
 };
@@ -338,12 +394,114 @@ SceneRenderer::Impl::GpuMesh* SceneRenderer::Impl::Upload(const eng::MeshPtr& m)
                      {3, 4, offsetof(MeshVertex, r)}},
                     sizeof(MeshVertex), false);
     g.buffer.SetVertices(verts.data(), verts.size() * sizeof(MeshVertex));
-    g.buffer.SetIndices(m->indices.data(), m->indices.size());
-    g.buffer.AddInstanceBuffer({{4, 4, 0}, {5, 4, 16}, {6, 4, 32}, {7, 4, 48}}, sizeof(Mat4));
     for (int i = 0; i < m->submeshCount(); ++i) g.submeshes.push_back(m->GetSubmesh(i));
+    g.clusters.resize(g.submeshes.size());
+    std::vector<uint32_t> indices = m->indices;
+    const eng::Mesh::Bounds& mb = m->bounds();
+    int nx = std::max(1, static_cast<int>(std::ceil(mb.size().x / kClusterCell)));
+    int nz = std::max(1, static_cast<int>(std::ceil(mb.size().z / kClusterCell)));
+    for (size_t s = 0; s < g.submeshes.size() && nx * nz > 1; ++s) {
+        const eng::Mesh::Submesh& sm = g.submeshes[s];
+        uint32_t triangles = sm.indexCount / 3;
+        if (triangles < kClusterMinTriangles ||
+            static_cast<size_t>(sm.indexStart) + sm.indexCount > indices.size())
+            continue;
+        // A stable counting sort of the triangles by the cell of their centre, so that triangles in
+        // one place keep the order they were authored in.
+        const uint32_t* src = m->indices.data() + sm.indexStart;
+        std::vector<int> cellOf(triangles);
+        std::vector<uint32_t> start(static_cast<size_t>(nx * nz) + 1, 0);
+        for (uint32_t t = 0; t < triangles; ++t) {
+            Vec3 c =
+                (m->positions[src[t * 3]] + m->positions[src[t * 3 + 1]] + m->positions[src[t * 3 + 2]]) /
+                3.f;
+            int cx = std::clamp(static_cast<int>((c.x - mb.min.x) / kClusterCell), 0, nx - 1);
+            int cz = std::clamp(static_cast<int>((c.z - mb.min.z) / kClusterCell), 0, nz - 1);
+            cellOf[t] = cz * nx + cx;
+            ++start[static_cast<size_t>(cellOf[t]) + 1];
+        }
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        uint32_t* dst = indices.data() + sm.indexStart;
+        for (uint32_t t = 0; t < triangles; ++t) {
+            uint32_t at = next[static_cast<size_t>(cellOf[t])]++;
+            for (int k = 0; k < 3; ++k) dst[at * 3 + k] = src[t * 3 + k];
+        }
+        for (size_t c = 0; c + 1 < start.size(); ++c) {
+            if (start[c] == start[c + 1]) continue;
+            Cluster cl;
+            cl.indexStart = sm.indexStart + start[c] * 3;
+            cl.indexCount = (start[c + 1] - start[c]) * 3;
+            cl.bounds.min = cl.bounds.max = m->positions[indices[cl.indexStart]];
+            for (uint32_t i = cl.indexStart; i < cl.indexStart + cl.indexCount; ++i)
+                cl.bounds.Encapsulate(m->positions[indices[i]]);
+            g.clusters[s].push_back(cl);
+        }
+    }
+    g.buffer.SetIndices(indices.data(), indices.size());
+    g.buffer.AddInstanceBuffer({{4, 4, 0}, {5, 4, 16}, {6, 4, 32}, {7, 4, 48}}, sizeof(Mat4));
     auto& slot = meshes[m.get()];
     slot = std::move(g);
     return &slot;
+}
+
+const gl::Program* SceneRenderer::Impl::MeshProgram(unsigned variant) {
+    auto& slot = meshVariants[variant];
+    if (!slot) {
+        std::string source;
+        for (auto [bit, name] : {std::pair{kTextured, "TEXTURED"},
+                                 {kUnlit, "UNLIT"},
+                                 {kShadow, "SHADOW"},
+                                 {kFog, "FOG"},
+                                 {kSpecular, "SPECULAR"},
+                                 {kPoints, "POINTS"}})
+            source += std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
+        source += kMeshFragment;
+        auto p = std::make_unique<gl::Program>();
+        std::string error;
+        if (!p->Build(kMeshVertex, source.c_str(), error)) {
+            eng::Log::Error("mesh shader: " + error);
+            return nullptr;
+        }
+        slot = std::move(p);
+    }
+    return slot.get();
+}
+
+int SceneRenderer::Impl::DrawSubmesh(GpuMesh& gpu, int submesh, const std::vector<Mat4>& models,
+                                     const std::array<Plane, 6>& planes) {
+    auto draw = [](uint32_t start, uint32_t count, size_t instances) {
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
+                                static_cast<GLsizei>(instances));
+    };
+    gpu.buffer.Bind();
+    gpu.buffer.SetInstances(models.data(), models.size() * sizeof(Mat4));
+    const auto& clusters = gpu.clusters[static_cast<size_t>(submesh)];
+    if (models.size() != 1 || clusters.empty()) {
+        const auto& sm = gpu.submeshes[static_cast<size_t>(submesh)];
+        draw(sm.indexStart, sm.indexCount, models.size());
+        return 1;
+    }
+    // Neighbouring visible clusters lie next to each other in the index list: one call for each run.
+    int calls = 0;
+    uint32_t runStart = 0, runEnd = 0;
+    for (const Cluster& c : clusters) {
+        if (!BoxVisible(planes, TransformedBounds(c.bounds, models[0]))) continue;
+        if (runEnd != c.indexStart && runEnd > runStart) {
+            draw(runStart, runEnd - runStart, 1);
+            ++calls;
+            runStart = c.indexStart;
+        } else if (runEnd <= runStart) {
+            runStart = c.indexStart;
+        }
+        runEnd = c.indexStart + c.indexCount;
+    }
+    if (runEnd > runStart) {
+        draw(runStart, runEnd - runStart, 1);
+        ++calls;
+    }
+    return calls;
 }
 
 const gl::Texture& SceneRenderer::Impl::TextureFor(const eng::TexturePtr& t) {
@@ -365,7 +523,14 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
     Impl& d = *impl_;
-    if (!d.sky.Build(kSkyVertex, kSkyFragment, error) || !d.mesh.Build(kMeshVertex, kMeshFragment, error) ||
+    // The commonest mesh program is built here, so that a driver that cannot compile it fails at once.
+    std::string source = std::string(
+                             "#define TEXTURED 1\n#define UNLIT 0\n#define SHADOW 1\n#define FOG 1\n"
+                             "#define SPECULAR 1\n#define POINTS 1\n") +
+                         kMeshFragment;
+    d.meshVariants[kVariantCount - 1 - kUnlit] = std::make_unique<gl::Program>();
+    if (!d.sky.Build(kSkyVertex, kSkyFragment, error) ||
+        !d.meshVariants[kVariantCount - 1 - kUnlit]->Build(kMeshVertex, source.c_str(), error) ||
         !d.depth.Build(kDepthVertex, kDepthFragment, error) ||
         !d.sprite.Build(kSpriteVertex, kSpriteFragment, error))
         return false;
@@ -451,6 +616,27 @@ void SceneRenderer::Render(int width, int height) {
         Vec3 camPos = cam->transform().position();
         Vec3 camFwd = cam->transform().forward();
 
+        // Shadow map: an orthographic box around the part of the view near the camera, snapped to
+        // whole texels so the shadows do not crawl as the camera moves. Only what lies inside the box
+        // can cast into it, so that is all the shadow pass draws.
+        Mat4 lightViewProj(1.f);
+        const bool shadowsOn = sun && sun->shadows != eng::Light::Shadows::None && d.shadowSize > 0;
+        if (shadowsOn) {
+            float radius = d.shadowDistance * 0.5f;
+            Vec3 focus = camPos + camFwd * radius;
+            Vec3 dir = glm::normalize(sun->direction());
+            Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+            Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
+            Vec4 f = lightView * Vec4(focus, 1.f);
+            float texel = 2.f * radius / static_cast<float>(d.shadowSize);
+            f.x = std::floor(f.x / texel) * texel;
+            f.y = std::floor(f.y / texel) * texel;
+            Mat4 lightProj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius,
+                                        -f.z - radius * 4.f, -f.z + radius * 4.f);
+            lightViewProj = lightProj * lightView;
+        }
+        auto lightPlanes = FrustumPlanes(lightViewProj);
+
         // Gather: opaque batches by mesh, sub-mesh and material; transparent ones sorted later.
         d.opaque.clear();
         d.shadowCasters.clear();
@@ -467,9 +653,7 @@ void SceneRenderer::Render(int width, int height) {
             if (!mr->mesh || mr->mesh->indices.empty()) continue;
             eng::Mesh::Bounds wb = mr->bounds();
             bool visible = BoxVisible(planes, wb);
-            bool casts =
-                sun && sun->shadows != eng::Light::Shadows::None && mr->castShadows &&
-                glm::length(wb.center() - camPos) < d.shadowDistance * 1.5f + glm::length(wb.extents());
+            bool casts = shadowsOn && mr->castShadows && BoxVisible(lightPlanes, wb);
             if (!visible && !casts) continue;
             Impl::GpuMesh* gpu = d.Upload(mr->mesh);
             Mat4 model = go->transform().localToWorld();
@@ -503,24 +687,8 @@ void SceneRenderer::Render(int width, int height) {
             }
         }
 
-        // Shadow map: an orthographic box around the part of the view near the camera, snapped to
-        // whole texels so the shadows do not crawl as the camera moves.
-        Mat4 lightViewProj(1.f);
-        bool useShadow =
-            sun && sun->shadows != eng::Light::Shadows::None && d.shadowSize > 0 && !d.shadowCasters.empty();
+        bool useShadow = shadowsOn && !d.shadowCasters.empty();
         if (useShadow) {
-            float radius = d.shadowDistance * 0.5f;
-            Vec3 focus = camPos + camFwd * radius;
-            Vec3 dir = glm::normalize(sun->direction());
-            Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-            Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
-            Vec4 f = lightView * Vec4(focus, 1.f);
-            float texel = 2.f * radius / static_cast<float>(d.shadowSize);
-            f.x = std::floor(f.x / texel) * texel;
-            f.y = std::floor(f.y / texel) * texel;
-            Mat4 lightProj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius,
-                                        -f.z - radius * 4.f, -f.z + radius * 4.f);
-            lightViewProj = lightProj * lightView;
             d.shadowMap.Bind();
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
@@ -530,15 +698,8 @@ void SceneRenderer::Render(int width, int height) {
             glPolygonOffset(1.5f, 2.f);
             d.depth.Use();
             d.depth.Set("uViewProj", lightViewProj);
-            for (auto& [key, b] : d.shadowCasters) {
-                const auto& sm = b.gpu->submeshes[key.submesh];
-                b.gpu->buffer.Bind();
-                b.gpu->buffer.SetInstances(b.models.data(), b.models.size() * sizeof(Mat4));
-                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                                        reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
-                                        static_cast<GLsizei>(b.models.size()));
-                ++stats_.drawCalls;
-            }
+            for (auto& [key, b] : d.shadowCasters)
+                stats_.drawCalls += d.DrawSubmesh(*b.gpu, key.submesh, b.models, lightPlanes);
             glDisable(GL_POLYGON_OFFSET_FILL);
             // Back to whatever target the caller bound.
         }
@@ -570,53 +731,71 @@ void SceneRenderer::Render(int width, int height) {
         // counter-clockwise in the world reach the screen clockwise: those are the front faces.
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        const gl::Program& mp = d.mesh;
-        mp.Use();
-        d.SetFrameUniforms(mp, *cam, viewProj);
-        mp.Set("uLightViewProj", lightViewProj);
+        // The frame's uniforms go to each mesh program the first time this camera uses it.
+        ++d.cameraStamp;
+        const gl::Program* mp = nullptr;
         Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1.f, 0.2f));
-        mp.Set("uSunDir", sunDir);
-        mp.Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.f));
-        mp.Set("uAmbient", ToVec3(eng::SkyAndFog::ambientLight) * eng::SkyAndFog::ambientIntensity);
-        mp.Set("uShadowStrength", sun ? sun->shadowStrength : 0.f);
-        mp.Set("uShadowTexel", eng::Vec2(1.f / static_cast<float>(std::max(1, d.shadowSize))));
-        mp.Set("uTex", 0);
-        mp.Set("uShadowMap", 1);
-        mp.Set("uPointCount", static_cast<int>(points.size()));
-        for (size_t i = 0; i < points.size(); ++i) {
-            std::string idx = "[" + std::to_string(i) + "]";
-            mp.Set(("uPointPos" + idx).c_str(), points[i]->transform().position());
-            mp.Set(("uPointColor" + idx).c_str(), ToVec3(points[i]->color) * points[i]->intensity);
-            mp.Set(("uPointRange" + idx).c_str(), std::max(0.01f, points[i]->range));
-        }
+        auto useMesh = [&](unsigned variant) {
+            const gl::Program* p = d.MeshProgram(variant);
+            if (!p) return false;
+            if (p != mp) p->Use();
+            mp = p;
+            if (d.variantStamp[variant] == d.cameraStamp) return true;
+            d.variantStamp[variant] = d.cameraStamp;
+            d.SetFrameUniforms(*p, *cam, viewProj);
+            p->Set("uLightViewProj", lightViewProj);
+            p->Set("uSunDir", sunDir);
+            p->Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.f));
+            p->Set("uAmbient", ToVec3(eng::SkyAndFog::ambientLight) * eng::SkyAndFog::ambientIntensity);
+            p->Set("uShadowStrength", sun ? sun->shadowStrength : 0.f);
+            p->Set("uTex", 0);
+            p->Set("uShadowMap", 1);
+            p->Set("uPointCount", static_cast<int>(points.size()));
+            static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]",
+                                                "uPointPos[3]"};
+            static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
+                                                  "uPointColor[3]"};
+            static const char* const kRange[4] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]",
+                                                  "uPointRange[3]"};
+            for (size_t i = 0; i < points.size(); ++i) {
+                p->Set(kPos[i], points[i]->transform().position());
+                p->Set(kColor[i], ToVec3(points[i]->color) * points[i]->intensity);
+                p->Set(kRange[i], std::max(0.01f, points[i]->range));
+            }
+            return true;
+        };
         if (useShadow) d.shadowMap.depth().Bind(1);
 
         auto drawBatch = [&](const Impl::BatchKey* key, Impl::Batch& b, int submesh) {
             const eng::Material* m = b.material.get();
-            Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
-            mp.Set("uColor", Vec4(c.r, c.g, c.b, c.a));
-            mp.Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
-            mp.Set("uSmoothness", m ? m->smoothness * (1.f - 0.5f * m->metallic) : 0.2f);
-            mp.Set("uUnlit", m && m->unlit ? 1 : 0);
-            mp.Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
-            mp.Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));
-            mp.Set("uUseShadow", useShadow && (!key || key->receiveShadows) ? 1 : 0);
-            if (m && m->doubleSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
             // A texture met for the first time is created on the active unit, which may be the shadow
             // map's: bind the shadow map again after it.
             const gl::Texture& tex = d.TextureFor(m ? m->mainTexture : nullptr);
             if (useShadow) d.shadowMap.depth().Bind(1);
+            float smoothness = m ? m->smoothness * (1.f - 0.5f * m->metallic) : 0.2f;
+            unsigned variant = 0;
+            if (&tex != &d.white) variant |= kTextured;
+            if (m && m->unlit) {
+                variant |= kUnlit;
+            } else {
+                if (useShadow && (!key || key->receiveShadows)) variant |= kShadow;
+                if (smoothness != 0.f) variant |= kSpecular;
+                if (!points.empty()) variant |= kPoints;
+            }
+            if (eng::SkyAndFog::fog) variant |= kFog;
+            if (!useMesh(variant)) return;
+            Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
+            mp->Set("uColor", Vec4(c.r, c.g, c.b, c.a));
+            mp->Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
+            mp->Set("uSmoothness", smoothness);
+            mp->Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
+            mp->Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));
+            if (m && m->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             tex.Bind(0);
-            const auto& sm = b.gpu->submeshes[submesh];
-            b.gpu->buffer.Bind();
-            b.gpu->buffer.SetInstances(b.models.data(), b.models.size() * sizeof(Mat4));
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
-                                    static_cast<GLsizei>(b.models.size()));
-            ++stats_.drawCalls;
+            stats_.drawCalls += d.DrawSubmesh(*b.gpu, submesh, b.models, planes);
         };
         // Near instances first, so the depth test rejects the hidden parts of the far ones before
         // they are shaded (software GL pays for every shaded pixel).
@@ -645,7 +824,7 @@ void SceneRenderer::Render(int width, int height) {
             glDepthMask(GL_TRUE);
         }
 
-        mp.Use();
+        mp = nullptr;
 
         // Transparent meshes back to front, blended over what is there, without writing depth.
         std::sort(d.transparent.begin(), d.transparent.end(),

@@ -198,4 +198,32 @@ TEST_F(Offscreen, ShadowsSurviveATextureUploadedInTheFrame) {
     EXPECT_LT(shadow * 10, side * 8) << shadow << " vs " << side;
 }
 
+TEST_F(Offscreen, MergedMeshCastsFromOutsideTheViewAndDrawsItsFarCorner) {
+    // One merged mesh, as the city's quarters are: a finely cut ground 240 m across and a tower on it.
+    // The camera looks straight down at the ground far from the mesh's centre, just past the tower,
+    // which is out of view; the sun (shining along +z) lays the tower's shadow across the view.
+    eng::SceneManager::Register("Merged", [](eng::Scene&) {
+        eng::MeshBuilder builder;
+        builder.Add(*eng::Mesh::Plane(240.f, 240.f, 40), eng::Mat4(1.f), eng::Color(0.3f, 0.8f, 0.3f));
+        builder.Add(*eng::Mesh::Box(eng::Vec3(2.f, 30.f, 2.f)), eng::Vec3(100.f, 15.f, 78.f));
+        eng::GameObject* ground = eng::GameObject::Create("Ground");
+        ground->AddComponent<eng::MeshRenderer>(builder.Build("Ground"), eng::Material::Create("Ground"));
+        eng::GameObject* sun = eng::GameObject::Create("Sun");
+        sun->transform().localRotation = eng::Euler(60.f, 0.f, 0.f);
+        sun->AddComponent<eng::Light>()->shadows = eng::Light::Shadows::Hard;
+        eng::GameObject* cam = eng::GameObject::Create("Cam");
+        cam->transform().localPosition = {100.f, 20.f, 92.f};
+        cam->transform().localRotation = eng::Euler(90.f, 0.f, 0.f);
+        cam->AddComponent<eng::Camera>();
+    });
+    eng::SceneManager::LoadNow("Merged");
+    eng::Engine::Frame(1.0 / 60);
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    Pixel shadow = At(px, w, w / 2, h / 2), lit = At(px, w, w / 2 + 120, h / 2);
+    // The ground is there (green), and darker where the tower's shadow falls.
+    EXPECT_GT(lit.g, lit.r + 40) << lit.r << " " << lit.g << " " << lit.b;
+    EXPECT_LT(shadow.g * 10, lit.g * 8) << shadow.g << " vs " << lit.g;
+}
+
 }  // namespace
