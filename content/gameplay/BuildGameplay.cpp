@@ -289,9 +289,9 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
               eng::TextAnchor::MiddleCenter, {0.55f, 0.35f, 0.f, 1.f}, true);
     ui::Label(coins->gameObject(), "Reward", "+50 COINS", kCentre, {50.f, 28.f}, {480.f, 60.f}, 50,
               eng::TextAnchor::MiddleCenter, c::kAccent, true);
-    ui::Label(coins->gameObject(), "Caption", "TOTAL", kCentre, {-20.f, -34.f}, {200.f, 44.f}, 30,
+    ui::Label(coins->gameObject(), "Caption", "TOTAL", kCentre, {-50.f, -34.f}, {200.f, 44.f}, 30,
               eng::TextAnchor::MiddleRight, c::kTextDim, true);
-    hud->coinText = ui::Label(coins->gameObject(), "Total", "", kCentre, {110.f, -34.f}, {240.f, 44.f}, 34,
+    hud->coinText = ui::Label(coins->gameObject(), "Total", "", kCentre, {190.f, -34.f}, {240.f, 44.f}, 34,
                               eng::TextAnchor::MiddleLeft, c::kText, true);
     hud->coinField = coins->gameObject();
     hud->coinField2 = coins->gameObject();
