@@ -101,6 +101,18 @@ TEST_F(LevelOutcomeTest, TheClockRunsOutIntoTheReviveWindowAndThenTheFailDialog)
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);  // the world all but stops behind the dialog
 }
 
+// The last kill can land inside the revive window: the win closes the offer and the window stops.
+TEST_F(LevelOutcomeTest, AWinInsideTheReviveWindowClosesTheOffer) {
+    HudRig& ui = Playing();
+    RunFor(101);
+    ASSERT_TRUE(ui.reviveDialog->activeSelf());
+    ui.hud->ShowLevelCompleteDialogue();
+    EXPECT_FALSE(ui.reviveDialog->activeSelf());
+    RunFor(1.9);  // before the world slows
+    EXPECT_FALSE(ui.reviveDialog->activeSelf());
+    EXPECT_FALSE(GameConstants::levelFailed);
+}
+
 TEST_F(LevelOutcomeTest, RobotBattlesHaveNoClock) {
     HudRig& ui = Playing(12);
     RunFor(300);
