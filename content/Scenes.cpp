@@ -33,21 +33,22 @@ at 12.0 click RobotSelectionHandler.SelectClicked
 at 13.0 ad close
 # In the level: the objective at 10 s, then a minute of play.
 at 24.5 click ObjectiveDialogueHandler.OkButtonClicked
-at 26 axis Vertical 1
-at 30 axis Horizontal_Touch 0.4
-at 32 axis Horizontal_Touch 0
-at 33 press GamePlayManager.OnFireDown
-at 36 release GamePlayManager.OnFireUp
-at 38 axis Vertical 0
-at 39 click GpUiManager.flyButtonPressed
-at 44 axis Vertical 1
-at 50 click GpUiManager.flyButtonPressed
-at 54 axis Horizontal 1
-at 58 axis Horizontal 0
+at 26 axis Vertical 0.6
+at 27 press GamePlayManager.OnFireDown
+at 42 release GamePlayManager.OnFireUp
+at 43 axis Vertical 0
+at 44 axis Horizontal_Touch 0.4
+at 46 axis Horizontal_Touch 0
+at 47 click GpUiManager.flyButtonPressed
+at 48 axis Vertical 1
+at 54 click GpUiManager.flyButtonPressed
+at 58 axis Vertical 0
 at 60 click GpUiManager.ShowPauseDialogue
+at 61.5 ad close
 at 63 click PauseHandler.ResumeClicked
-at 66 press GamePlayManager.OnFireDown
-at 70 release GamePlayManager.OnFireUp
+at 64 axis Vertical 0.6
+at 65 press GamePlayManager.OnFireDown
+at 72 release GamePlayManager.OnFireUp
 at 74 axis Vertical 0
 )";
 }

@@ -37,13 +37,15 @@ int NarrateTo(std::ostream& out) {
             what = "scene " + j.value("name", "");
         } else if (kind == "activate") {
             std::string path = j.value("path", "");
-            if (path.find('/') != std::string::npos) return;
+            // Screens only: roots, not the sparks and shells the guns spawn.
+            if (path.find('/') != std::string::npos || path.find("(Clone)") != std::string::npos) return;
             what = path + (j.value("value", false) ? " shown" : " hidden");
         } else if (kind == "event") {
             // The game's own story: level set-up, dialogs, controls; not the per-frame chatter.
             std::string name = j.value("name", "");
             for (const char* noisy :
-                 {"NormalizedHealthLeft", "BannerView.", "AdMediation.", "SetRocketButton"})
+                 {"NormalizedHealthLeft", "BannerView.", "AdMediation.", "SetRocketButton", "GunBulletsFired",
+                  "ConsumePlayerHealth", "CancelWarning"})
                 if (name.find(noisy) != std::string::npos) return;
             what = name;
             if (j.contains("args") && !j["args"].empty()) what += " " + j["args"].dump();
