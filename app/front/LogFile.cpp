@@ -10,7 +10,7 @@
 namespace front {
 
 std::string StateDirFor(const char* xdgStateHome, const char* home) {
-    // The base directory spec ignores relative values.
+    // The XDG base directory rules ignore relative values.
     if (xdgStateHome && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/mechshift";
     if (home && home[0] == '/') return std::string(home) + "/.local/state/mechshift";
     return {};

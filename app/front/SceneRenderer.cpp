@@ -165,8 +165,8 @@ void main() {
 #if SPECULAR
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(uSunDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmoothness) * uSmoothness * 0.5;
-    c += uSunColor * spec * shadow;
+    float specular = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmoothness) * uSmoothness * 0.5;
+    c += uSunColor * specular * shadow;
 #endif
 #endif
     c += uEmission;

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct RecordSpec {
+struct RecordShape {
     bool shooting = false, rescue = false, dual = false;
     int count = 0;
 };
@@ -16,7 +16,7 @@ struct RecordSpec {
 class LevelHandlerTest : public GameTest {
   protected:
     // A level handler whose child `level` holds the record; the children before it are empty records.
-    LevelHandler* Build(int level, RecordSpec spec) {
+    LevelHandler* Build(int level, RecordShape shape) {
         root_ = eng::GameObject::Create("LevelHandler");
         root_->SetActive(false);
         auto* handler = root_->AddComponent<LevelHandler>();
@@ -28,10 +28,10 @@ class LevelHandlerTest : public GameTest {
             m->pickingPosition = eng::GameObject::Create("Pick", rec);
             m->objectiveText = "objective " + std::to_string(i);
             if (i == level) {
-                m->isShootingLevel = spec.shooting;
-                m->isRescueLevel = spec.rescue;
-                m->isDualLevel = spec.dual;
-                m->criminalCount = spec.count;
+                m->isShootingLevel = shape.shooting;
+                m->isRescueLevel = shape.rescue;
+                m->isDualLevel = shape.dual;
+                m->criminalCount = shape.count;
             }
         }
         GameConstants::currentLevel = level;
@@ -67,7 +67,7 @@ class LevelHandlerTest : public GameTest {
 struct TimelineCase {
     const char* what;
     int level;
-    RecordSpec spec;
+    RecordShape shape;
     std::vector<std::string> expected;
 };
 
@@ -81,7 +81,7 @@ TEST_P(LevelTimeline, RaisesTheRecordsEventsInOrderAtTheirTimes) {
     const TimelineCase& c = GetParam();
     eng::LogCapture log;
     eng::TraceCapture trace;
-    Build(c.level, c.spec);
+    Build(c.level, c.shape);
     Listen();
     root_->SetActive(true);
     RunFor(10.1);
