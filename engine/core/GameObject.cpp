@@ -399,7 +399,7 @@ void Behaviour::InternalStart() {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!go_ || !go_->activeInHierarchy()) {
-        // As the engine the game was written for: a routine cannot start on an inactive object.
+        // A routine belongs to an active object: one asked for on an inactive object never starts.
         Log::Error("StartRoutine on an inactive object: " + DebugName());
         return {};
     }

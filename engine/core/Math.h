@@ -24,7 +24,7 @@ struct Color {
 };
 
 inline Quat Euler(float xDeg, float yDeg, float zDeg) {
-    // Unity-style order: Z, then X, then Y (applied right to left).
+    // Rotation order: Z, then X, then Y (applied right to left), so yaw is always about world up.
     Quat qy = glm::angleAxis(glm::radians(yDeg), Vec3(0, 1, 0));
     Quat qx = glm::angleAxis(glm::radians(xDeg), Vec3(1, 0, 0));
     Quat qz = glm::angleAxis(glm::radians(zDeg), Vec3(0, 0, 1));

@@ -197,8 +197,8 @@ GameObject* BodyObjectOf(const Collider& c) {
     return o == c.gameObject() ? nullptr : o;
 }
 
-// Contact callbacks go to every awoken component of the object, enabled or not, as the engine the
-// game was written for does (a disabled behaviour may enable itself in response).
+// Contact callbacks go to every awoken component of the object, enabled or not: the game relies on
+// a disabled behaviour being able to enable itself in response.
 template <class F>
 void ForEachComponent(GameObject* o, const char* hook, F&& f) {
     if (!o) return;
