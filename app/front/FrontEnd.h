@@ -24,6 +24,17 @@ class FrontEnd {
         // Frames are drawn into a framebuffer object of the window's size instead of the window, so
         // screenshots do not depend on a visible, uncovered window.
         bool offscreen = false;
+
+        // A hidden window drawing into a framebuffer of this size, vsync off: tests and benchmarks.
+        static Config Offscreen(int width, int height) {
+            Config c;
+            c.window.width = width;
+            c.window.height = height;
+            c.window.hidden = true;
+            c.window.vsync = false;
+            c.offscreen = true;
+            return c;
+        }
     };
 
     // Nullptr with `error` set when no window or GL context can be had.

@@ -80,12 +80,7 @@ BENCHMARK(BM_WalkingFrame)->Unit(benchmark::kMicrosecond);
 void BM_DrawnLevelFrame(benchmark::State& state) {
     eng::Log::SetStderr(false);
     eng::Engine::ResetForTests();
-    front::FrontEnd::Config config;
-    config.window.width = 1280;
-    config.window.height = 720;
-    config.window.hidden = true;
-    config.window.vsync = false;
-    config.offscreen = true;
+    auto config = front::FrontEnd::Config::Offscreen(1280, 720);
     std::string error;
     auto fe = front::FrontEnd::Open(config, error);
     if (!fe) {

@@ -13,12 +13,7 @@ namespace {
 
 void BM_CityFrame(benchmark::State& state) {
     eng::Engine::ResetForTests();
-    front::FrontEnd::Config config;
-    config.window.width = 1280;
-    config.window.height = 720;
-    config.window.hidden = true;
-    config.window.vsync = false;
-    config.offscreen = true;
+    auto config = front::FrontEnd::Config::Offscreen(1280, 720);
     std::string error;
     auto fe = front::FrontEnd::Open(config, error);
     if (!fe) {

@@ -31,12 +31,7 @@ class Offscreen : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::Engine::ResetForTests();
-        front::FrontEnd::Config config;
-        config.window.width = 640;
-        config.window.height = 360;
-        config.window.hidden = true;
-        config.window.vsync = false;
-        config.offscreen = true;
+        auto config = front::FrontEnd::Config::Offscreen(640, 360);
         std::string error;
         fe_ = front::FrontEnd::Open(config, error);
         if (!fe_) GTEST_SKIP() << "no GL here: " << error;
