@@ -1,8 +1,13 @@
-// A drop point of a rescue: tells the hub when the player first arrives.
+// A drop point of a rescue: the first time the player arrives it hides its figure and minimap
+// marker and tells the hub.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+
+namespace eng {
+class Collider;
+}
 
 class DropPerson : public eng::Behaviour {
   public:
@@ -10,4 +15,6 @@ class DropPerson : public eng::Behaviour {
 
     eng::Ref<eng::GameObject> mapPoint;
     bool once = false;
+
+    void OnTriggerEnter(eng::Collider& other) override;
 };

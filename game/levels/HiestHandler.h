@@ -1,11 +1,32 @@
-// The police-station heist mission: its opening scene ends by asking for the objective dialog.
+// The police-station heist: the gang's raid plays out, then the real criminals (and, on dual levels,
+// the officers) take the dummies' places. Its operations are called by the scene's authored events.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
+namespace eng {
+class Animation;
+}
+
 class HiestHandler : public eng::Behaviour {
   public:
-    // Raised at the end of the mission's opening scene, only when subscribed.
     static inline eng::Event<> ShowLevelObjective{"HiestHandler.ShowLevelObjective"};
+
+    eng::Ref<eng::GameObject> cutSceneCam;
+    eng::Ref<eng::GameObject> dummyCriminals;
+    eng::Ref<eng::GameObject> realCriminals;
+    bool isDualLevel = false;
+    eng::Ref<eng::GameObject> dummyOfficers;
+    eng::Ref<eng::GameObject> realOfficers;
+    eng::Ref<eng::GameObject> pickingPosition;
+    eng::Ref<eng::Animation> OfficerToDie;
+
+    void OnEnable() override;
+    // Authored-event operations.
+    void PoliceStationHandling();
+    void ShowPickingPosition();
+
+  private:
+    eng::Routine PoliceStation();
 };

@@ -1,4 +1,4 @@
-// The burning-building mission: its opening scene ends by asking for the objective dialog.
+// The burning-building mission: after the fire crews arrive the trapped person is offered for rescue.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -6,6 +6,19 @@
 
 class RoofTopFireHandler : public eng::Behaviour {
   public:
-    // Raised at the end of the mission's opening scene, only when subscribed.
     static inline eng::Event<> ShowLevelObjective{"RoofTopFireHandler.ShowLevelObjective"};
+
+    eng::Ref<eng::GameObject> pickingPoint;
+    eng::Ref<eng::GameObject> cutSceneCam;
+    eng::Ref<eng::GameObject> dummyAmbulance;
+    eng::Ref<eng::GameObject> dummyFireCar;
+    eng::Ref<eng::GameObject> realAmbulance;
+    eng::Ref<eng::GameObject> realFireCar;
+    eng::Ref<eng::GameObject> characters;
+    float delay = 5.f;
+
+    void Start() override;
+
+  private:
+    eng::Routine BuildingOnFire();
 };

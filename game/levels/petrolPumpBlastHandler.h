@@ -1,4 +1,5 @@
-// The petrol-pump explosion mission: its opening scene ends by asking for the objective dialog.
+// The petrol-pump explosion mission: the pump blows up, the car by it is wrecked and the injured
+// attendant is offered for rescue.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -6,6 +7,16 @@
 
 class petrolPumpBlastHandler : public eng::Behaviour {
   public:
-    // Raised at the end of the mission's opening scene, only when subscribed.
     static inline eng::Event<> ShowLevelObjective{"petrolPumpBlastHandler.ShowLevelObjective"};
+
+    eng::Ref<eng::GameObject> explosionParticles;
+    eng::Ref<eng::GameObject> repairedCar;
+    eng::Ref<eng::GameObject> damagedCar;
+    eng::Ref<eng::GameObject> pickingSpot;
+    eng::Ref<eng::GameObject> cutSceneCam;
+
+    void Start() override;
+
+  private:
+    eng::Routine BlastHandler();
 };

@@ -1,0 +1,3 @@
+#include "game/levels/DropPerson.h"
+
+void DropPerson::OnTriggerEnter(eng::Collider&) {}

@@ -1,0 +1,4 @@
+#include "game/levels/PersonSwitchingHandler.h"
+
+void PersonSwitchingHandler::SwitchPersons() {}
+void PersonSwitchingHandler::HidePersonInHand() {}

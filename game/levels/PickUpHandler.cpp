@@ -1,0 +1,3 @@
+#include "game/levels/PickUpHandler.h"
+
+void PickUpHandler::OnTriggerEnter(eng::Collider&) {}
