@@ -138,6 +138,7 @@ void BuildLevels(GamePlayRefs& refs) {
         model->isDualLevel = r.dual;
         model->objectiveText = r.objective;
         model->criminalCount = r.killTarget;
+        CopyLevelKinds(r, *model);
         model->startPosition = Point(o, "StartPosition", r.start);
         model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
         for (size_t i = 0; i < r.enemies.size(); ++i)
