@@ -12,6 +12,7 @@
 #include "game/levels/AccidentHandler.h"
 #include "game/levels/AmbulanceHandler.h"
 #include "game/levels/HiestHandler.h"
+#include "game/levels/MissionSteps.h"
 #include "game/levels/PersonHitHandler.h"
 #include "game/levels/PersonSwitchingHandler.h"
 #include "game/levels/RoofTopFireHandler.h"
@@ -459,6 +460,41 @@ TEST_F(MissionHandlersTest, WithoutTheSoundManagerTheScenesStillReachTheirObject
     RunFor(10.0);
     EXPECT_EQ(trace.OfKind("event").size(), 4u);
     EXPECT_FALSE(log.Contains("routine stopped"));
+}
+
+// The hostages and gang may be animated by a clip player or by an animator, on the actor or below it.
+TEST_F(MissionHandlersTest, AClipIsPlayedOnWhicheverPlayerTheActorCarries) {
+    using Param = eng::AnimatorController::ParamType;
+    auto withState = eng::AnimatorController::Create("WithState");
+    withState->AddState("Idle").AddState("GotShot");
+    auto withTrigger = eng::AnimatorController::Create("WithTrigger");
+    withTrigger->AddParameter("GotShot", Param::Trigger).AddState("Idle");
+
+    GameObject* onActor = Obj("OnActor");
+    eng::Animation* clips = Clips(onActor, {"idle", "GotShot"});
+    GameObject* below = Obj("Below");
+    eng::Animation* clipsBelow = Clips(Obj("Figure", true, below), {"idle", "GotShot"});
+    GameObject* stated = Obj("Stated");
+    auto* stateAnimator = stated->AddComponent<eng::Animator>();
+    stateAnimator->SetRuntimeAnimatorController(withState);
+    GameObject* triggered = Obj("Triggered");
+    auto* triggerAnimator = triggered->AddComponent<eng::Animator>();
+    triggerAnimator->SetRuntimeAnimatorController(withTrigger);
+    eng::LogCapture log;
+
+    EXPECT_TRUE(missions::PlayClip(onActor, "GotShot"));
+    EXPECT_TRUE(clips->IsPlaying("GotShot"));
+    EXPECT_TRUE(missions::PlayClip(below, "GotShot"));
+    EXPECT_TRUE(clipsBelow->IsPlaying("GotShot"));
+    EXPECT_TRUE(missions::PlayClip(stated, "GotShot"));
+    EXPECT_TRUE(stateAnimator->IsInState("GotShot"));
+    EXPECT_TRUE(missions::PlayClip(triggered, "GotShot"));
+    EXPECT_TRUE(triggerAnimator->GetTrigger("GotShot"));
+    EXPECT_TRUE(log.lines().empty());
+
+    EXPECT_FALSE(missions::PlayClip(Obj("Statue"), "GotShot"));
+    EXPECT_FALSE(missions::PlayClip(nullptr, "GotShot"));
+    EXPECT_TRUE(log.Contains("No clip player for \"GotShot\" on Statue"));
 }
 
 // Person switching: every row of the table, a level without a row, and an empty reference.
