@@ -20,9 +20,11 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -612,6 +614,8 @@ void BuildGameplay(GamePlayRefs& refs) {
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;
+    BuildRockets(refs);
+    BuildAirBattle(refs);
 }
 
 }  // namespace content
