@@ -26,6 +26,7 @@ struct LevelRecord {
     ScenePoint pickUp;
     int killTarget = 0;
     std::vector<eng::Vec3> enemies;       // where the level's criminals stand
+    std::string enemyKind;                // when set, its enemies are robots of this battles.json kind
     std::optional<eng::Vec3> finalSpot;   // where a rescued person is delivered
 };
 
