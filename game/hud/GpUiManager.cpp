@@ -113,6 +113,12 @@ void GpUiManager::HideControls() {
     if (SoundManager* s = Sound()) s->SetGp(false);
 }
 
+void GpUiManager::ManagePickUp() {
+    inPickingPosition = true;
+    for (size_t i = 0; i < 3; ++i) SetAt(commonControls, i, false);
+    SetAt(rescueControls, 0, true);
+}
+
 void GpUiManager::HasPickedUp() {
     inPickingPosition = false;
     for (size_t i = 0; i < 3; ++i) SetAt(commonControls, i, true);
