@@ -21,6 +21,7 @@
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
 #include "content/gameplay/AirBattle.h"
+#include "content/gameplay/Battles.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -144,7 +145,10 @@ void BuildLevels(GamePlayRefs& refs) {
         model->startPosition = Point(o, "StartPosition", r.start);
         model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
         for (size_t i = 0; i < r.enemies.size(); ++i)
-            AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
+            if (r.enemyKind.empty())
+                AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
+            else
+                AddBattleRobot(o, "Robot" + std::to_string(i), r.enemies[i], r.enemyKind, refs);
         if (r.rescue || r.dual) AddRescuePoints(o, r);
     }
 }
@@ -611,6 +615,7 @@ void BuildGameplay(GamePlayRefs& refs) {
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
+    BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;
