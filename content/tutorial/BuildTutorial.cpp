@@ -143,27 +143,26 @@ void Pulse(GameObject* o) {
 // The prompt panel across the top: a caption and the stage's text.
 GameObject* PromptPanel(GameObject* canvas, TutorialHandler* handler, const std::string& first) {
     eng::Image* panel =
-        ui::Panel(canvas, "Prompt", kTopCentre, {0.f, -150.f}, {1600.f, 240.f}, c::kPanelSolid);
-    ui::Panel(panel->gameObject(), "Edge", {0.5f, 0.f}, {0.f, 3.f}, {1600.f, 6.f}, kGold);
+        ui::Panel(canvas, "Prompt", {0.44f, 1.f}, {0.f, -140.f}, {1400.f, 230.f}, c::kPanelSolid);
+    ui::Panel(panel->gameObject(), "Edge", {0.5f, 0.f}, {0.f, 3.f}, {1400.f, 6.f}, kGold);
     ui::Label(panel->gameObject(), "Caption", "TUTORIAL", kTopCentre, {0.f, -30.f}, {600.f, 44.f}, 30,
               eng::TextAnchor::MiddleCenter, kGold, true);
     handler->tutorialTextField = ui::Label(panel->gameObject(), "Text", first, kCentre, {0.f, -18.f},
-                                           {1520.f, 170.f}, 40, eng::TextAnchor::MiddleCenter, c::kText);
+                                           {1340.f, 170.f}, 38, eng::TextAnchor::MiddleCenter, c::kText);
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
 
 // The touch hints: the look pad (right side) and the stick (bottom left).
 std::vector<GameObject*> TouchHints(GameObject* canvas) {
+    // Small and clear of the buttons: once the flying starts it stays up to the end.
     GameObject* look = ui::Node(canvas, "LookHint");
-    eng::Image* area = ui::Panel(look, "Area", {0.72f, 0.48f}, {0.f, 0.f}, {900.f, 560.f},
-                                 {kCyan.r, kCyan.g, kCyan.b, 0.12f});
-    ui::Panel(area->gameObject(), "Top", kTopCentre, {0.f, -2.f}, {900.f, 4.f}, kCyan);
-    ui::Panel(area->gameObject(), "Bottom", {0.5f, 0.f}, {0.f, 2.f}, {900.f, 4.f}, kCyan);
-    ui::Label(area->gameObject(), "Text", "<   DRAG HERE TO LOOK   >", kCentre, {0.f, 30.f}, {880.f, 70.f},
-              50, eng::TextAnchor::MiddleCenter, kCyan, true);
-    ui::Label(area->gameObject(), "Keys", "Mouse: hold the right button     Gamepad: right stick", kCentre,
-              {0.f, -40.f}, {880.f, 50.f}, 32, eng::TextAnchor::MiddleCenter, c::kText);
+    eng::Image* pill = ui::Panel(look, "Pill", {0.64f, 0.6f}, {0.f, 0.f}, {720.f, 130.f}, c::kPanel);
+    ui::Panel(pill->gameObject(), "Edge", {0.5f, 0.f}, {0.f, 2.f}, {720.f, 4.f}, kCyan);
+    ui::Label(pill->gameObject(), "Text", "<<   DRAG HERE TO LOOK   >>", kCentre, {0.f, 22.f}, {700.f, 60.f},
+              42, eng::TextAnchor::MiddleCenter, kCyan, true);
+    ui::Label(pill->gameObject(), "Keys", "Mouse: hold the right button     Gamepad: right stick", kCentre,
+              {0.f, -32.f}, {700.f, 44.f}, 28, eng::TextAnchor::MiddleCenter, c::kText);
     look->SetActive(false);
 
     GameObject* stick = ui::Node(canvas, "StickHint");
@@ -197,7 +196,7 @@ GameObject* FlyButton(GameObject* canvas, TutorialHandler* handler, GamePlayRefs
         if (h && u && h->PlayerState() != wantAir) u->flyButtonPressed();
         t->FlyButtonClicked();
     });
-    ui::Label(fly->gameObject(), "Keys", "Space / A", {0.5f, 0.f}, {0.f, -30.f}, {260.f, 44.f}, 30,
+    ui::Label(fly->gameObject(), "Keys", "Space / A", {0.5f, 1.f}, {0.f, 30.f}, {260.f, 44.f}, 30,
               eng::TextAnchor::MiddleCenter, c::kText, true);
     Pulse(fly->gameObject());
     fly->gameObject()->SetActive(false);
@@ -208,10 +207,10 @@ GameObject* FlyButton(GameObject* canvas, TutorialHandler* handler, GamePlayRefs
 GameObject* PointerToFly(GameObject* canvas) {
     GameObject* o = ui::Node(canvas, "PointerToFly");
     eng::Image* back =
-        ui::Panel(o, "Back", kBottomRight, {kFlyAt.x - 330.f, kFlyAt.y}, {400.f, 120.f}, c::kPanelSolid);
-    ui::Label(back->gameObject(), "Text", "YOUR FLY BUTTON  >>", kCentre, {0.f, 14.f}, {390.f, 56.f}, 36,
+        ui::Panel(o, "Back", kBottomRight, {kFlyAt.x - 380.f, kFlyAt.y}, {500.f, 120.f}, c::kPanelSolid);
+    ui::Label(back->gameObject(), "Text", "YOUR FLY BUTTON  >>", kCentre, {0.f, 16.f}, {490.f, 56.f}, 36,
               eng::TextAnchor::MiddleCenter, kGold, true);
-    ui::Label(back->gameObject(), "Keys", "Space   /   gamepad A", kCentre, {0.f, -30.f}, {390.f, 40.f}, 28,
+    ui::Label(back->gameObject(), "Keys", "Space   /   gamepad A", kCentre, {0.f, -30.f}, {490.f, 40.f}, 28,
               eng::TextAnchor::MiddleCenter, c::kText);
     eng::Image* ring =
         ui::Panel(o, "Ring", kBottomRight, kFlyAt, {200.f, 200.f}, {kGold.r, kGold.g, kGold.b, 0.4f});
@@ -242,8 +241,8 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
     eng::Ref<TutorialExit> ref(handler);
     handler->controls = refs.robotControls;
 
-    eng::Button* skip = ui::TextButton(exit, "SkipTutorialButton", "SKIP  (Esc)", kTopRight, {-190.f, -70.f},
-                                       {320.f, 90.f}, c::kAction);
+    eng::Button* skip = ui::TextButton(exit, "SkipTutorialButton", "SKIP  (Esc)", kTopRight, {-160.f, -80.f},
+                                       {270.f, 90.f}, c::kAction);
     skip->AddListener("TutorialExit.SkipClicked", [ref] {
         if (TutorialExit* e = ref.get()) e->SkipClicked();
     });
@@ -254,12 +253,11 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
               "You can walk, look and fly. In the missions you will also use:", kTopCentre, {0.f, -150.f},
               {1300.f, 60.f}, 38, eng::TextAnchor::MiddleCenter, kGold, true);
     ui::Label(done.panel, "Controls",
-              "FIRE (hold): F or left mouse  -  gamepad X or right trigger\n"
-              "ROCKET: R  -  Y        ARM WEAPONS: Q  -  left shoulder\n"
-              "PICK UP a person: E  -  B        BOOST the flying car: Left Shift\n"
-              "ROBOT / CAR / FLYING CAR: 1  2  3  -  d-pad\n"
-              "PAUSE: Escape  -  Start",
-              kCentre, {0.f, 20.f}, {1300.f, 300.f}, 36, eng::TextAnchor::MiddleCenter, c::kText);
+              "FIRE: hold F or the left mouse button  (gamepad X)\n"
+              "ROCKET: R  (Y)        ARM: Q  (left shoulder)        PICK UP: E  (B)\n"
+              "ROBOT / CAR / FLYING CAR: 1  2  3  (d-pad)        BOOST: Left Shift\n"
+              "PAUSE: Escape  (Start)",
+              kCentre, {0.f, 10.f}, {1300.f, 300.f}, 38, eng::TextAnchor::MiddleCenter, c::kText);
     eng::Button* next = ui::TextButton(done.panel, "TutorialContinueButton", "TO THE MISSIONS", {0.5f, 0.f},
                                        {0.f, 100.f}, {560.f, 110.f});
     next->AddListener("TutorialExit.ContinueClicked", [ref] {
