@@ -27,6 +27,7 @@
 #include "content/gameplay/LevelData.h"
 #include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
+#include "content/tutorial/Tutorial.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -410,6 +411,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     pad->horizontalAxis = "Horizontal_Touch";
     pad->verticalAxis = "Vertical_Touch";
     kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
+    AddCrosshair(out.robotControls);
 
     out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight,
                                      {-230.f, 230.f}, 230.f, c::kFire);
