@@ -41,6 +41,7 @@
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/gameplay/JetToRobotConversionTriger.h"
+#include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
@@ -540,6 +541,9 @@ Hud BuildHud(GamePlayRefs& refs) {
               eng::TextAnchor::MiddleCenter, c::kText, true);
     loading->SetActive(false);
     hud->dummyLoading = loading;
+    CutSceneHud::AddTo(canvas,
+                       {out.robotControls, out.drivoControls, out.jetControls, out.robocarConversionButtons,
+                        out.flyingConversionButtons, pick->gameObject()});
     return out;
 }
 
