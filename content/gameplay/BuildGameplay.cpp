@@ -25,6 +25,7 @@
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/gameplay/Missions.h"
 #include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
 #include "content/tutorial/Tutorial.h"
@@ -102,34 +103,6 @@ GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint&
     return o;
 }
 
-// The person to carry and the spot to bring them to.
-void AddRescuePoints(GameObject* record, const LevelRecord& r) {
-    GameObject* pick = GameObject::Create("PickUpPoint", record);
-    pick->transform().SetPosition(r.pickUp.position);
-    auto* trigger = pick->AddComponent<eng::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {4.f, 3.f, 4.f};
-    auto* handler = pick->AddComponent<PickUpHandler>();
-    GameObject::Create("MapPoint", pick);
-    GameObject* figure = GameObject::Create("Person", pick);
-    static eng::MaterialPtr look = eng::Material::Create("person", {0.2f, 0.45f, 0.85f, 1.f});
-    figure->transform().localPosition = {1.2f, 0.3f, 0.f};
-    figure->AddComponent<eng::SkinnedMeshRenderer>(eng::Mesh::Capsule(0.3f, 1.6f), look);
-    handler->mapPoint = pick->GetChild(0);
-    if (r.finalSpot) {
-        GameObject* spot = GameObject::Create("FinalSpot", record);
-        spot->transform().SetPosition(*r.finalSpot);
-        auto* box = spot->AddComponent<eng::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {6.f, 3.f, 6.f};
-        spot->AddComponent<FinalSpotHandler>();
-        GameObject::Create("Marker", spot);
-        GameObject::Create("Figure", spot);
-        spot->SetActive(false);  // reachable only once the person is picked up
-        handler->finalSpot = spot;
-    }
-}
-
 void BuildLevels(GamePlayRefs& refs) {
     GameObject* root = refs.levelHandler;
     auto* handler = root->AddComponent<LevelHandler>();
@@ -151,7 +124,7 @@ void BuildLevels(GamePlayRefs& refs) {
                 AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
             else
                 AddBattleRobot(o, "Robot" + std::to_string(i), r.enemies[i], r.enemyKind, refs);
-        if (r.rescue || r.dual) AddRescuePoints(o, r);
+        if (r.rescue || r.dual) AddRescueRoute(o, r);
     }
 }
 
@@ -622,6 +595,7 @@ void BuildGameplay(GamePlayRefs& refs) {
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
     BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
+    BuildMissions(refs);  // the story missions' scenes, people and markers, on the built HUD
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;
