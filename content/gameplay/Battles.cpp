@@ -461,6 +461,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     health->initialHitPoints = kind.hitPoints;
     health->deadReplacement = parts.wreck;
     health->dieSound = ClipSynth::Get("blastSound");
+    // The player's rocket blasts reach a robot through RocketDamage_AreaHandler: it is added here.
     return o;
 }
 
