@@ -482,7 +482,7 @@ GameObject* BuildCutScene(GameObject* record, RobotBattleHandler* handler, const
     cam->AddComponent<CutSceneCamera>()->lookAt = focus;
     auto* path = cam->AddComponent<kits::PathMover>();
     const float seconds = b.group2At + b.cutSceneLength;
-    constexpr float kRadius = 58.f, kHeight = 6.f, kSweep = 100.f;
+    constexpr float kRadius = 66.f, kHeight = 7.f, kSweep = 100.f;
     for (int k = 0; k <= 8; ++k) {
         const float a = glm::radians(200.f + kSweep * static_cast<float>(k) / 8.f);
         path->points.push_back(centre + Vec3(std::sin(a) * kRadius, kHeight - 0.2f * static_cast<float>(k),
