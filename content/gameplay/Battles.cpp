@@ -694,6 +694,10 @@ GameObject* AddBattleRobot(GameObject* parent, const std::string& name, Vec3 fee
     const KindParts parts = MakeKindParts(holder, *kind);
     GameObject* robot = BuildRobot(parent, name, *kind, parts, refs);
     robot->transform().SetPosition(feet);
+    // Guarding a place in the city, it waits until the robot comes near, as the criminals do.
+    auto* ai = robot->GetComponent<kits::NpcAi>();
+    ai->sightRange = 36.f;
+    ai->loseRange = 80.f;
     return robot;
 }
 

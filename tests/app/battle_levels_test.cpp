@@ -51,8 +51,10 @@ class BattleDriver {
             if (!nearest || glm::distance(enemy->transform().position(), me) <
                                 glm::distance(nearest->transform().position(), me))
                 nearest = enemy;
-        float look = 0.f;
+        float look = 0.f, walk = 0.f;
         if (nearest) {
+            // Closes in on robots that stand back, as a player would.
+            walk = glm::distance(nearest->transform().position(), me) > 30.f ? 1.f : 0.f;
             const float error = std::fmod(Yaw(nearest->transform().position() - me) -
                                               Yaw(view->transform().forward()) + 540.f,
                                           360.f) -
@@ -60,6 +62,7 @@ class BattleDriver {
             look = std::clamp(error / 20.f, -1.f, 1.f);
         }
         eng::Input::SetAxis("Horizontal_Touch", look);
+        eng::Input::SetAxis("Vertical", walk);
         // Side to side every few seconds, so slow rockets miss.
         eng::Input::SetAxis("Horizontal", std::fmod(t, 6.0) < 3.0 ? 0.7f : -0.7f);
     }
