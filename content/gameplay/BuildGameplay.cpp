@@ -20,11 +20,14 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
+#include "content/tutorial/Tutorial.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -139,6 +142,7 @@ void BuildLevels(GamePlayRefs& refs) {
         model->isDualLevel = r.dual;
         model->objectiveText = r.objective;
         model->criminalCount = r.killTarget;
+        CopyLevelKinds(r, *model);
         model->startPosition = Point(o, "StartPosition", r.start);
         model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
         for (size_t i = 0; i < r.enemies.size(); ++i)
@@ -407,6 +411,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     pad->horizontalAxis = "Horizontal_Touch";
     pad->verticalAxis = "Vertical_Touch";
     kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
+    AddCrosshair(out.robotControls);
 
     out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight,
                                      {-230.f, 230.f}, 230.f, c::kFire);
@@ -616,6 +621,8 @@ void BuildGameplay(GamePlayRefs& refs) {
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;
+    BuildRockets(refs);
+    BuildAirBattle(refs);
 }
 
 }  // namespace content
