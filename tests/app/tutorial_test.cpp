@@ -29,7 +29,9 @@ class TutorialRun : public ::testing::Test {
         eng::Engine::ResetForTests();
         eng::Input::Reset();
         GameConstants::ResetForTests();
-        dir_ = fs::path(::testing::TempDir()) / "tutorial-run";
+        // One directory per test: ctest runs them side by side, and a data directory has one owner.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("tutorial-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         app::AppOptions o;
         o.headless = true;
