@@ -5,8 +5,9 @@ namespace front {
 InputBindings InputBindings::Defaults() {
     InputBindings b;
     b.keyButtons = {
-        // The HUD's fire button spins the miniguns up on press and stops them on release.
-        {"f", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed"}},
+        // The HUD's fire button spins the miniguns up on press and stops them on release; in the flying
+        // car it holds the car's guns.
+        {"f", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed", "FlightGun.Fire"}},
         // The tutorial's FLY sits over the HUD's while it is shown; its completion panel goes on.
         {"space",
          {"TutorialHandler.FlyButtonClicked", "TutorialExit.ContinueClicked",

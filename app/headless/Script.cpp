@@ -91,6 +91,10 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
     std::istringstream in(text);
     int lineNo = 0;
     std::string raw;
+    int segment = 0;
+    // The latest time seen in the current stretch, so a wait cannot be overtaken by a line above it.
+    double latest = 0;
+    int latestLine = 0;
     auto fail = [&](const std::string& reason) {
         error = sourceName + ":" + std::to_string(lineNo) + ": " + reason;
         out.commands_.clear();
@@ -134,15 +138,49 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
                       (args.size() == 2 && args[0] == "available" && (args[1] == "0" || args[1] == "1"));
             if (!ok) return fail("'ad' needs complete, close, or available 0|1");
             cmd.args = args;
+        } else if (v == "wait") {
+            std::string name = AfterWords(line, 3);
+            // A last word that looks like a number is the time limit, not part of the name.
+            const std::string& last = w.back();
+            const bool limited = w.size() > 4 && last.find_first_of("0123456789+-.") == 0;
+            if (limited) {
+                if (!ParseNumber(last, cmd.timeout))
+                    return fail("wait time '" + last + "' is not a number of seconds");
+                if (cmd.timeout <= 0) return fail("wait time " + last + " must be above 0");
+                name = Trim(name.substr(0, name.size() - last.size()));
+            }
+            if (name.empty()) return fail("'wait' needs a button name");
+            std::string base;
+            int index = 0;
+            if (!SplitIndex(name, base, index))
+                return fail("bad index in '" + name + "' (expected NAME#1, NAME#2, ...)");
+            if (cmd.at < latest)
+                return fail("the wait at " + w[1] + " comes before line " + std::to_string(latestLine) +
+                            " in time but after it in the file");
+            cmd.args = {name};
+            if (limited) cmd.args.push_back(last);
         } else if (v == "quit") {
             if (!args.empty()) return fail("'quit' takes no arguments");
         } else {
             return fail("unknown command '" + v + "'");
         }
+        cmd.segment = segment;
+        if (cmd.at >= latest) {
+            latest = cmd.at;
+            latestLine = lineNo;
+        }
+        if (v == "wait") {
+            // The lines below count their time from the moment the wait matched.
+            ++segment;
+            latest = 0;
+            latestLine = 0;
+        }
         out.commands_.push_back(std::move(cmd));
     }
     std::stable_sort(out.commands_.begin(), out.commands_.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+                     [](const ScriptCommand& a, const ScriptCommand& b) {
+                         return a.segment != b.segment ? a.segment < b.segment : a.at < b.at;
+                     });
     return true;
 }
 
@@ -200,13 +238,51 @@ struct ScriptPlayer::State {
     Script script;
     size_t next = 0;
     std::string error;
+    double segmentStart = 0;  // unscaled time the current stretch counts from
+    bool waiting = false;
+    double waitStart = 0;
 
     void RunDue() {
         const auto& cmds = script.commands();
         // The clock has already advanced for this frame; the tolerance absorbs the rounding of
         // summed frame times (60 frames of 1/60 s fall a hair short of 1.0).
-        const double now = eng::Time::unscaledTimeD() + 1e-6;
-        while (error.empty() && next < cmds.size() && cmds[next].at <= now) Run(cmds[next++]);
+        const double clock = eng::Time::unscaledTimeD();
+        const double now = clock + 1e-6;
+        while (error.empty() && next < cmds.size() && segmentStart + cmds[next].at <= now) {
+            const ScriptCommand& c = cmds[next];
+            if (c.verb != "wait") {
+                Run(cmds[next++]);
+                continue;
+            }
+            if (!waiting) {
+                waiting = true;
+                waitStart = segmentStart + c.at;
+            }
+            std::string why;
+            eng::Button* b = FindScriptButton(c.args[0], why);
+            if (b && b->IsInteractable()) {
+                TraceCommand(c);
+                waiting = false;
+                segmentStart = clock;
+                ++next;
+                continue;
+            }
+            if (b) why = "'" + c.args[0] + "' is active but not interactable";
+            if (clock - waitStart + 1e-6 >= c.timeout) {
+                std::ostringstream limit;
+                limit << c.timeout;
+                Fail(c, "nothing to press after " + limit.str() + " s: " + why);
+            }
+            break;
+        }
+    }
+
+    void TraceCommand(const ScriptCommand& c) {
+        if (!eng::Trace::Enabled()) return;
+        eng::Trace::Json j;
+        j["line"] = c.line;
+        j["command"] = CommandText(c);
+        eng::Trace::Emit("script", std::move(j));
     }
 
     void Fail(const ScriptCommand& c, const std::string& reason) {
@@ -214,12 +290,7 @@ struct ScriptPlayer::State {
     }
 
     void Run(const ScriptCommand& c) {
-        if (eng::Trace::Enabled()) {
-            eng::Trace::Json j;
-            j["line"] = c.line;
-            j["command"] = CommandText(c);
-            eng::Trace::Emit("script", std::move(j));
-        }
+        TraceCommand(c);
         try {
             if (c.verb == "click" || c.verb == "press" || c.verb == "release") {
                 std::string why;

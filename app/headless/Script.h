@@ -15,9 +15,11 @@ namespace app {
 
 struct ScriptCommand {
     int line = 0;      // 1-based line in the source
-    double at = 0.0;   // seconds of unscaled time since start
-    std::string verb;  // click press release axis key ad quit
+    double at = 0.0;   // seconds of unscaled time since the start, or since the last wait matched
+    std::string verb;  // click press release axis key ad quit wait
     std::vector<std::string> args;
+    int segment = 0;        // how many waits come before it in the file
+    double timeout = 60.0;  // wait: seconds of unscaled time before it gives up
 };
 
 class Script {
@@ -27,7 +29,8 @@ class Script {
                       std::string& error);
     static bool Load(const std::string& path, Script& out, std::string& error);
 
-    // In the order they run: by time, file order among equal times.
+    // In the order they run: the stretches between waits in file order, each by time (file order
+    // among equal times), a wait last in its stretch.
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     const std::string& sourceName() const { return sourceName_; }
     bool empty() const { return commands_.empty(); }

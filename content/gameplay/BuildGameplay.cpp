@@ -20,9 +20,12 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/AirBattle.h"
+#include "content/gameplay/Battles.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
 #include "content/tutorial/Tutorial.h"
 #include "engine/anim/Animation.h"
@@ -139,10 +142,14 @@ void BuildLevels(GamePlayRefs& refs) {
         model->isDualLevel = r.dual;
         model->objectiveText = r.objective;
         model->criminalCount = r.killTarget;
+        CopyLevelKinds(r, *model);
         model->startPosition = Point(o, "StartPosition", r.start);
         model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
         for (size_t i = 0; i < r.enemies.size(); ++i)
-            AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
+            if (r.enemyKind.empty())
+                AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
+            else
+                AddBattleRobot(o, "Robot" + std::to_string(i), r.enemies[i], r.enemyKind, refs);
         if (r.rescue || r.dual) AddRescuePoints(o, r);
     }
 }
@@ -610,9 +617,12 @@ void BuildGameplay(GamePlayRefs& refs) {
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
+    BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;
+    BuildRockets(refs);
+    BuildAirBattle(refs);
 }
 
 }  // namespace content

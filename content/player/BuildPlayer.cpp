@@ -705,7 +705,7 @@ void BuildDeathScene(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     refs.named["flareParticles"] = flare;
 }
 
-// Landing zones for the flying car over three open crossings (the trigger reacts on levels 2, 4, 6, 9).
+// Landing zones for the flying car over three open crossings (the trigger reacts on the levels whose record has landing zones).
 void BuildConversionZones(GamePlayRefs& refs) {
     if (!refs.environment) return;
     GameObject* zones = Node("ConversionZones", refs.environment);

@@ -99,7 +99,8 @@ class GpUiManager : public eng::Behaviour {
     void HideControls();
     void SetGamePaused(bool check) { isGamePaused = check; }
     void SetFlying(bool check) { isFlying = check; }
-    void ManagePickUp() {}
+    // The player stands at a pick-up point: the walk stick, fire and fly give way to the PICK UP button.
+    void ManagePickUp();
     void HasPickedUp();
     void UpdateEnemyBar(const std::string& text);
     void setRocketLauncherButton(bool check);
@@ -145,4 +146,5 @@ class GpUiManager : public eng::Behaviour {
   private:
     eng::RoutineHandle fillNow_;
     std::vector<eng::RoutineHandle> fillSteps_;
+    bool levelClock_ = true;  // the level being played has a clock
 };

@@ -1,6 +1,21 @@
 #include "game/levels/RoofTopFireHandler.h"
 
-void RoofTopFireHandler::Start() {}
+#include "game/levels/MissionSteps.h"
+
+using missions::Show;
+
+void RoofTopFireHandler::Start() {
+    StartRoutine(BuildingOnFire());
+}
+
 eng::Routine RoofTopFireHandler::BuildingOnFire() {
-    co_return;
+    co_await eng::Seconds(delay);
+    Show(cutSceneCam, false);
+    Show(dummyAmbulance, false);
+    Show(dummyFireCar, false);
+    Show(characters, true);
+    Show(realAmbulance, true);
+    Show(realFireCar, true);
+    Show(pickingPoint, true);
+    ShowLevelObjective.Raise();
 }

@@ -1,6 +1,21 @@
 #include "game/levels/petrolPumpBlastHandler.h"
 
-void petrolPumpBlastHandler::Start() {}
+#include "game/frontend/SoundManager.h"
+#include "game/levels/MissionSteps.h"
+
+using missions::Show;
+
+void petrolPumpBlastHandler::Start() {
+    StartRoutine(BlastHandler());
+}
+
 eng::Routine petrolPumpBlastHandler::BlastHandler() {
-    co_return;
+    Show(explosionParticles, true);
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayBlastSound();
+    Show(damagedCar, true);
+    Show(repairedCar, false);
+    co_await eng::Seconds(5);
+    Show(pickingSpot, true);
+    Show(cutSceneCam, false);
+    ShowLevelObjective.Raise();
 }

@@ -1,6 +1,7 @@
 #include "game/state/GameManager.h"
 
 #include "game/frontend/SoundManager.h"
+#include "game/levels/LevelHandler.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstants.h"
 
@@ -50,7 +51,8 @@ void GameManager::SetGame() {
     // subscribed to whom before the level set-up raises its first events.
     Activate(Environment);
     Activate(levelHandler);
-    if (IsCarLevel(GameConstants::currentLevel)) {
+    // Car levels start in the ground car and have no pedestrians.
+    if (LevelHandler::CurrentKinds().car) {
         Activate(mainCam);
         Activate(gpUiManager);
         Activate(gpManager);

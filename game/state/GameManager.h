@@ -35,7 +35,4 @@ class GameManager : public eng::Behaviour {
     void SetTutorial();
     // Reveals the robot's conversion button and controls once the opening cutscene is over.
     eng::Routine CutsceneControls();
-
-    // Levels that start in the ground car and have no pedestrians.
-    static bool IsCarLevel(int level) { return level == 2 || level == 4 || level == 6 || level == 8; }
 };

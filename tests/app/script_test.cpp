@@ -93,16 +93,42 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"at 1 ad watch", "'ad' needs"},
         {"at 1 ad available 2", "'ad' needs"},
         {"at 1 quit now", "takes no arguments"},
+        {"at 1 wait", "'wait' needs a button name"},
+        {"at 1 wait Ok 5s", "'5s' is not a number"},
+        {"at 1 wait Ok -1", "must be above 0"},
+        {"at 1 wait Ok 0", "must be above 0"},
+        {"at 1 wait Ok#0 5", "bad index"},
+        {"at 0.5 wait Ok", "comes before line 1 in time"},  // "at 0 quit" is fine, a later line is not
     };
     for (const auto& c : cases) {
         app::Script s;
         std::string error;
-        EXPECT_FALSE(app::Script::Parse("at 0 quit\n# comment\n" + c.line + "\n", "t.script", s, error))
-            << c.line;
+        const std::string head =
+            c.line.rfind("at 0.5 wait", 0) == 0 ? "at 1 quit\n# comment\n" : "at 0 quit\n# comment\n";
+        EXPECT_FALSE(app::Script::Parse(head + c.line + "\n", "t.script", s, error)) << c.line;
         EXPECT_EQ(error.rfind("t.script:3: ", 0), 0u) << c.line << " -> " << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
         EXPECT_TRUE(s.empty());
     }
+}
+
+TEST(ScriptParse, AWaitStartsANewStretchOfTimes) {
+    app::Script s = MustParse(
+        "at 3 click A\n"
+        "at 1 click B\n"
+        "at 5 wait Main Menu\n"
+        "at 1 click D\n"
+        "at 1 wait Level 2 of 9 12.5\n"
+        "at 0 click E\n");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 6u);
+    std::vector<std::string> order;
+    for (const auto& cmd : c) order.push_back(cmd.verb + " " + cmd.args[0]);
+    EXPECT_EQ(order, (std::vector<std::string>{"click B", "click A", "wait Main Menu", "click D",
+                                               "wait Level 2 of 9", "click E"}));
+    EXPECT_DOUBLE_EQ(c[2].timeout, 60.0);
+    EXPECT_DOUBLE_EQ(c[4].timeout, 12.5);
+    EXPECT_EQ(c[4].args, (std::vector<std::string>{"Level 2 of 9", "12.5"}));
 }
 
 TEST(ScriptParse, UnreadableFileIsAnError) {
@@ -254,4 +280,42 @@ TEST_F(ScriptButtons, ANameThatMatchesNothingOrSeveralStopsThePlayback) {
         EXPECT_EQ(p.error().rfind("t.script:1: click ", 0), 0u) << p.error();
         EXPECT_TRUE(calls.empty()) << text;  // nothing after the failure runs
     }
+}
+
+TEST_F(ScriptButtons, AWaitHoldsTheScriptUntilTheButtonCanBePressed) {
+    std::vector<std::pair<std::string, int>> seen;
+    eng::Commands::Register("ad", [&](const std::vector<std::string>& args) {
+        seen.push_back({args[0], eng::Time::frameCount()});
+        return std::string();
+    });
+    app::ScriptPlayer p(
+        MustParse("at 0.25 ad close\n"
+                  "at 0.5 wait Hidden 5\n"
+                  "at 0 ad complete\n"
+                  "at 0.5 ad available 1\n"));
+    eng::Button* hidden = eng::GameObject::Find("Hidden", true)->GetComponent<eng::Button>();
+    // Shown at 0.5 s but locked until 1 s: only a button a tap would reach ends the wait.
+    hidden->interactable = false;
+    while (eng::Time::frameCount() < 120 && !p.failed()) {
+        if (eng::Time::frameCount() == 30) hidden->gameObject()->SetActive(true);
+        if (eng::Time::frameCount() == 60) hidden->interactable = true;
+        p.BeforeFrame();
+        eng::Engine::Frame(1.0 / 60.0);
+    }
+    ASSERT_FALSE(p.failed()) << p.error();
+    EXPECT_TRUE(p.finished());
+    // Frame 61 is the first whose UI step sees the button unlocked; the lines below count from it.
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, int>>{{"close", 15}, {"complete", 61}, {"available", 91}}));
+}
+
+TEST_F(ScriptButtons, AWaitThatNeverMatchesStopsThePlaybackWithItsLine) {
+    app::ScriptPlayer p(MustParse("at 0 click Resume\nat 1 wait Locked 2\nat 0 click Home\n"));
+    Play(p, 10.0);
+    ASSERT_TRUE(p.failed());
+    EXPECT_EQ(
+        p.error(),
+        "t.script:2: wait Locked 2: nothing to press after 2 s: 'Locked' is active but not interactable");
+    EXPECT_EQ(calls, std::vector<std::string>{"PauseHandler.ResumeClicked"});
+    EXPECT_EQ(eng::Time::frameCount(), 180);  // 1 s before the wait, then its 2 s
 }

@@ -141,6 +141,49 @@ TEST_F(GamePlaySceneTest, ACarLevelStartsTheCarAtItsStartPointTakesOffFliesAndLa
               15.f);
 }
 
+// The level that starts on foot and also has the flying car: at every step only the buttons that can
+// act from there are offered.
+TEST_F(GamePlaySceneTest, OnLevelNineTheRobotDrivesTakesOffLandsAndWalksAgainThroughTheHudsButtons) {
+    StartLevel(9);
+    const std::string rig = "Character/Setup4/PlayerRig/";
+    const char* buttons[] = {
+        "HUD/RobocarConversionButtons/CarButton", "HUD/RobocarConversionButtons/RobotButton",
+        "HUD/FlyingConversionButtons/FlyingCarButton", "HUD/FlyingConversionButtons/GroundCarButton"};
+    auto offered = [&] {
+        std::string s;
+        for (const char* b : buttons)
+            if (Shown(b)) s += (s.empty() ? "" : " ") + std::string(b).substr(std::string(b).rfind('/') + 1);
+        return s;
+    };
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    RunFor(2.1);
+    EXPECT_EQ(offered(), "CarButton");
+    EXPECT_TRUE(Shown(rig + "Robot"));
+
+    struct Step {
+        const char* press;
+        double settle;  // the transformation and the wait before its way back is offered
+        const char* shown;
+        const char* buttons;
+    } steps[] = {
+        {"GpUiManager.SwitchJetModePressed", 6.6, "GroundCarParent/GroundCar", "RobotButton FlyingCarButton"},
+        {"GpUiManager.FlyingCarPressed", 3.6, "JetParent/Jet", "GroundCarButton"},
+        {"GpUiManager.GroundCarActivePressed", 5.6, "GroundCarParent/GroundCar",
+         "RobotButton FlyingCarButton"},
+        {"GpUiManager.SwitchRobotModePressed", 6.6, "Robot", "CarButton"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.press);
+        ASSERT_TRUE(Press(s.press));
+        eng::Engine::Frame(1.0 / 60.0);
+        EXPECT_EQ(offered(), "");  // nothing to press while it changes
+        RunFor(s.settle);
+        EXPECT_TRUE(Shown(rig + s.shown));
+        EXPECT_EQ(offered(), s.buttons);
+    }
+}
+
 TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
     StartLevel(5, 1);
     RunFor(10.1);

@@ -93,6 +93,23 @@ TEST_F(GpUiManagerTest, PickedUpShowsTheFirstThreeCommonControls) {
     for (eng::GameObject* o : rig.common) EXPECT_TRUE(o->activeSelf());
 }
 
+TEST_F(GpUiManagerTest, APickUpPositionOffersThePickUpButtonInPlaceOfTheCommonControls) {
+    HudRig rig;
+    for (eng::GameObject* o : rig.common) o->SetActive(true);
+    rig.Activate();
+    rig.hud->ManagePickUp();
+    EXPECT_TRUE(rig.hud->inPickingPosition);
+    EXPECT_TRUE(rig.pickUp->activeSelf());
+    for (eng::GameObject* o : rig.common) EXPECT_FALSE(o->activeSelf());
+
+    // The robot picks the person up: the button has hidden itself and the common controls return.
+    rig.hud->pickUpButtonPressed();
+    rig.hud->HasPickedUp();
+    EXPECT_FALSE(rig.pickUp->activeSelf());
+    EXPECT_FALSE(rig.hud->inPickingPosition);
+    for (eng::GameObject* o : rig.common) EXPECT_TRUE(o->activeSelf());
+}
+
 TEST_F(GpUiManagerTest, ActivationTakesTheLevelAndClearsTheOutcome) {
     struct Case {
         int level;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "LevelRecords.h"
 #include "engine/core/Trace.h"
 #include "game/state/GameManager.h"
 
@@ -16,6 +17,7 @@ class GameManagerTest : public GameFixture {
     // The roots GameManager names, each a bare inactive object, with the manager created last.
     void LoadScene() {
         Load("GamePlay", [this] {
+            AddLevelRecords();  // their kinds decide the car levels
             auto root = [](const char* name) {
                 eng::GameObject* o = eng::GameObject::Create(name);
                 o->SetActive(false);
