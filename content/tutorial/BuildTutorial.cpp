@@ -6,7 +6,8 @@
 //                            map with the beacon's dot, and the fade image
 //   Tutorial/FirstPoint      the ring to walk to (a TutorialWalkPoint)
 //   Tutorial/Beacon          the final point, tagged "Target" for the map; switched on by the guide
-//   Tutorial/Exit            TutorialExit and its canvas: SKIP, and the completion panel
+//   Tutorial/Exit            TutorialExit and its canvas: SKIP, and the completion panel; it keeps
+//                            the HUD's car conversion buttons put away
 // Reads from GamePlayRefs: "myPlayer", robotControls (its "Joystick" and "FlyButton"), gpUiManager.
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
@@ -240,6 +241,9 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
     auto* handler = exit->AddComponent<TutorialExit>();
     eng::Ref<TutorialExit> ref(handler);
     handler->controls = refs.robotControls;
+    if (refs.gpUiManager)
+        if (GameObject* conversion = refs.gpUiManager->FindChild("RobocarConversionButtons"))
+            handler->keptAway.emplace_back(conversion);
 
     eng::Button* skip = ui::TextButton(exit, "SkipTutorialButton", "SKIP  (Esc)", kTopRight, {-160.f, -80.f},
                                        {270.f, 90.f}, c::kAction);

@@ -137,6 +137,8 @@ TEST_F(TutorialRun, ANewcomerIsOfferedTheTutorialPlaysItToTheEndAndReturnsToLeve
     ASSERT_TRUE(SteerTo(
         "Tutorial/Beacon", [] { return !Up("Tutorial/Beacon"); }, 40.0))
         << "never reached the beacon";
+    // Well past the hub's 12 s reveal, the car is still not offered: the tutorial is on foot.
+    EXPECT_FALSE(Shown("GpUiManager.SwitchJetModePressed"));
     ASSERT_TRUE(Tap("TutorialHandler.FlyButtonClicked"));
     ASSERT_TRUE(RunUntil([&] { return !robot->GetComponent<HeroCtrl>()->PlayerState(); }, 2.0))
         << "no landing";
