@@ -20,6 +20,7 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/city/Traffic.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -604,6 +605,7 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 }  // namespace
 
 void BuildGameplay(GamePlayRefs& refs) {
+    BuildTraffic(refs);  // first: the battle handler hides what it publishes
     ArmMiniguns(refs);
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
