@@ -22,6 +22,7 @@
 #include "content/GamePlayScene.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
+#include "content/city/Traffic.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -590,6 +591,7 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 }  // namespace
 
 void BuildGameplay(GamePlayRefs& refs) {
+    BuildTraffic(refs);  // first: the battle handler hides what it publishes
     ArmMiniguns(refs);
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
