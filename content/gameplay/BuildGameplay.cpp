@@ -22,6 +22,7 @@
 #include "content/GamePlayScene.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
+#include "content/city/Traffic.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -42,6 +43,7 @@
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/gameplay/JetToRobotConversionTriger.h"
+#include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
@@ -513,6 +515,9 @@ Hud BuildHud(GamePlayRefs& refs) {
               eng::TextAnchor::MiddleCenter, c::kText, true);
     loading->SetActive(false);
     hud->dummyLoading = loading;
+    CutSceneHud::AddTo(canvas,
+                       {out.robotControls, out.drivoControls, out.jetControls, out.robocarConversionButtons,
+                        out.flyingConversionButtons, pick->gameObject()});
     return out;
 }
 
@@ -586,6 +591,7 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 }  // namespace
 
 void BuildGameplay(GamePlayRefs& refs) {
+    BuildTraffic(refs);  // first: the battle handler hides what it publishes
     ArmMiniguns(refs);
     BuildLevels(refs);
     Hud hud = BuildHud(refs);

@@ -150,7 +150,8 @@ TEST_F(Driven, ARocketFiredOnLevelTenStrikesAndKills) {
     ASSERT_TRUE(Tap("ConsentScript.YesClicked"));
     ASSERT_TRUE(Tap("ObjectiveDialogueHandler.OkButtonClicked"));
     ASSERT_TRUE(Until(20, [] { return Button("GpUiManager.rocketFireButtonPressed") != nullptr; }));
-    // Turn the view onto the gang until the aim marker holds one of them, then fire.
+    // Turn the view onto the robots until the aim marker holds one of them (they strafe, so near the
+    // centre is enough: the missile homes), then fire.
     bool aimed = Until(20, [&] {
         eng::Camera* cam = eng::Camera::Top();
         GameObject* marker = GameObject::FindWithTag("Target");
@@ -163,7 +164,7 @@ TEST_F(Driven, ARocketFiredOnLevelTenStrikesAndKills) {
                                    360.f);
         eng::Input::SetAxis("Horizontal_Touch",
                             std::abs(err) < 3.f ? 0.f : std::clamp(err / 30.f, -1.f, 1.f));
-        return reticle && reticle->activeInHierarchy() && std::abs(err) < 3.f;
+        return reticle && reticle->activeInHierarchy() && std::abs(err) < 10.f;
     });
     ASSERT_TRUE(aimed);
     eng::Input::SetAxis("Horizontal_Touch", 0.f);
