@@ -95,7 +95,7 @@ const StoryCase kCases[] = {
      ToHospital({Drive(2.5f, -60), Drive(2.5f, -57.5f), Drive(24, -57.5f), PickUp()},
                 {{60, 14, -62}, {60, 14, 0}, {60, 14, 61}}, 1),
      150},
-    {5, true, ToHospital({Walk(31.5f, 0.15f, 37.6f), PickUp()}, {{31.5f, 14, 61}}), 150},
+    {5, true, ToHospital({Walk(31.5f, 0.15f, 39.4f), PickUp()}, {{31.5f, 14, 61}}), 150},
     {6, false,
      ToHospital({Drive(3, -100), Drive(9, -95), Walk(14, 0.15f, -94.6f), PickUp()},
                 {{2, 14, -94}, {2, 14, 0}, {2, 14, 61}}, 1),
