@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/ui/Image.h"
+#include "game/camera/CutSceneCamera.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
@@ -232,7 +233,23 @@ void GamePlayManager::SetLevelType(int type) {
 }
 
 void GamePlayManager::SetLevelObjectiveText(const std::string& text) {
+    // A mission's opening scene plays to its end before the objective covers it: shown over it, the
+    // dialog would hold the scene still and come up a second time when the scene ends.
+    if (CutSceneCamera::AnyActive()) {
+        deferredObjective_ = text;
+        if (!objectiveDeferred_) {
+            objectiveDeferred_ = true;
+            StartRoutine(ObjectiveAfterCutScene());
+        }
+        return;
+    }
     if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowObjectiveDialogue(text);
+}
+
+eng::Routine GamePlayManager::ObjectiveAfterCutScene() {
+    while (CutSceneCamera::AnyActive()) co_await eng::NextFrame();
+    objectiveDeferred_ = false;
+    if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ShowObjectiveDialogue(deferredObjective_);
 }
 
 void GamePlayManager::ShowWeaponary() {

@@ -161,6 +161,9 @@ class GamePlayManager : public eng::Behaviour {
     eng::Routine DustOff();
     eng::Routine WarningBeepFor(double seconds);
     eng::Routine DeathScene();
+    eng::Routine ObjectiveAfterCutScene();
+    std::string deferredObjective_;  // waiting for a mission's opening scene to end
+    bool objectiveDeferred_ = false;
     kits::FlightSystem* Flight() const;
     void SetFlightSpeed(float speed);
     void FollowOnMap(const eng::Ref<eng::GameObject>& target);

@@ -287,7 +287,8 @@ TEST_F(GamePlaySceneTest, NextAfterACompletedLevelReloadsWhereTheLevelLeads) {
     for (const Case& c : cases) {
         eng::PlayerPrefs::SetInt("LevelsUnlocked", c.level);
         StartLevel(c.level);
-        RunFor(10.1);
+        // Level 4 opens with the pedestrian's accident: its objective waits for the scene to end.
+        RunFor(c.level == 4 ? 14.6 : 10.1);
         ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
         Hud()->ShowLevelCompleteDialogue();
         EXPECT_TRUE(Shown("HUD/LevelEnd/LevelCompleteDialog"));
