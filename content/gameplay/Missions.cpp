@@ -56,7 +56,7 @@ const Color kDestinationColour{1.f, 0.8f, 0.15f, 1.f};
 const Color kDangerColour{1.f, 0.25f, 0.2f, 1.f};
 
 // Where the carried person sits: across the robot's forearms, in front of its chest.
-const Vec3 kInHandAt{0.f, 0.32f, 1.05f};
+const Vec3 kInHandAt{0.f, 0.5f, 1.35f};
 
 GameObject* Node(const std::string& name, GameObject* parent, Vec3 world) {
     GameObject* o = GameObject::Create(name, parent);
@@ -553,8 +553,8 @@ MissionHud BuildMissionHud(GamePlayRefs& refs) {
 
     // What the PICK UP button is for, over it while it is offered.
     if (GameObject* pick = canvas->FindChild("PickUpButton")) {
-        eng::Image* tag = ui::Panel(pick, "Hint", {0.5f, 1.f}, {0.f, 70.f}, {460.f, 80.f}, c::kPanelSolid);
-        ui::Label(tag->gameObject(), "Text", "PRESS PICK UP (E)", {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 70.f}, 34,
+        eng::Image* tag = ui::Panel(pick, "Hint", {0.f, 0.5f}, {-220.f, 0.f}, {400.f, 80.f}, c::kPanelSolid);
+        ui::Label(tag->gameObject(), "Text", "PRESS PICK UP (E)", {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 70.f}, 32,
                   eng::TextAnchor::MiddleCenter, c::kGo, true);
     }
 
