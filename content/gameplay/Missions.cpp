@@ -410,12 +410,13 @@ void BuildInjured(Mission& m, const Reader& p, GameObject* hands, PersonSwitchin
                   PoseNamed(p, "pose", PersonPose::Lying), p.Point("position"), p.Get<float>("yaw", 0.f));
     if (!p.Get<bool>("active", true)) lying->SetActive(false);
     m.named["InjuredPerson"] = lying;
-    if (!hands) return;
-    GameObject* held =
-        AddPerson(hands, "Level" + std::to_string(m.level), look, PersonPose::Carried, Vec3(0.f), 0.f);
-    held->transform().localPosition = kInHandAt;
-    held->transform().localRotation = eng::Euler(0.f, 90.f, 0.f);
-    held->SetActive(false);
+    GameObject* held = nullptr;
+    if (hands) {
+        held = AddPerson(hands, "Level" + std::to_string(m.level), look, PersonPose::Carried, Vec3(0.f), 0.f);
+        held->transform().localPosition = kInHandAt;
+        held->transform().localRotation = eng::Euler(0.f, 90.f, 0.f);
+        held->SetActive(false);
+    }
     if (!switching) return;
     using Slot = eng::Ref<GameObject> PersonSwitchingHandler::*;
     static const std::map<int, std::pair<Slot, Slot>> table = {

@@ -352,7 +352,15 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
                     return false;
                 Until(0.5, [] { return false; });  // a moment to see it
                 if (!Press("GpUiManager.pickUpButtonPressed")) return false;
-                return Until(5, [] { return Button("GpUiManager.flyButtonPressed") != nullptr; });
+                if (!Until(5, [] { return Button("GpUiManager.flyButtonPressed") != nullptr; })) return false;
+                // The lying figure has gone and the same person is in the robot's arms.
+                const std::string n = std::to_string(GetParam().level);
+                GameObject* held =
+                    Robot() ? Robot()->FindChild("Model/Torso/PersonInHand/Level" + n) : nullptr;
+                EXPECT_TRUE(held && held->activeInHierarchy()) << "nobody in the robot's arms";
+                EXPECT_EQ(GameObject::Find("InjuredPerson" + n), nullptr)
+                    << "the lying figure is still there";
+                return true;
             }
             case Leg::Wait:
                 Still();

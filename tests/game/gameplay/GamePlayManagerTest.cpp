@@ -6,7 +6,9 @@
 #include "GameTest.h"
 #include "HubRig.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "game/camera/CutSceneCamera.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
 #include "game/hud/PauseHandler.h"
@@ -354,3 +356,20 @@ TEST_F(GamePlayManagerTest, MissingReferencesCostALogLineNotTheLevel) {
 }
 
 }  // namespace
+
+TEST_F(GamePlayManagerTest, TheObjectiveWaitsForTheOpeningSceneToEnd) {
+    rig_.Activate();
+    eng::GameObject* scene = eng::GameObject::Create("CutSceneCam");
+    scene->AddComponent<eng::Camera>()->depth = 5.f;
+    scene->AddComponent<CutSceneCamera>();
+    eng::GameObject* dialog = rig_.ui->hud->objectiveDialogue.get();
+    LevelHandler::SetLevelObjectiveText.Raise("Rescue the driver");
+    LevelHandler::SetLevelObjectiveText.Raise("Rescue the driver");  // the handler asks again
+    for (int i = 0; i < 30; ++i) eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_FALSE(dialog->activeSelf()) << "the scene is still playing";
+    scene->SetActive(false);
+    eng::Engine::Frame(1.0 / 60.0);
+    eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(dialog->activeSelf());
+    EXPECT_EQ(rig_.ui->objective->objectiveTextField->text, "Rescue the driver");
+}

@@ -1,10 +1,12 @@
-// The minimap's picture comes from the colliders below it, and its blips follow the world.
+// The minimap's picture comes from the colliders below it, and its blips and markers follow the world.
 #include "kits/minimap/Minimap.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "kits/minimap/MapMarker.h"
 #include "tests/kits/KitScene.h"
 
 namespace {
@@ -62,5 +64,42 @@ TEST(Minimap, BlipsFollowThePlayerAndTaggedObjectsInsideTheArea) {
     EXPECT_NEAR(at.x, 50.f, 1e-3);  // 70 m east of the centre is a quarter of the picture
     EXPECT_NEAR(at.y, 0.f, 1e-3);
     EXPECT_EQ(map->visibleBlips(), 2);  // the far one is off the map
+    kittest::Unload();
+}
+
+TEST(Minimap, MarkersShowWhereToGoInTheirColourHeldAtTheEdgeAndGoWithTheirObject) {
+    kits::Minimap* map = nullptr;
+    eng::GameObject* near = nullptr;
+    eng::GameObject* beyond = nullptr;
+    const eng::Color green{0.2f, 1.f, 0.3f, 1.f}, gold{1.f, 0.8f, 0.1f, 1.f};
+    kittest::Load([&] {
+        kittest::Ground();
+        eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+        canvas->AddComponent<eng::Canvas>();
+        eng::GameObject* panel = eng::GameObject::Create("Map", canvas);
+        panel->AddComponent<eng::RectTransform>()->sizeDelta = {224.f, 224.f};
+        map = panel->AddComponent<kits::Minimap>();
+        map->margin = 12.f;  // a 200 px picture of 280 m
+        near = eng::GameObject::Create("PickUp");
+        near->transform().localPosition = {0.f, 0.f, 70.f};
+        near->AddComponent<kits::MapMarker>()->color = green;
+        beyond = eng::GameObject::Create("FarField");
+        beyond->transform().localPosition = {0.f, 0.f, 560.f};  // four times beyond the northern edge
+        beyond->AddComponent<kits::MapMarker>()->color = gold;
+    });
+    kittest::RunFor(0.1f);
+    std::vector<const eng::GameObject*> blips = map->markerBlips();
+    ASSERT_EQ(blips.size(), 2u);
+    EXPECT_EQ(blips[0]->GetComponent<eng::Image>()->color, green);
+    EXPECT_NEAR(blips[0]->GetComponent<eng::RectTransform>()->anchoredPosition.y, 50.f, 1e-3);
+    EXPECT_EQ(blips[1]->GetComponent<eng::Image>()->color, gold);
+    EXPECT_NEAR(blips[1]->GetComponent<eng::RectTransform>()->anchoredPosition.y, 100.f, 1e-3);
+    EXPECT_NEAR(blips[1]->GetComponent<eng::RectTransform>()->anchoredPosition.x, 0.f, 1e-3);
+
+    near->SetActive(false);  // used: the point's marker object goes, and its blip with it
+    kittest::RunFor(0.1f);
+    blips = map->markerBlips();
+    ASSERT_EQ(blips.size(), 1u);
+    EXPECT_EQ(blips[0]->GetComponent<eng::Image>()->color, gold);
     kittest::Unload();
 }
