@@ -33,12 +33,14 @@ namespace {
 // to the pick-up point (driven on car levels, walked or flown otherwise) and from there to the
 // hospital.
 struct Leg {
-    enum Kind { Walk, Drive, Fly, Land, TakeOff, PickUp, Wait } kind;
+    enum Kind { Walk, Drive, Fly, Land, TakeOff, PickUp, Wait, Tap, Jet } kind;
     Vec3 to{0.f};
     float seconds = 0.f;
+    std::string button;  // Tap: the HUD button's label
 };
 
 struct StoryCase {
+    std::string name;
     int level;
     bool kills;
     std::vector<Leg> legs;
@@ -66,6 +68,13 @@ Leg PickUp() {
 Leg Rest(float s) {
     return {Leg::Wait, Vec3(0.f), s};
 }
+Leg TapWhenUp(const std::string& label) {
+    return {Leg::Tap, Vec3(0.f), 0.f, label};
+}
+// Flies the flying car towards the point until the landing zone there offers LAND HERE.
+Leg JetTo(float x, float y, float z) {
+    return {Leg::Jet, {x, y, z}};
+}
 
 // The way from a pick-up to the hospital's door: flown above the streets, clear of the walls, with a
 // stop on the ground on the long ways to fill the thrust again; down in the street before the door and
@@ -82,33 +91,42 @@ std::vector<Leg> ToHospital(std::vector<Leg> legs, std::vector<Vec3> over, int r
 }
 
 const StoryCase kCases[] = {
-    {0, true, {}, 90},
-    {1,
+    {"Level0", 0, true, {}, 90},
+    {"Level1",
+     1,
      false,
      // On foot all the way, round the wrecks.
      {Walk(-5, 0, -8), PickUp(), Walk(-6, 0, 3), Walk(57, 0, 3), Walk(57, 0, 57), Walk(92, 0, 57),
       Walk(92, 0.15f, 49)},
      120},
-    {2, false, ToHospital({Drive(2.5f, -60), Drive(2.5f, 57.5f), Drive(12, 57.5f), PickUp()}, {}), 120},
-    {3, true, {}, 90},
-    {4, false,
+    {"Level2", 2, false, ToHospital({Drive(2.5f, -60), Drive(2.5f, 57.5f), Drive(12, 57.5f), PickUp()}, {}),
+     120},
+    {"Level3", 3, true, {}, 90},
+    {"Level4", 4, false,
      ToHospital({Drive(2.5f, -60), Drive(2.5f, -57.5f), Drive(24, -57.5f), PickUp()},
                 {{60, 14, -62}, {60, 14, 0}, {60, 14, 61}}, 1),
      150},
-    {5, true, ToHospital({Walk(32.2f, 0.15f, 39.4f), PickUp()}, {{31.5f, 14, 61}}), 150},
-    {6, false,
+    {"Level5", 5, true, ToHospital({Walk(32.2f, 0.15f, 39.4f), PickUp()}, {{31.5f, 14, 61}}), 150},
+    {"Level6", 6, false,
      ToHospital({Drive(3, -100), Drive(9, -95), Walk(14, 0.15f, -93.8f), PickUp()},
                 {{2, 14, -94}, {2, 14, 0}, {2, 14, 61}}, 1),
      150},
-    {7, false,
+    {"Level7", 7, false,
      // Up the street and back to gain height clear of the walls, over the roof's edge; down the same way.
      ToHospital({TakeOff(), FlyTo(-90, 36, 62), FlyTo(-30, 66, 70), FlyTo(-30, 62, 88.2f), PickUp(), Rest(6)},
                 {{-30, 40, 61}}),
      150},
-    {9, false, ToHospital({Walk(17.8f, 0, 230), PickUp()}, {{60, 14, 121}, {60, 14, 61}}, 0), 150},
-    {10, true, {}, 120},
-    {11, true, ToHospital({Walk(64.9f, 0, -87.2f), PickUp()}, {{60, 14, -66}, {60, 14, 0}, {60, 14, 61}}, 1),
-     150},
+    {"Level9", 9, false, ToHospital({Walk(17.8f, 0, 230), PickUp()}, {{60, 14, 121}, {60, 14, 61}}, 0), 150},
+    // The way the objective tells it: the flying car to the landing zone by the worker, then on foot.
+    {"Level9ByFlyingCar", 9, false,
+     ToHospital({TapWhenUp("GpUiManager.SwitchJetModePressed"), TapWhenUp("GpUiManager.FlyingCarPressed"),
+                 JetTo(6, 30, 226), TapWhenUp("LandHereButton"),
+                 TapWhenUp("GpUiManager.SwitchRobotModePressed"), Walk(17.8f, 0, 230), PickUp()},
+                {{60, 14, 121}, {60, 14, 61}}, 0),
+     180},
+    {"Level10", 10, true, {}, 120},
+    {"Level11", 11, true,
+     ToHospital({Walk(64.9f, 0, -87.2f), PickUp()}, {{60, 14, -66}, {60, 14, 0}, {60, 14, 61}}, 1), 150},
 };
 
 void PrintTo(const StoryCase& c, std::ostream* os) {
@@ -129,7 +147,7 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
         const StoryCase& c = GetParam();
         eng::Engine::ResetForTests();
         eng::Input::Reset();
-        dir = fs::path(testing::TempDir()) / ("story-level-" + std::to_string(c.level));
+        dir = fs::path(testing::TempDir()) / ("story-" + c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         app::AppOptions options;
@@ -171,7 +189,9 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
     }
     static void Axis(const char* name, float v) { eng::Input::SetAxis(name, v); }
     static void Still() {
-        for (const char* a : {"Horizontal", "Vertical", "Horizontal_Touch", "Vertical_Touch"}) Axis(a, 0.f);
+        for (const char* a : {"Horizontal", "Vertical", "Horizontal_Touch", "Vertical_Touch",
+                              "PlaneHorizontal", "PlaneVertical"})
+            Axis(a, 0.f);
     }
     static float YawOf(Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
     static float Flat(Vec3 v) { return std::hypot(v.x, v.z); }
@@ -323,6 +343,24 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
         return false;
     }
 
+    // The flying car flies along its nose: turn it and pitch it towards the point.
+    static bool SteerJet(Vec3 to) {
+        GameObject* jet = nullptr;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Player"))
+            if (o->name != "Robot") jet = o;
+        if (!jet) return false;
+        Vec3 p = jet->transform().position(), f = jet->transform().forward();
+        Vec3 d = to - p;
+        float err = std::remainder(YawOf(d) - YawOf(f), 360.f);
+        float want = glm::degrees(std::atan2(d.y, Flat(d)));
+        float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f)));
+        float v = std::clamp(-(want - pitch) / 15.f, -1.f, 1.f);
+        if (std::abs(v) < 0.05f) v = v < 0.f ? -0.05f : 0.05f;  // off centre: the craft keeps its speed
+        Axis("PlaneHorizontal", std::clamp(err / 25.f, -1.f, 1.f));
+        Axis("PlaneVertical", v);
+        return false;
+    }
+
     bool Play(const Leg& leg, const std::string& completed) {
         // Arriving at the final spot ends the level wherever the leg would have stopped.
         if (Count(completed) > 0) return true;
@@ -362,6 +400,11 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
                     << "the lying figure is still there";
                 return true;
             }
+            case Leg::Tap:
+                Still();
+                return Until(20, [&] { return Press(leg.button); });
+            case Leg::Jet:
+                return Until(40, [&] { return Button("LandHereButton") != nullptr || SteerJet(leg.to); });
             case Leg::Wait:
                 Still();
                 Until(leg.seconds, [] { return false; });
@@ -397,8 +440,6 @@ TEST_P(StoryLevels, AreWonThroughThePlayersControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStoryLevel, StoryLevels, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<StoryCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+                         [](const testing::TestParamInfo<StoryCase>& info) { return info.param.name; });
 
 }  // namespace
