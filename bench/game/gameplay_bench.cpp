@@ -1,4 +1,4 @@
-// A running level and a reload of "GamePlay", on the real scene.
+// A running level, a mission level and a reload of "GamePlay", on the real scene.
 #include <benchmark/benchmark.h>
 
 #include "content/Scenes.h"
@@ -46,6 +46,17 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     eng::Engine::ResetForTests();
 }
 BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of a mission level from its opening on: the handler's scene with its cut-scene camera,
+// cars and people on their paths, fire and smoke, then the playable objects it leaves.
+void BM_MissionFrame(benchmark::State& state) {
+    FreshProcess();
+    StartLevel(static_cast<int>(state.range(0)));
+    while (eng::Time::timeD() < 6.0) eng::Engine::Frame(1.0 / 60.0);
+    for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(7)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 // Tearing "GamePlay" down and building it again, as restart does.
 void BM_GamePlayReload(benchmark::State& state) {
