@@ -242,15 +242,16 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
 }
 
 int AddTraffic(eng::GameObject* parent, const TrafficPlan& plan, const std::vector<Vec3>& spots,
-               int carsPerLoop) {
+               int carsPerLoop, int maxCars) {
     int made = 0;
     for (const TrafficLoop& loop : plan.loops) {
+        if (maxCars >= 0 && made >= maxCars) break;
         std::vector<Vec3> path = LanePath(loop, plan);
         if (!PathClearOf(path, spots, plan.clearance)) continue;
         size_t n = carsPerLoop > 0 ? static_cast<size_t>(carsPerLoop) : loop.cars.size();
         if (n == 0 || loop.cars.empty()) continue;
         float length = Length(path);
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && (maxCars < 0 || made < maxCars); ++i) {
             std::vector<Vec3> own = StartingAt(path, length * static_cast<float>(i) / static_cast<float>(n));
             AddTrafficCar(parent, loop.name + "Car" + std::to_string(i), loop.cars[i % loop.cars.size()], own,
                           0, loop.speed);

@@ -59,9 +59,10 @@ std::vector<eng::Vec3> MissionSpots(int level);
 Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleKind kind,
                       const std::vector<eng::Vec3>& path, size_t startIndex, float speed);
 // The cars of `plan`, keeping clear of `spots`; `carsPerLoop` > 0 overrides each loop's own list
-// (benchmarks: the same loops more densely filled). Returns the cars made.
+// and `maxCars` >= 0 stops after that many (benchmarks: the same loops more densely filled).
+// Returns the cars made.
 int AddTraffic(eng::GameObject* parent, const TrafficPlan& plan, const std::vector<eng::Vec3>& spots,
-               int carsPerLoop = 0);
+               int carsPerLoop = 0, int maxCars = -1);
 // The pedestrians of `plan`, keeping clear of `spots`. Returns the people made.
 int AddPedestrians(eng::GameObject* parent, const TrafficPlan& plan, const std::vector<eng::Vec3>& spots);
 
