@@ -1,5 +1,7 @@
 #include "content/gameplay/LevelData.h"
 
+#include "game/levels/LevelModel.h"
+
 namespace content {
 
 namespace {
@@ -13,7 +15,8 @@ eng::Vec3 ReadVec3(const DataFile& f, const nlohmann::json& v, const std::string
     return out;
 }
 
-ScenePoint ReadPoint(const DataFile& f, const nlohmann::json& j, const std::string& key, const std::string& where) {
+ScenePoint ReadPoint(const DataFile& f, const nlohmann::json& j, const std::string& key,
+                     const std::string& where) {
     const nlohmann::json& p = f.Object(j, key, where);
     std::string at = where + "." + key;
     if (!p.contains("position")) f.Fail(at + ".position", "missing");
@@ -21,6 +24,12 @@ ScenePoint ReadPoint(const DataFile& f, const nlohmann::json& j, const std::stri
     point.position = ReadVec3(f, p.at("position"), at + ".position");
     point.yaw = f.Field<float>(p, "yaw", at);
     return point;
+}
+
+template <class T>
+T Optional(const DataFile& f, const nlohmann::json& j, const std::string& key, const std::string& at,
+           T absent) {
+    return j.contains(key) ? f.Field<T>(j, key, at) : absent;
 }
 }  // namespace
 
@@ -33,7 +42,8 @@ std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
         LevelRecord r;
         r.level = file.Field<int>(j, "level", at);
         if (r.level != static_cast<int>(i))
-            file.Fail(at + ".level", "expected " + std::to_string(i) + " (records are listed in level order)");
+            file.Fail(at + ".level",
+                      "expected " + std::to_string(i) + " (records are listed in level order)");
         r.shooting = file.Field<bool>(j, "shooting", at);
         r.rescue = file.Field<bool>(j, "rescue", at);
         r.dual = file.Field<bool>(j, "dual", at);
@@ -47,12 +57,36 @@ std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
             for (size_t e = 0; e < enemies.size(); ++e)
                 r.enemies.push_back(ReadVec3(file, enemies[e], at + ".enemies[" + std::to_string(e) + "]"));
         }
+        if (j.contains("enemyKind")) r.enemyKind = file.Field<std::string>(j, "enemyKind", at);
         if (j.contains("finalSpot")) r.finalSpot = ReadVec3(file, j.at("finalSpot"), at + ".finalSpot");
+        r.car = Optional(file, j, "car", at, false);
+        r.battle = Optional(file, j, "battle", at, false);
+        r.timer = Optional(file, j, "timer", at, !r.battle);
+        r.flyingCar = Optional(file, j, "flyingCar", at, false);
+        r.landingZones = Optional(file, j, "landingZones", at, false);
+        r.clockRate = Optional(file, j, "clockRate", at, 1.f);
+        if (!(r.clockRate > 0.f)) file.Fail(at + ".clockRate", "expected a number above 0");
+        r.waveHeal = Optional(file, j, "waveHeal", at, 20);
+        if (r.waveHeal < 0) file.Fail(at + ".waveHeal", "expected 0 or more");
+        // Landing zones set down the flying car, so a level with them must offer it.
+        if (r.landingZones && !r.flyingCar) file.Fail(at + ".landingZones", "needs \"flyingCar\": true");
         out.push_back(std::move(r));
     }
     return out;
 }
 
-std::vector<LevelRecord> LoadLevelRecords() { return ReadLevelRecords(DataFile::Load("levels.json")); }
+std::vector<LevelRecord> LoadLevelRecords() {
+    return ReadLevelRecords(DataFile::Load("levels.json"));
+}
+
+void CopyLevelKinds(const LevelRecord& r, LevelModel& model) {
+    model.car = r.car;
+    model.battle = r.battle;
+    model.timer = r.timer;
+    model.flyingCar = r.flyingCar;
+    model.landingZones = r.landingZones;
+    model.clockRate = r.clockRate;
+    model.waveHeal = r.waveHeal;
+}
 
 }  // namespace content

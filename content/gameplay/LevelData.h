@@ -9,6 +9,8 @@
 #include "content/Data.h"
 #include "engine/core/Math.h"
 
+class LevelModel;
+
 namespace content {
 
 struct ScenePoint {
@@ -26,11 +28,23 @@ struct LevelRecord {
     ScenePoint pickUp;
     int killTarget = 0;
     std::vector<eng::Vec3> enemies;       // where the level's criminals stand
+    std::string enemyKind;                // when set, its enemies are robots of this battles.json kind
     std::optional<eng::Vec3> finalSpot;   // where a rescued person is delivered
+    // The level's kinds; a record without them is a story level on foot with a clock.
+    bool car = false;
+    bool battle = false;
+    bool timer = true;  // when absent: every level but a battle
+    bool flyingCar = false;
+    bool landingZones = false;
+    float clockRate = 1.f;
+    int waveHeal = 20;
 };
 
 // The records in level order; levels[i].level must be i, so a record is found by its index.
 std::vector<LevelRecord> ReadLevelRecords(const DataFile& file);
 std::vector<LevelRecord> LoadLevelRecords();  // content/data/levels.json
+
+// Hands a record's kinds to the level's model in the scene.
+void CopyLevelKinds(const LevelRecord& record, LevelModel& model);
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "game/gameplay/GamePlayManager.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -37,16 +39,13 @@
 #include "game/weapons/HomingMissile_Launcher.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/flight/DamageManager.h"
 #include "kits/flight/FlightSystem.h"
 #include "kits/minimap/Minimap.h"
 
 namespace {
 SoundManager* Sound() {
     return SoundManager::instance.get();
-}
-
-bool IsCarLevel(int level) {
-    return level == 2 || level == 4 || level == 6 || level == 8;
 }
 
 void SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
@@ -205,13 +204,19 @@ void GamePlayManager::Start() {
 
 eng::Routine GamePlayManager::ConversionButtonsHandler() {
     co_await eng::Seconds(12);
-    if (IsCarLevel(GameConstants::currentLevel)) {
+    const LevelKinds level = LevelHandler::CurrentKinds();
+    if (level.car) {
         SetShown(flyingConversionButtons, true);
         SetShown(playerCam, false);
         if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsActive();
     } else {
         SetShown(playerCam, true);
         SetShown(robocarConversionButtons, true);
+        // On foot the take-off button waits until the robot has turned into the car.
+        if (level.flyingCar) {
+            SetShown(flyingcarActiveButton, false);
+            SetShown(flyingConversionButtons, true);
+        }
     }
 }
 
@@ -277,7 +282,8 @@ void GamePlayManager::EnemyDied() {
 
 void GamePlayManager::EnemyKilled() {
     ++enemiesKilledSoFar;
-    if (GameConstants::currentLevel <= GameConstants::TotalLevels) {
+    const LevelKinds level = LevelHandler::CurrentKinds();
+    if (!level.battle) {
         StartRoutine(UpdateEnemyBar(0));
         // Dual levels also need the rescue; their final spot completes them.
         if (enemiesKilledSoFar == totalEnemiesToKill && currentLevelType != 3)
@@ -287,10 +293,10 @@ void GamePlayManager::EnemyKilled() {
     // Robot battles never end by kills: each finished wave heals the robot and the count restarts.
     if (enemiesKilledSoFar == totalEnemiesToKill) {
         enemiesKilledSoFar = 0;
-        if (auto* ext = Need(playerControllerExtension, "playerControllerExtension")) {
-            ext->AddHealth(10);
-            if (GameConstants::currentLevel != 17) ext->AddHealth(10);
-        }
+        // Healed in steps of 10, as the robot's health bar counts them.
+        if (auto* ext = Need(playerControllerExtension, "playerControllerExtension"))
+            for (int healed = 0; healed < level.waveHeal; healed += 10)
+                ext->AddHealth(std::min(10, level.waveHeal - healed));
     }
 }
 
@@ -320,6 +326,9 @@ void GamePlayManager::OnRestartPressed() {
 void GamePlayManager::OnPickingPosition() {
     GpUiManager* hud = Need(gpUiManager, "gpUiManager");
     if (hud) hud->ManagePickUp();
+    // The HUD has just taken the fly control away: a robot that flew in lands at the point, or it
+    // could neither land nor pick the person up.
+    if (HeroCtrl* ctrl = playerController.get(); ctrl && ctrl->PlayerState()) ctrl->StopFlying();
     PlacePlayerAt(pickingUpPosition.get());
     if (HeroCtrl* ctrl = Need(playerController, "playerController"))
         if (hud) hud->SetFlying(ctrl->PlayerState());
@@ -425,7 +434,11 @@ void GamePlayManager::ShowControls(eng::GameObject* dialogueReference) {
 void GamePlayManager::DamageEnemy(eng::GameObject* enemy, float damage) {
     if (!enemy) return;
     CharacterDamage* health = enemy->GetComponentInParent<CharacterDamage>();
-    if (!health) return;
+    if (!health) {
+        // Aircraft carry the flight kit's damage manager instead.
+        if (auto* craft = enemy->GetComponentInParent<kits::DamageManager>()) craft->ApplyDamage(damage, myPlayer.get());
+        return;
+    }
     health->ApplyDamage(damage, eng::Vec3(0.f), eng::Vec3(0.f), myPlayer.get(), true, false, nullptr, 0.f);
 }
 
@@ -599,6 +612,7 @@ eng::Routine GamePlayManager::RobotToCar() {
 
     co_await eng::Seconds(5);
     SetShown(robotButton, true);
+    if (LevelHandler::CurrentKinds().flyingCar) SetShown(flyingcarActiveButton, true);
     transforming_ = false;
 }
 
@@ -608,6 +622,7 @@ void GamePlayManager::ConverToRobot() {
 
 eng::Routine GamePlayManager::CarToRobot() {
     SetShown(robotButton, false);
+    if (LevelHandler::CurrentKinds().flyingCar) SetShown(flyingcarActiveButton, false);
     if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsHide();
     TakeLocalPose(Need(transferRobo, "transferRobo"), Need(groundCar, "groundCar"));
     SetShown(transferRobo, true);
@@ -635,6 +650,9 @@ void GamePlayManager::FlyingCarActive() {
 
 eng::Routine GamePlayManager::CarToFlyingCar() {
     SetShown(flyingcarActiveButton, false);
+    // Where the level also has the robot, it cannot be called up from the air.
+    const bool robotToo = !LevelHandler::CurrentKinds().car;
+    if (robotToo) SetShown(robotButton, false);
     eng::GameObject* model = Need(convertedcar, "convertedcar");
     if (eng::GameObject* car = Need(groundCar, "groundCar"); model && car) {
         model->transform().localPosition = car->transform().localPosition;
@@ -694,6 +712,7 @@ eng::Routine GamePlayManager::FlyingCarToCar() {
     co_await eng::Seconds(3);
     SetShown(flyingcarActiveButton, true);
     SetShown(flyingcarDeActiveButton, false);
+    if (!LevelHandler::CurrentKinds().car) SetShown(robotButton, true);
     transforming_ = false;
 }
 

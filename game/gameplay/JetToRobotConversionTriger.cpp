@@ -1,7 +1,7 @@
 #include "game/gameplay/JetToRobotConversionTriger.h"
 
 #include "engine/physics/Collider.h"
-#include "game/state/GameConstants.h"
+#include "game/levels/LevelHandler.h"
 #include "kits/flight/FlightSystem.h"
 
 namespace {
@@ -11,8 +11,8 @@ bool IsZone(eng::Collider& other) {
 }
 }  // namespace
 
-bool JetToRobotConversionTriger::ZonesWorkOn(int level) {
-    return level == 2 || level == 4 || level == 6 || level == 9;
+bool JetToRobotConversionTriger::ZonesWork() {
+    return LevelHandler::CurrentKinds().landingZones;
 }
 
 void JetToRobotConversionTriger::Start() {
@@ -24,14 +24,14 @@ void JetToRobotConversionTriger::SetSpeed(float speed) {
 }
 
 void JetToRobotConversionTriger::OnTriggerStay(eng::Collider& other) {
-    if (!ZonesWorkOn(GameConstants::currentLevel) || !IsZone(other)) return;
+    if (!ZonesWork() || !IsZone(other)) return;
     isCity = true;
     SetSpeed(5.f);
     if (eng::GameObject* b = groundcarbutton.get(); b && !b->activeSelf()) b->SetActive(true);
 }
 
 void JetToRobotConversionTriger::OnTriggerExit(eng::Collider& other) {
-    if (!ZonesWorkOn(GameConstants::currentLevel) || !IsZone(other)) return;
+    if (!ZonesWork() || !IsZone(other)) return;
     isCity = false;
     SetSpeed(20.f);
     if (eng::GameObject* b = groundcarbutton.get()) b->SetActive(false);

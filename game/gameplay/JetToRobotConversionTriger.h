@@ -1,7 +1,7 @@
 // The flying car's feeler for landing zones: while the craft's trigger volume touches a collider tagged
 // "conversion" the craft is slowed to a crawl and the landing button is offered; leaving the zone lets
-// the craft go again and takes the button away. Only the levels that have such zones (2, 4, 6 and 9)
-// react; elsewhere a zone is scenery.
+// the craft go again and takes the button away. Only the levels whose record has landing zones react;
+// elsewhere a zone is scenery.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -19,8 +19,8 @@ class JetToRobotConversionTriger : public eng::Behaviour {
     eng::Ref<eng::GameObject> groundcarbutton;
     bool isCity = false;  // inside a conversion zone
 
-    // Whether the zones work on this level.
-    static bool ZonesWorkOn(int level);
+    // Whether the zones work on the level being played.
+    static bool ZonesWork();
 
     void Start() override;
     void OnTriggerStay(eng::Collider& other) override;

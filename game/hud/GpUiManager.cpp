@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundManager.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
+#include "game/levels/LevelHandler.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstants.h"
@@ -38,8 +39,10 @@ void GpUiManager::SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
 
 void GpUiManager::OnEnable() {
     levelNumber = GameConstants::currentLevel;
-    // Battles late in the list run longer: their clock drains at half speed.
-    if (levelNumber > 13) timeDecreaseAmount /= 2.f;
+    const LevelKinds level = LevelHandler::CurrentKinds();
+    levelClock_ = level.timer;
+    // Some levels run longer: their clock drains slower.
+    timeDecreaseAmount *= level.clockRate;
     GameConstants::levelFailed = false;
     GameConstants::levelComplete = false;
     CustomAnalytics::logDesignEvent("StartedLevelNo" + std::to_string(levelNumber + 1));
@@ -265,7 +268,7 @@ void GpUiManager::Update() {
 
 void GpUiManager::UpdateTimer(float dt) {
     // Robot battles have no clock.
-    if (isGamePaused || levelNumber > GameConstants::TotalLevels) return;
+    if (isGamePaused || !levelClock_) return;
     eng::Image* timer = timerFiller.get();
     if (!timer) return;
     timer->SetFillAmount(timer->fillAmount() - timeDecreaseAmount * dt);

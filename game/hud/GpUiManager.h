@@ -146,4 +146,5 @@ class GpUiManager : public eng::Behaviour {
   private:
     eng::RoutineHandle fillNow_;
     std::vector<eng::RoutineHandle> fillSteps_;
+    bool levelClock_ = true;  // the level being played has a clock
 };

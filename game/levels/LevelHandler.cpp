@@ -1,11 +1,33 @@
 #include "game/levels/LevelHandler.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/state/GameConstants.h"
 
 LevelModel* LevelHandler::RecordOf(int level) const {
     if (level < 0 || level >= gameObject()->childCount()) return nullptr;
     return gameObject()->GetChild(level)->GetComponent<LevelModel>();
+}
+
+LevelModel* LevelHandler::RecordFor(int level) {
+    // The handler waits inactive until the level starts, and the landing zones ask every physics
+    // step, so the scene is searched once and the handler remembered until it is destroyed.
+    static eng::Ref<LevelHandler> found;
+    LevelHandler* handler = found.get();
+    if (!handler) {
+        eng::Scene* scene = eng::SceneManager::Current();
+        if (!scene) return nullptr;
+        for (const auto& root : scene->roots())
+            if ((handler = root->GetComponentInChildren<LevelHandler>(true))) break;
+        if (!handler) return nullptr;
+        found = handler;
+    }
+    return handler->RecordOf(level);
+}
+
+LevelKinds LevelHandler::CurrentKinds() {
+    const LevelModel* record = RecordFor(GameConstants::currentLevel);
+    return record ? record->kinds() : LevelKinds{};
 }
 
 void LevelHandler::OnEnable() {
@@ -41,7 +63,8 @@ eng::Routine LevelHandler::AddDelay() {
         if (isRescueLevel) SetLevelType.Raise(2);
         if (isDualLevel) SetLevelType.Raise(3);
     }
-    if (GameConstants::currentLevel <= GameConstants::TotalLevels) SetPickingPosition();
+    // Battles announce their targets wave by wave through their own handler.
+    if (LevelModel* record = levelModel.get(); record && !record->battle) SetPickingPosition();
 }
 
 void LevelHandler::SetPickingPosition() {

@@ -34,8 +34,15 @@ class LevelHandler : public eng::Behaviour {
 
     void OnEnable() override;
 
-  private:
+    // The record of `level` among this handler's children; null when it has none.
     LevelModel* RecordOf(int level) const;
+    // The record of `level` under the scene's level handler, active or not; null when there is none.
+    static LevelModel* RecordFor(int level);
+    // The kinds of the level being played (GameConstants::currentLevel); a level without a record
+    // plays as a plain story level on foot.
+    static LevelKinds CurrentKinds();
+
+  private:
     eng::Routine AddDelay();
     eng::Routine ObjectiveAfter(double seconds);
     eng::Routine StartGamePlay();

@@ -1,11 +1,12 @@
-// A game test on a fresh process with an empty current scene, plus game-time stepping and the events
-// read back from the trace.
+// A game test on a fresh process with a current scene that holds only the level records (their kinds),
+// plus game-time stepping and the events read back from the trace.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "LevelRecords.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 
@@ -13,7 +14,7 @@ class GameTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Load("fixture", [] {});
+        Load("fixture", [] { AddLevelRecords(); });
     }
 
     static constexpr double kDt = 1.0 / 60.0;

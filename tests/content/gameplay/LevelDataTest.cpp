@@ -36,6 +36,28 @@ TEST(LevelData, TheShippedFileHasAPlayableRecordForEveryLevel) {
     for (int car : {2, 4, 6, 8}) EXPECT_TRUE(levels[car].enemies.empty());
 }
 
+TEST(LevelData, TheShippedKindsOfEachLevel) {
+    std::vector<content::LevelRecord> levels = content::LoadLevelRecords();
+    auto levelsWhere = [&](auto has) {
+        std::vector<int> out;
+        for (const auto& r : levels)
+            if (has(r)) out.push_back(r.level);
+        return out;
+    };
+    using V = std::vector<int>;
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.car; }), (V{2, 4, 6, 8}));
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.battle; }), (V{12, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.timer; }), (V{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.flyingCar; }), (V{2, 4, 6, 8, 9}));
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.landingZones; }), (V{2, 4, 6, 9}));
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.clockRate == 0.5f; }), (V{14, 15, 16, 17}));
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.clockRate != 0.5f && r.clockRate != 1.f; }), V{});
+    EXPECT_EQ(levelsWhere([](auto& r) { return r.waveHeal != 20; }), V{17});
+    EXPECT_EQ(levels[17].waveHeal, 10);
+    // The story/battle split the level selection and the saved progress go by.
+    for (const auto& r : levels) EXPECT_EQ(r.battle, r.level > GameConstants::TotalLevels) << r.level;
+}
+
 std::string ErrorOf(const std::string& text) {
     try {
         ReadLevelRecords(DataFile::FromString("levels.json", text));
@@ -69,9 +91,35 @@ TEST(LevelData, BrokenRecordsNameTheFileAndTheField) {
          "levels.json: levels[0].pickUp.yaw: missing"},
         {R"({"levels": [{"level": 0, )" + good + R"(, "enemies": [[1, 2, "x"]]}]})",
          "levels.json: levels[0].enemies[0][2]: expected a number"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "car": 1}]})",
+         "levels.json: levels[0].car: expected true or false"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "clockRate": 0}]})",
+         "levels.json: levels[0].clockRate: expected a number above 0"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "waveHeal": -10}]})",
+         "levels.json: levels[0].waveHeal: expected 0 or more"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "landingZones": true}]})",
+         "levels.json: levels[0].landingZones: needs \"flyingCar\": true"},
         {R"({"levels": [)", "levels.json: not valid JSON"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text).substr(0, c.error.size()), c.error) << c.text;
+}
+
+TEST(LevelData, ARecordWithoutKindsIsAStoryLevelOnFootWithAClock) {
+    const std::string base =
+        R"({"levels": [{"level": 0, "shooting": true, "rescue": false, "dual": false, "objective": "go",
+           "start": {"position": [0, 0, 0], "yaw": 0}, "pickUp": {"position": [1, 0, 1], "yaw": 90},
+           "killTarget": 2)";
+    content::LevelRecord r = ReadLevelRecords(DataFile::FromString("levels.json", base + "}]}"))[0];
+    EXPECT_FALSE(r.car || r.battle || r.flyingCar || r.landingZones);
+    EXPECT_TRUE(r.timer);
+    EXPECT_EQ(r.clockRate, 1.f);
+    EXPECT_EQ(r.waveHeal, 20);
+    // A battle has no clock unless it says so.
+    r = ReadLevelRecords(DataFile::FromString("levels.json", base + R"(, "battle": true}]})"))[0];
+    EXPECT_FALSE(r.timer);
+    r = ReadLevelRecords(
+        DataFile::FromString("levels.json", base + R"(, "battle": true, "timer": true}]})"))[0];
+    EXPECT_TRUE(r.timer);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 struct RecordShape {
     bool shooting = false, rescue = false, dual = false;
     int count = 0;
+    bool battle = false;
 };
 
 class LevelHandlerTest : public GameTest {
@@ -32,6 +33,7 @@ class LevelHandlerTest : public GameTest {
                 m->isRescueLevel = shape.rescue;
                 m->isDualLevel = shape.dual;
                 m->criminalCount = shape.count;
+                m->battle = shape.battle;
             }
         }
         GameConstants::currentLevel = level;
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"no flag", 4, {false, false, false, 3}, {"SetStartPosition", "SetLevelObjectiveText"}},
         TimelineCase{"robot battle: no pick-up point, no kill target",
                      15,
-                     {true, false, true, 9},
+                     {true, false, true, 9, true},
                      {"SetLevelType(1)", "SetLevelType(3)", "ShowWeaponary", "SetStartPosition",
                       "SetLevelObjectiveText"}}));
 
