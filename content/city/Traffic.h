@@ -51,7 +51,8 @@ std::vector<eng::Vec3> WalkPath(const PedestrianWalk& walk, const TrafficPlan& p
 // (distances measured on the ground).
 bool PathClearOf(const std::vector<eng::Vec3>& path, const std::vector<eng::Vec3>& spots, float clearance);
 // Where level `level` stages its scenes and fights: its start, pick-up, final spot and enemies (a
-// car waiting among the robbers would stand in the line of fire).
+// car waiting among the robbers would stand in the line of fire), and its mission scene's person,
+// actors and their paths.
 std::vector<eng::Vec3> MissionSpots(int level);
 
 // A traffic car driving `path` from its point `startIndex`: a vehicle on a kinematic body following
