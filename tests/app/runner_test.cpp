@@ -1,5 +1,6 @@
 // The headless run end to end: time limit, summary, scripts and the store lock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,8 @@ class HeadlessRun : public ::testing::Test {
     void SetUp() override {
         eng::Engine::ResetForTests();
         dir_ = fs::path(testing::TempDir()) /
-               ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("runner-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         options_.headless = true;
