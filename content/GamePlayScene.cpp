@@ -23,6 +23,7 @@ void BuildGamePlay(eng::Scene& scene) {
     refs.gpUiManager = Root("HUD", false);
     refs.gpManager = Root("GamePlayManager", false);
     refs.character = Root("Character", false);
+    refs.tutorial = Root("Tutorial", false);
     refs.character->SetActive(true);  // its children are the set-ups, switched one by one
     for (int i = 0; i < 5; ++i) {
         eng::GameObject* setup = eng::GameObject::Create("Setup" + std::to_string(i), refs.character);
@@ -34,6 +35,7 @@ void BuildGamePlay(eng::Scene& scene) {
     BuildPlayer(refs);
     BuildGameplay(refs);
     BuildFrontEnd(refs);
+    BuildTutorial(refs);
 
     refs.entry = Root("GameManager", true);
     BuildEntry(refs);

@@ -28,6 +28,7 @@ struct GamePlayRefs {
     eng::GameObject* robotControls = nullptr;
     eng::GameObject* jetControls = nullptr;
     eng::GameObject* convertToJetButton = nullptr;
+    eng::GameObject* tutorial = nullptr;  // the guided tutorial's root
     eng::GameObject* entry = nullptr;  // holds the entry component; created last
 
     // Objects one area builds and another wires ("myPlayer", "playerCam", "groundCar", ...).
@@ -47,6 +48,7 @@ void BuildCity(GamePlayRefs& refs);      // environment
 void BuildPlayer(GamePlayRefs& refs);    // player set-ups under `character`, vehicles, player cameras
 void BuildGameplay(GamePlayRefs& refs);  // level handler, hub, HUD, player set-ups, cameras, NPCs
 void BuildFrontEnd(GamePlayRefs& refs);  // main menu, daily reward, level and robot selection
+void BuildTutorial(GamePlayRefs& refs);  // the guided tutorial under `tutorial`
 void BuildEntry(GamePlayRefs& refs);     // the root-selection component, wired to the roots above
 
 }  // namespace content

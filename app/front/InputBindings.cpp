@@ -5,9 +5,13 @@ namespace front {
 InputBindings InputBindings::Defaults() {
     InputBindings b;
     b.keyButtons = {
-        // The HUD's fire button spins the miniguns up on press and stops them on release.
-        {"f", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed"}},
-        {"space", {"GpUiManager.flyButtonPressed"}},
+        // The HUD's fire button spins the miniguns up on press and stops them on release; in the flying
+        // car it holds the car's guns.
+        {"f", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed", "FlightGun.Fire"}},
+        // The tutorial's FLY sits over the HUD's while it is shown; its completion panel goes on.
+        {"space",
+         {"TutorialHandler.FlyButtonClicked", "TutorialExit.ContinueClicked",
+          "GpUiManager.flyButtonPressed"}},
         {"r", {"GpUiManager.rocketFireButtonPressed"}},
         {"e", {"GpUiManager.pickUpButtonPressed"}},
         {"q", {"GpUiManager.equipWeaponButtonPressed"}},
@@ -16,9 +20,12 @@ InputBindings InputBindings::Defaults() {
         {"3", {"GpUiManager.FlyingCarPressed"}},
         {"left shift", {"GpUiManager.JetBoostPressed"}},
         // Escape is also the back key the menus read themselves; in a level it pauses and resumes.
-        {"escape", {"PauseHandler.ResumeClicked", "GpUiManager.ShowPauseDialogue"}},
+        {"escape",
+         {"PauseHandler.ResumeClicked", "GpUiManager.ShowPauseDialogue", "TutorialExit.SkipClicked"}},
         // Enter confirms the objective and moves on from a completed level.
-        {"return", {"ObjectiveDialogueHandler.OkButtonClicked", "LevelEndHandler.NextClicked"}},
+        {"return",
+         {"ObjectiveDialogueHandler.OkButtonClicked", "LevelEndHandler.NextClicked",
+          "TutorialExit.ContinueClicked"}},
     };
     b.gamepadKeys = {
         {"a", "space"},

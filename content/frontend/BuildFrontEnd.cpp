@@ -110,6 +110,9 @@ void BuildMenuCanvas(GameObject* root, MainMenuHandler* menu, float fadeStep) {
     TextButton(canvas, "AboutUsButton", "ABOUT US", At(1.f, 0.5f, -330.f, -250.f, 540.f, 130.f),
                art::Hex(0x8E5CF0), "MainMenuHandler.AboutUsClicked",
                On(menu, [](MainMenuHandler& m) { m.AboutUsClicked(); }), 54);
+    TextButton(canvas, "TutorialButton", "TUTORIAL", At(1.f, 0.5f, -330.f, -405.f, 540.f, 130.f),
+               art::Hex(0x00A7A7), "MainMenuHandler.TutorialClicked",
+               On(menu, [](MainMenuHandler& m) { m.TutorialClicked(); }), 54);
     Label(canvas, "Hint", "Back key: quit", Box{{0.f, 0.f}, {90.f, 50.f}, {600.f, 50.f}, {0.f, 0.f}},
           TextStyle{30, eng::Color(1.f, 1.f, 1.f, 0.6f), eng::TextAnchor::MiddleLeft, false, true});
     AddLoadingFade(canvas, fadeStep);

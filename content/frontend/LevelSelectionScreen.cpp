@@ -2,6 +2,7 @@
 // button), six robot-battle contracts on the page underneath, a back button and the coin counter.
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
+#include "content/tutorial/Tutorial.h"
 #include "game/frontend/LevelSelectionScript.h"
 #include "game/state/GameConstants.h"
 
@@ -137,6 +138,10 @@ LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettin
                colors::Info(), "LevelSelectionScript.backButtonPressed",
                On(screen, [](LevelSelectionScript& s) { s.backButtonPressed(); }));
     CoinPill(canvas, "Coins", At(1.f, 1.f, -230.f, -95.f, 340.f, 92.f));
+    TextButton(simple, "TutorialButton", "TUTORIAL", At(0.f, 0.f, 260.f, 185.f, 420.f, 110.f),
+               art::Hex(0x00A7A7), "LevelSelectionScript.TutorialClicked",
+               On(screen, [](LevelSelectionScript& s) { s.TutorialClicked(); }), 44);
+    BuildTutorialOffer(root, canvas);
     AddLoadingFade(canvas, settings.alphaDecreaseAmount);
 
     screen->levelCards = cards;

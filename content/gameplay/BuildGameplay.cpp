@@ -20,10 +20,16 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/AirBattle.h"
+#include "content/gameplay/Battles.h"
+#include "content/city/Traffic.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/gameplay/Missions.h"
+#include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
+#include "content/tutorial/Tutorial.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -98,34 +104,6 @@ GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint&
     return o;
 }
 
-// The person to carry and the spot to bring them to.
-void AddRescuePoints(GameObject* record, const LevelRecord& r) {
-    GameObject* pick = GameObject::Create("PickUpPoint", record);
-    pick->transform().SetPosition(r.pickUp.position);
-    auto* trigger = pick->AddComponent<eng::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {4.f, 3.f, 4.f};
-    auto* handler = pick->AddComponent<PickUpHandler>();
-    GameObject::Create("MapPoint", pick);
-    GameObject* figure = GameObject::Create("Person", pick);
-    static eng::MaterialPtr look = eng::Material::Create("person", {0.2f, 0.45f, 0.85f, 1.f});
-    figure->transform().localPosition = {1.2f, 0.3f, 0.f};
-    figure->AddComponent<eng::SkinnedMeshRenderer>(eng::Mesh::Capsule(0.3f, 1.6f), look);
-    handler->mapPoint = pick->GetChild(0);
-    if (r.finalSpot) {
-        GameObject* spot = GameObject::Create("FinalSpot", record);
-        spot->transform().SetPosition(*r.finalSpot);
-        auto* box = spot->AddComponent<eng::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {6.f, 3.f, 6.f};
-        spot->AddComponent<FinalSpotHandler>();
-        GameObject::Create("Marker", spot);
-        GameObject::Create("Figure", spot);
-        spot->SetActive(false);  // reachable only once the person is picked up
-        handler->finalSpot = spot;
-    }
-}
-
 void BuildLevels(GamePlayRefs& refs) {
     GameObject* root = refs.levelHandler;
     auto* handler = root->AddComponent<LevelHandler>();
@@ -143,8 +121,11 @@ void BuildLevels(GamePlayRefs& refs) {
         model->startPosition = Point(o, "StartPosition", r.start);
         model->pickingPosition = Point(o, "PickingPosition", r.pickUp);
         for (size_t i = 0; i < r.enemies.size(); ++i)
-            AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
-        if (r.rescue || r.dual) AddRescuePoints(o, r);
+            if (r.enemyKind.empty())
+                AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
+            else
+                AddBattleRobot(o, "Robot" + std::to_string(i), r.enemies[i], r.enemyKind, refs);
+        if (r.rescue || r.dual) AddRescueRoute(o, r);
     }
 }
 
@@ -405,6 +386,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     pad->horizontalAxis = "Horizontal_Touch";
     pad->verticalAxis = "Vertical_Touch";
     kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
+    AddCrosshair(out.robotControls);
 
     out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight,
                                      {-230.f, 230.f}, 230.f, c::kFire);
@@ -609,13 +591,18 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 }  // namespace
 
 void BuildGameplay(GamePlayRefs& refs) {
+    BuildTraffic(refs);  // first: the battle handler hides what it publishes
     ArmMiniguns(refs);
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
+    BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
+    BuildMissions(refs);  // the story missions' scenes, people and markers, on the built HUD
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;
+    BuildRockets(refs);
+    BuildAirBattle(refs);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/gameplay/Combat.h"
 
 #include "content/city/CityLayers.h"
+#include "content/gameplay/Rockets.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -333,6 +334,7 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     health->hitPoints = 600.f;
     health->initialHitPoints = 600.f;
     health->deadReplacement = refs.Named("deadCriminal");
+    AddRocketDamageArea(o, 1.6f, {0.f, 1.f, 0.f});
     return o;
 }
 

@@ -57,6 +57,7 @@ std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
             for (size_t e = 0; e < enemies.size(); ++e)
                 r.enemies.push_back(ReadVec3(file, enemies[e], at + ".enemies[" + std::to_string(e) + "]"));
         }
+        if (j.contains("enemyKind")) r.enemyKind = file.Field<std::string>(j, "enemyKind", at);
         if (j.contains("finalSpot")) r.finalSpot = ReadVec3(file, j.at("finalSpot"), at + ".finalSpot");
         r.car = Optional(file, j, "car", at, false);
         r.battle = Optional(file, j, "battle", at, false);

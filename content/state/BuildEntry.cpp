@@ -34,6 +34,7 @@ void BuildEntry(GamePlayRefs& refs) {
     gm->robotControls = refs.robotControls;
     gm->jetControls = refs.jetControls;
     gm->convertToJetButton = refs.convertToJetButton;
+    gm->tutorial = refs.tutorial;
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/frontend/SoundManager.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstants.h"
@@ -86,4 +87,9 @@ void LevelSelectionScript::BackToSimpleLevelsPressed() {
 void LevelSelectionScript::backButtonPressed() {
     SoundManager::instance->PlayButtonClickSound();
     eng::SceneManager::LoadScene("GamePlay");
+}
+
+void LevelSelectionScript::TutorialClicked() {
+    SoundManager::instance->PlayButtonClickSound();
+    TutorialOffer::LaunchTutorial();
 }

@@ -27,6 +27,8 @@ class LevelSelectionScript : public eng::Behaviour {
     void ContractsButtonDown();
     void BackToSimpleLevelsPressed();
     void backButtonPressed();
+    // Replays the guided tutorial.
+    void TutorialClicked();
 
   private:
     eng::Subscriptions subscriptions_;

@@ -4,6 +4,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/frontend/DailyRewardManager.h"
 #include "game/frontend/SoundManager.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/SaveKeys.h"
@@ -72,4 +73,9 @@ void MainMenuHandler::SettingsClicked() {
 void MainMenuHandler::AboutUsClicked() {
     SoundManager::instance->PlayButtonClickSound();
     aboutUsDialogue->SetActive(true);
+}
+
+void MainMenuHandler::TutorialClicked() {
+    SoundManager::instance->PlayButtonClickSound();
+    TutorialOffer::LaunchTutorial();
 }

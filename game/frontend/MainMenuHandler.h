@@ -28,6 +28,8 @@ class MainMenuHandler : public eng::Behaviour {
     void PlayButtonClicked();
     void SettingsClicked();
     void AboutUsClicked();
+    // Replays the guided tutorial.
+    void TutorialClicked();
     void ShowRateUsDialogue();
     eng::Routine EnableExitAd();
 

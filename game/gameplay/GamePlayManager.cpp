@@ -39,6 +39,7 @@
 #include "game/weapons/HomingMissile_Launcher.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/flight/DamageManager.h"
 #include "kits/flight/FlightSystem.h"
 #include "kits/minimap/Minimap.h"
 
@@ -325,6 +326,9 @@ void GamePlayManager::OnRestartPressed() {
 void GamePlayManager::OnPickingPosition() {
     GpUiManager* hud = Need(gpUiManager, "gpUiManager");
     if (hud) hud->ManagePickUp();
+    // The HUD has just taken the fly control away: a robot that flew in lands at the point, or it
+    // could neither land nor pick the person up.
+    if (HeroCtrl* ctrl = playerController.get(); ctrl && ctrl->PlayerState()) ctrl->StopFlying();
     PlacePlayerAt(pickingUpPosition.get());
     if (HeroCtrl* ctrl = Need(playerController, "playerController"))
         if (hud) hud->SetFlying(ctrl->PlayerState());
@@ -430,7 +434,11 @@ void GamePlayManager::ShowControls(eng::GameObject* dialogueReference) {
 void GamePlayManager::DamageEnemy(eng::GameObject* enemy, float damage) {
     if (!enemy) return;
     CharacterDamage* health = enemy->GetComponentInParent<CharacterDamage>();
-    if (!health) return;
+    if (!health) {
+        // Aircraft carry the flight kit's damage manager instead.
+        if (auto* craft = enemy->GetComponentInParent<kits::DamageManager>()) craft->ApplyDamage(damage, myPlayer.get());
+        return;
+    }
     health->ApplyDamage(damage, eng::Vec3(0.f), eng::Vec3(0.f), myPlayer.get(), true, false, nullptr, 0.f);
 }
 

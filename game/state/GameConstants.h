@@ -24,6 +24,8 @@ class GameConstants {
     static inline int64_t gameStartTime = 0;
     static inline TimeSpan difference{};
     static inline bool adjustTimer = false;
+    // Armed before a scene load to bring up the guided tutorial instead of a screen or a level.
+    static inline bool PlayTutorial = false;
 
     // The values of a fresh process launch (tests).
     static void ResetForTests() {
@@ -36,5 +38,6 @@ class GameConstants {
         gameStartTime = 0;
         difference = TimeSpan{};
         adjustTimer = false;
+        PlayTutorial = false;
     }
 };

@@ -12,6 +12,15 @@ void Activate(const eng::Ref<eng::GameObject>& obj) {
 }  // namespace
 
 void GameManager::Awake() {
+    // The tutorial's flag is taken first and always cleared, so that a later reload that does not arm
+    // it again cannot land in the tutorial. Level selection and the main menu still win over it.
+    bool tutorialAsked = GameConstants::PlayTutorial;
+    GameConstants::PlayTutorial = false;
+    if (tutorialAsked && tutorial && !GameConstants::TakeToSs && !GameConstants::takeToMm) {
+        SetTutorial();
+        return;
+    }
+
     if (GameConstants::TakeToSs) {
         SetLevelSelection();
     } else if (!GameConstants::PlayLevel || GameConstants::takeToMm) {
@@ -56,6 +65,22 @@ void GameManager::SetGame() {
     Activate(gpManager);
     character->GetChild(4)->SetActive(true);
     StartRoutine(CutsceneControls());
+}
+
+void GameManager::SetTutorial() {
+    // As with a level: a later reload that does not arm a flag again ends on the main menu.
+    GameConstants::PlayLevel = false;
+    // The robot set-up: the tutorial teaches walking and flying on foot, never in the car.
+    GameConstants::currentLevel = 0;
+    Activate(Environment);
+    Activate(mainCam);
+    Activate(gpUiManager);
+    Activate(gpManager);
+    character->GetChild(4)->SetActive(true);
+    // No opening cutscene: the stick and the buttons are there from the start.
+    Activate(robotControls);
+    jetControls->SetActive(false);
+    Activate(tutorial);
 }
 
 eng::Routine GameManager::CutsceneControls() {

@@ -21,6 +21,8 @@ class GameManager : public eng::Behaviour {
     eng::Ref<eng::GameObject> robotControls;
     eng::Ref<eng::GameObject> jetControls;
     eng::Ref<eng::GameObject> convertToJetButton;
+    // The tutorial's own root (its guide, walk points and screens).
+    eng::Ref<eng::GameObject> tutorial;
 
     // Root selection.
     void Awake() override;
@@ -28,6 +30,9 @@ class GameManager : public eng::Behaviour {
     void SetLevelSelection();
     void SetMm();
     void SetGame();
+    // The tutorial in the city: the player, camera, HUD and hub as a level has them, but no level
+    // record, no pedestrians and no clock.
+    void SetTutorial();
     // Reveals the robot's conversion button and controls once the opening cutscene is over.
     eng::Routine CutsceneControls();
 };

@@ -29,6 +29,10 @@ class SaveKeys {
     // Other.
     static constexpr const char* playingForTheFirstTime = "playingForTheFirstTime";
     static constexpr const char* Tutorial_Done = "Tutorial_Done";
+    // 1 once the player answered the tutorial's offer on level selection (played it or declined).
+    static constexpr const char* TutorialOffered = "TutorialOffered";
+    // 1 once the tutorial has been played to its end; it is not offered again then.
+    static constexpr const char* TutorialFinished = "TutorialFinished";
     // Daily-reward clock (strings; see DailyClock).
     static constexpr const char* sysString = "sysString";
     static constexpr const char* differnce = "differnce";
@@ -57,6 +61,8 @@ class SaveKeys {
             {ConsentValue, 0},
             {playingForTheFirstTime, 0},
             {Tutorial_Done, 0},
+            {TutorialOffered, 0},
+            {TutorialFinished, 0},
         };
         return keys;
     }

@@ -1,5 +1,7 @@
 #include "game/weapons/LauncherMechanics_Handler.h"
 
+#include "game/frontend/SoundManager.h"
+
 void LauncherMechanics_Handler::rocketLauncher_Clicked() {
     if (SetRocketButton.HasSubscribers()) SetRocketButton.Raise(false);
     StartRoutine(Rearm());
@@ -12,6 +14,7 @@ eng::Routine LauncherMechanics_Handler::Rearm() {
 }
 
 eng::Routine LauncherMechanics_Handler::Launch() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->SetRocketFiredSound(true);
     co_await eng::NextFrame();
     eng::GameObject* templ = rocket.get();
     eng::GameObject* spawnPoint = rocketSpawn_Point.get();

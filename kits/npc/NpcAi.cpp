@@ -121,15 +121,30 @@ void NpcAi::Update() {
     if (distance < 1e-3f) return;
     const eng::Vec3 heading = toTarget / distance;
 
-    eng::Vec3 move(0.f);
+    eng::Vec3 move(0.f), strafe(0.f);
     if (distance > shootDistance) {
         move = SteerAround(heading);
         SetState(State::Chase);
     } else {
         SetState(State::Attack);
+        if (strafeSpeed > 0.f) {
+            const double now = eng::Time::timeD();
+            if (now >= strafeUntil_) {
+                strafeSide_ = -strafeSide_;
+                strafeUntil_ = now + strafeSwitch;
+            }
+            // A sidestep goes straight across the line of fire or not at all: blocked, it turns back.
+            strafe = eng::Vec3(heading.z, 0.f, -heading.x) * strafeSide_;
+            const eng::Vec3 chest = me + eng::Vec3(0.f, probeHeight, 0.f);
+            if (eng::Physics::Raycast(chest, strafe, probeLength, obstacleMask)) {
+                strafe = eng::Vec3(0.f);
+                strafeSide_ = -strafeSide_;
+                strafeUntil_ = now + strafeSwitch;
+            }
+        }
     }
 
-    // Turn to face where it walks, or the target while it stands and shoots.
+    // Turn to face where it walks, or the target while it stands and shoots (sidestepping too).
     const eng::Vec3 face = glm::length(move) > 0.f ? move : heading;
     const float wantedYaw = glm::degrees(std::atan2(face.x, face.z));
     const float yaw = transform().eulerAngles().y;
@@ -138,8 +153,9 @@ void NpcAi::Update() {
     delta = std::clamp(delta, -step, step);
     transform().SetEulerAngles({0.f, yaw + delta, 0.f});
 
-    if (glm::length(move) == 0.f) return;
-    eng::Vec3 next = me + move * walkSpeed * dt;
+    const eng::Vec3 velocity = glm::length(move) > 0.f ? move * walkSpeed : strafe * strafeSpeed;
+    if (glm::length(velocity) == 0.f) return;
+    eng::Vec3 next = me + velocity * dt;
     if (snapToGround) {
         eng::RaycastHit ground;
         if (eng::Physics::Raycast(next + eng::Vec3(0.f, 1.f, 0.f), eng::Vec3(0.f, -1.f, 0.f), ground, 2.5f,

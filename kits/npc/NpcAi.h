@@ -35,6 +35,9 @@ class NpcAi : public eng::Behaviour {
     float probeHeight = 0.9f;    // chest height of the probe, above the feet
     int obstacleMask = ~0;       // what the probe and the ground snap treat as solid
     bool snapToGround = true;
+    // While it shoots it sidesteps at this speed, changing side every strafeSwitch seconds; 0 stands.
+    float strafeSpeed = 0.f;
+    float strafeSwitch = 2.5f;
 
     // Set by the damage component: hit by the target while unaware.
     bool alerted = false;
@@ -67,6 +70,8 @@ class NpcAi : public eng::Behaviour {
 
     State state_ = State::Idle;
     bool stopped_ = false;
+    float strafeSide_ = 1.f;
+    double strafeUntil_ = -1.0;
 };
 
 }  // namespace kits

@@ -239,19 +239,19 @@ TEST_F(GamePlaySceneTest, ACutSceneCameraTakesTheControlsAwayAndGivesThemBack) {
 }
 
 TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
-    StartLevel(5, 1);
+    StartLevel(3, 1);
     RunFor(10.1);
     ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
 
     ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
     EXPECT_TRUE(Shown("HUD/PauseDialog"));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);
-    EXPECT_FALSE(Shown("LevelHandler/Level5/Criminal0"));  // enemies hide under the dialog
+    EXPECT_FALSE(Shown("LevelHandler/Level3/Criminal0"));  // enemies hide under the dialog
     ASSERT_TRUE(Press("PauseHandler.ResumeClicked"));
     EXPECT_FALSE(Shown("HUD/PauseDialog"));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_FALSE(Hud()->isGamePaused);
-    EXPECT_TRUE(Shown("LevelHandler/Level5/Criminal0"));
+    EXPECT_TRUE(Shown("LevelHandler/Level3/Criminal0"));
 
     // Restart: the same level, from the beginning.
     ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
@@ -260,8 +260,8 @@ TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
     eng::Engine::Frame(1.0 / 60.0);
     EXPECT_TRUE(Shown("HUD"));
     EXPECT_FALSE(Shown("HUD/Loading"));
-    EXPECT_FALSE(Shown("LevelHandler/Level5"));
-    EXPECT_EQ(GameConstants::currentLevel, 5);
+    EXPECT_FALSE(Shown("LevelHandler/Level3"));
+    EXPECT_EQ(GameConstants::currentLevel, 3);
     EXPECT_TRUE(Hud()->isGamePaused);
 
     // Home: the main menu.

@@ -1,0 +1,319 @@
+#include "content/gameplay/Rockets.h"
+
+#include <cmath>
+
+#include "content/city/CityLayers.h"
+#include "content/city/Geometry.h"
+#include "content/services/ClipSynth.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/weapons/AimMarker.h"
+#include "game/weapons/BlastFlash.h"
+#include "game/weapons/HomingMissile_Launcher.h"
+#include "game/weapons/LauncherMechanics_Handler.h"
+#include "game/weapons/RocketDamage_AreaHandler.h"
+
+namespace content {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Quat;
+using eng::Vec3;
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec3 at = Vec3(0.f),
+                 Quat rot = Quat(1, 0, 0, 0)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().localPosition = at;
+    o->transform().localRotation = rot;
+    return o;
+}
+
+GameObject* Inactive(GameObject* o) {
+    o->SetActive(false);
+    return o;
+}
+
+eng::TexturePtr Puff() {
+    static const eng::TexturePtr t = [] {
+        const int n = 32;
+        auto tex = geo::MakeTexture("RocketPuff", n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+                float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+                geo::SetPixel(*tex, x, y, Color(1.f, 1.f, 1.f, a * a));
+            }
+        return tex;
+    }();
+    return t;
+}
+
+eng::MaterialPtr Glow() {
+    static eng::MaterialPtr m = [] {
+        auto mat = eng::Material::Create("RocketGlow");
+        mat->mainTexture = Puff();
+        mat->transparent = true;
+        mat->unlit = true;
+        mat->renderQueue = 3000;
+        return mat;
+    }();
+    return m;
+}
+
+eng::ParticleSystem* Particles(GameObject* o) {
+    auto* p = o->AddComponent<eng::ParticleSystem>();
+    p->material = Glow();
+    p->simulationSpace = eng::ParticleSystem::Space::World;
+    p->colorOverLifetime.enabled = true;
+    p->sizeOverLifetime.enabled = true;
+    return p;
+}
+
+eng::ParticleSystem* Burst(GameObject* o, int count) {
+    auto* p = Particles(o);
+    p->loop = false;
+    p->duration = 0.5f;
+    p->emission.rateOverTime = 0.f;
+    p->emission.bursts.push_back({0.f, count, 1, 0.01f});
+    p->shape.type = eng::ParticleSystem::ShapeType::Sphere;
+    return p;
+}
+
+// A slim white missile with a red nose and four fins, nose along +Z.
+eng::MeshPtr MissileMesh() {
+    static const eng::MeshPtr m = [] {
+        eng::MeshBuilder b;
+        const Quat alongZ = eng::Euler(90.f, 0.f, 0.f);
+        b.Add(*eng::Mesh::Cylinder(0.14f, 1.3f, 10), Vec3(0.f), alongZ, Vec3(1.f),
+              Color(0.92f, 0.93f, 0.95f, 1.f));
+        b.Add(*eng::Mesh::Cone(0.14f, 0.36f, 10), Vec3(0.f, 0.f, 0.83f), alongZ, Vec3(1.f),
+              Color(0.85f, 0.12f, 0.1f, 1.f));
+        b.Add(*eng::Mesh::Cylinder(0.15f, 0.12f, 10), Vec3(0.f, 0.f, -0.55f), alongZ, Vec3(1.f),
+              Color(0.2f, 0.2f, 0.22f, 1.f));
+        for (int k = 0; k < 4; ++k)
+            b.Add(*eng::Mesh::Box({0.03f, 0.26f, 0.32f}),
+                  eng::Euler(0.f, 0.f, 45.f + 90.f * k) * Vec3(0.f, 0.2f, -0.45f),
+                  eng::Euler(0.f, 0.f, 45.f + 90.f * k), Vec3(1.f), Color(0.85f, 0.12f, 0.1f, 1.f));
+        return b.Build("HomingMissile");
+    }();
+    return m;
+}
+
+eng::MaterialPtr Painted() {
+    static eng::MaterialPtr m = [] {
+        auto mat = eng::Material::Create("MissilePaint", Color::White());
+        mat->metallic = 0.3f;
+        mat->smoothness = 0.6f;
+        return mat;
+    }();
+    return m;
+}
+
+// Four corner brackets in a square a unit across, for the aim marker.
+eng::MeshPtr ReticleMesh() {
+    static const eng::MeshPtr m = [] {
+        eng::MeshBuilder b;
+        const Color c(1.f, 0.25f, 0.15f, 1.f);
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f}) {
+                b.Add(*eng::Mesh::Box({0.32f, 0.06f, 0.02f}), Vec3(sx * 0.34f, sy * 0.5f, 0.f),
+                      Quat(1, 0, 0, 0), Vec3(1.f), c);
+                b.Add(*eng::Mesh::Box({0.06f, 0.32f, 0.02f}), Vec3(sx * 0.5f, sy * 0.34f, 0.f),
+                      Quat(1, 0, 0, 0), Vec3(1.f), c);
+            }
+        b.Add(*eng::Mesh::Box({0.08f, 0.08f, 0.02f}), Vec3(0.f), Quat(1, 0, 0, 0), Vec3(1.f), c);
+        return b.Build("AimReticle");
+    }();
+    return m;
+}
+
+GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
+    GameObject* m = Inactive(Node("HomingMissile", holder));
+    m->tag = "Rocket";
+    m->layer = kMissileLayer;
+    m->AddComponent<eng::MeshRenderer>(MissileMesh(), Painted());
+    m->AddComponent<eng::SphereCollider>()->radius = 0.35f;
+    auto* body = m->AddComponent<eng::Rigidbody>();
+    body->mass = 5.f;
+    body->useGravity = false;
+    body->freezeRotation = true;
+    auto* missile = m->AddComponent<HomingMissile_Launcher>();
+    missile->explosion = explosion;
+    missile->velocity = 1.f;  // 60 m/s at 60 frames a second
+    auto* boom = m->AddComponent<eng::AudioSource>();
+    boom->SetClip(ClipSynth::Get("blastSound"));
+    boom->SetVolume(0.9f);
+
+    // The flame and its smoke are the first child: they go out at the impact.
+    GameObject* exhaust = Node("Exhaust", m, {0.f, 0.f, -0.65f}, eng::Euler(0.f, 180.f, 0.f));
+    auto* flame = Particles(exhaust);
+    flame->shape.angle = 6.f;
+    flame->shape.radius = 0.05f;
+    flame->startSpeed = {6.f, 9.f};
+    flame->startLifetime = {0.06f, 0.12f};
+    flame->startSize = {0.35f, 0.5f};
+    flame->startColor =
+        eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.5f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f));
+    flame->colorOverLifetime.end = Color(1.f, 0.3f, 0.05f, 0.f);
+    flame->emission.rateOverTime = 90.f;
+    flame->maxParticles = 40;
+    GameObject* smoke = Node("Smoke", exhaust);
+    auto* puff = Particles(smoke);
+    puff->shape.angle = 10.f;
+    puff->shape.radius = 0.1f;
+    puff->startSpeed = {0.5f, 1.5f};
+    puff->startLifetime = {0.8f, 1.3f};
+    puff->startSize = {0.5f, 0.8f};
+    puff->startColor = eng::ParticleSystem::ColorRange(Color(0.85f, 0.85f, 0.85f, 0.55f));
+    puff->colorOverLifetime.end = Color(0.7f, 0.7f, 0.7f, 0.f);
+    puff->sizeOverLifetime.start = 0.6f;
+    puff->sizeOverLifetime.end = 2.6f;
+    puff->emission.rateOverTime = 45.f;
+    puff->maxParticles = 80;
+
+    // The white ribbon stays on the casing, so it fades out in the air after the burst.
+    auto* trail = m->AddComponent<eng::TrailRenderer>();
+    trail->sharedMaterials = {Glow()};
+    trail->time = 1.1f;
+    trail->minVertexDistance = 0.6f;
+    trail->startWidth = 0.45f;
+    trail->endWidth = 0.05f;
+    trail->startColor = Color(0.95f, 0.95f, 0.95f, 0.8f);
+    trail->endColor = Color(0.8f, 0.8f, 0.8f, 0.f);
+    return m;
+}
+
+GameObject* AimMarkerObject(GameObject* parent) {
+    GameObject* o = Node("RocketTarget", parent);
+    o->tag = "Target";
+    auto* marker = o->AddComponent<AimMarker>();
+    marker->reticleSize = 0.09f;
+    marker->sightMask = Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer);
+    GameObject* reticle = Inactive(Node("Reticle", o));
+    static eng::MaterialPtr look = [] {
+        auto mat = eng::Material::Create("AimReticle", Color::White());
+        mat->unlit = true;
+        mat->transparent = true;
+        mat->renderQueue = 3100;
+        return mat;
+    }();
+    auto* r = reticle->AddComponent<eng::MeshRenderer>(ReticleMesh(), look);
+    r->castShadows = false;
+    marker->reticle = reticle;
+    return o;
+}
+
+// Plain stopping volumes: a ceiling over the map and walls beyond the fields.
+void StoppingVolumes(GameObject* parent) {
+    GameObject* root = Node("RocketStops", parent);
+    struct Slab {
+        Vec3 at, size;
+    };
+    const Slab slabs[] = {{{0.f, 230.f, 0.f}, {900.f, 20.f, 900.f}},
+                          {{440.f, 100.f, 0.f}, {20.f, 280.f, 900.f}},
+                          {{-440.f, 100.f, 0.f}, {20.f, 280.f, 900.f}},
+                          {{0.f, 100.f, 440.f}, {900.f, 280.f, 20.f}},
+                          {{0.f, 100.f, -440.f}, {900.f, 280.f, 20.f}}};
+    int i = 0;
+    for (const Slab& s : slabs) {
+        GameObject* o = Node("Stop" + std::to_string(i++), root, s.at);
+        o->layer = 2;
+        auto* box = o->AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        box->size = s.size;
+        o->AddComponent<RocketDamage_AreaHandler>()->isEnemy = false;
+    }
+}
+
+}  // namespace
+
+GameObject* MakeExplosionTemplate(GameObject* holder, const std::string& name, float scale, bool withSound) {
+    GameObject* e = Inactive(Node(name, holder));
+    auto* fire = Burst(e, 40);
+    fire->shape.radius = 0.4f * scale;
+    fire->startSpeed = {3.f * scale, 8.f * scale};
+    fire->startLifetime = {0.35f, 0.7f};
+    fire->startSize = {1.6f * scale, 3.f * scale};
+    fire->startColor =
+        eng::ParticleSystem::ColorRange(Color(1.f, 0.85f, 0.4f, 1.f), Color(1.f, 0.5f, 0.12f, 1.f));
+    fire->colorOverLifetime.end = Color(0.6f, 0.15f, 0.05f, 0.f);
+    fire->sizeOverLifetime.start = 0.7f;
+    fire->sizeOverLifetime.end = 1.8f;
+
+    auto* smoke = Burst(Node("Smoke", e), 26);
+    smoke->shape.radius = 0.8f * scale;
+    smoke->startSpeed = {0.8f * scale, 2.5f * scale};
+    smoke->startLifetime = {1.8f, 3.2f};
+    smoke->startSize = {2.f * scale, 3.2f * scale};
+    smoke->startColor =
+        eng::ParticleSystem::ColorRange(Color(0.22f, 0.21f, 0.2f, 0.7f), Color(0.35f, 0.34f, 0.33f, 0.6f));
+    smoke->colorOverLifetime.end = Color(0.4f, 0.4f, 0.4f, 0.f);
+    smoke->sizeOverLifetime.start = 0.6f;
+    smoke->sizeOverLifetime.end = 2.4f;
+    smoke->gravityModifier = -0.03f;
+
+    auto* debris = Burst(Node("Debris", e), 24);
+    debris->shape.radius = 0.2f * scale;
+    debris->startSpeed = {7.f * scale, 15.f * scale};
+    debris->startLifetime = {0.9f, 1.6f};
+    debris->startSize = {0.12f * scale, 0.3f * scale};
+    debris->startColor =
+        eng::ParticleSystem::ColorRange(Color(0.12f, 0.1f, 0.08f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f));
+    debris->colorOverLifetime.end = Color(0.1f, 0.1f, 0.1f, 0.6f);
+    debris->sizeOverLifetime.end = 0.7f;
+    debris->gravityModifier = 1.4f;
+
+    GameObject* flashObject = Node("Flash", e, {0.f, 1.f, 0.f});
+    auto* light = flashObject->AddComponent<eng::Light>();
+    light->type = eng::Light::Type::Point;
+    light->color = Color(1.f, 0.62f, 0.28f, 1.f);
+    light->intensity = 5.f;
+    light->range = 22.f * scale;
+    auto* blast = e->AddComponent<BlastFlash>();
+    blast->flash = light;
+    blast->shakeReach = 55.f * scale;
+
+    if (withSound) {
+        auto* bang = e->AddComponent<eng::AudioSource>();
+        bang->SetClip(ClipSynth::Get("blastSound"));
+        bang->SetVolume(0.9f);
+        bang->playOnAwake = true;
+    }
+    return e;
+}
+
+GameObject* AddRocketDamageArea(GameObject* enemy, float radius, Vec3 centre) {
+    GameObject* area = Node("RocketDamageArea", enemy, centre);
+    area->layer = 2;
+    auto* sphere = area->AddComponent<eng::SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = radius;
+    area->AddComponent<RocketDamage_AreaHandler>()->isEnemy = true;
+    return area;
+}
+
+void BuildRockets(GamePlayRefs& refs) {
+    eng::Physics::IgnoreLayerCollision(kMissileLayer, kPlayerLayer);
+    eng::Physics::IgnoreLayerCollision(kMissileLayer, kMissileLayer);
+    GameObject* holder = Node("RocketTemplates", refs.gpManager);
+    GameObject* explosion = MakeExplosionTemplate(holder, "RocketExplosion", 1.5f, false);
+    GameObject* missile = MissileTemplate(holder, explosion);
+    refs.named["rocketExplosion"] = explosion;
+    if (GameObject* pod = refs.Named("rocketLauncher"))
+        if (auto* launcher = pod->GetComponent<LauncherMechanics_Handler>()) launcher->rocket = missile;
+    AimMarkerObject(refs.gpManager);
+    StoppingVolumes(refs.gpManager);
+}
+
+}  // namespace content

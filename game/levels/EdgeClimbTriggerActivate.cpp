@@ -1,0 +1,7 @@
+#include "game/levels/EdgeClimbTriggerActivate.h"
+
+#include "engine/physics/BoxCollider.h"
+
+void EdgeClimbTriggerActivate::OnTriggerEnter(eng::Collider&) {
+    triggerToActivate->SetEnabled(true);
+}
