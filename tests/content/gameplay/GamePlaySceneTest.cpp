@@ -118,7 +118,9 @@ TEST_F(GamePlaySceneTest, ACarLevelStartsTheCarAtItsStartPointTakesOffFliesAndLa
                             glm::vec2(start.x, start.z)),
               0.5f);
 
-    RunFor(7.0);  // 12 s in: the take-off button
+    // The take-off button comes up 12 s in, but takes presses only once the ambulance's opening scene
+    // has handed the view back (about 14 s in).
+    RunFor(9.5);
     ASSERT_TRUE(Press("GpUiManager.FlyingCarPressed"));
     RunFor(2.6);
     ASSERT_TRUE(Shown(rig + "JetParent/Jet"));
