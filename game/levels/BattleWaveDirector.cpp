@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundManager.h"
 #include "game/levels/CharacterDamage.h"
+#include "game/levels/LevelModel.h"
 #include "game/levels/RobotBattleHandler.h"
 #include "game/state/GameConstants.h"
 
@@ -67,7 +68,11 @@ void BattleWaveDirector::Update() {
     eng::Log::Info("Battle: wave " + std::to_string(watchedWave_) + " cleared");
     ShowLabels();
     if (announceCo_) StopRoutine(announceCo_);
-    announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_) + " CLEARED"));
+    // The hub repairs the robot for the wave; the announcement says by how much.
+    std::string cleared = "WAVE " + std::to_string(watchedWave_) + " CLEARED";
+    if (auto* level = gameObject()->GetComponentInParent<LevelModel>(); level && level->waveHeal > 0)
+        cleared += "   +" + std::to_string(level->waveHeal) + " ARMOUR";
+    announceCo_ = StartRoutine(Announce(cleared));
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClaimRewardSound();
     StartRoutine(NextWave());
 }
