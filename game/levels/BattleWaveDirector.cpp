@@ -58,7 +58,7 @@ void BattleWaveDirector::Update() {
         watchedWave_ = b->wavesSpawned;
         waiting_ = false;
         if (announceCo_) StopRoutine(announceCo_);
-        announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_)));
+        announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_), ""));
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayDialogueBoxSound();
     }
     ShowLabels();
@@ -69,10 +69,10 @@ void BattleWaveDirector::Update() {
     ShowLabels();
     if (announceCo_) StopRoutine(announceCo_);
     // The hub repairs the robot for the wave; the announcement says by how much.
-    std::string cleared = "WAVE " + std::to_string(watchedWave_) + " CLEARED";
+    std::string repaired;
     if (auto* level = gameObject()->GetComponentInParent<LevelModel>(); level && level->waveHeal > 0)
-        cleared += "   +" + std::to_string(level->waveHeal) + " ARMOUR";
-    announceCo_ = StartRoutine(Announce(cleared));
+        repaired = "+" + std::to_string(level->waveHeal) + " ARMOUR REPAIRED";
+    announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_) + " CLEARED", repaired));
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClaimRewardSound();
     StartRoutine(NextWave());
 }
@@ -88,8 +88,9 @@ eng::Routine BattleWaveDirector::NextWave() {
     b->ManageEnemies();
 }
 
-eng::Routine BattleWaveDirector::Announce(std::string text) {
+eng::Routine BattleWaveDirector::Announce(std::string text, std::string note) {
     SetText(announcementText, text);
+    SetText(announcementNote, note);
     if (eng::GameObject* o = announcement.get()) o->SetActive(true);
     co_await eng::Seconds(announceFor);
     if (eng::GameObject* o = announcement.get()) o->SetActive(false);
