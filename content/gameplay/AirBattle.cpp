@@ -379,6 +379,8 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
                                       {4.6f, 1.2f, 5.4f}, bigBlast);
     auto* health = jet->AddComponent<FlyingCarDamage>();
     health->HP = d.carHitPoints;
+    // Scraping a wall should hurt, not end the level at once.
+    health->crashDamage = 2.5f;
     health->HitSound = HitClips();
     health->Effect = wreck;
     health->onDead = jet->AddComponent<PlayerDead>();

@@ -198,6 +198,7 @@ GameObject* AimMarkerObject(GameObject* parent) {
     GameObject* o = Node("RocketTarget", parent);
     o->tag = "Target";
     auto* marker = o->AddComponent<AimMarker>();
+    marker->reticleSize = 0.09f;
     marker->sightMask = Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer);
     GameObject* reticle = Inactive(Node("Reticle", o));
     static eng::MaterialPtr look = [] {
@@ -306,7 +307,7 @@ void BuildRockets(GamePlayRefs& refs) {
     eng::Physics::IgnoreLayerCollision(kMissileLayer, kPlayerLayer);
     eng::Physics::IgnoreLayerCollision(kMissileLayer, kMissileLayer);
     GameObject* holder = Node("RocketTemplates", refs.gpManager);
-    GameObject* explosion = MakeExplosionTemplate(holder, "RocketExplosion", 1.f, false);
+    GameObject* explosion = MakeExplosionTemplate(holder, "RocketExplosion", 1.5f, false);
     GameObject* missile = MissileTemplate(holder, explosion);
     refs.named["rocketExplosion"] = explosion;
     if (GameObject* pod = refs.Named("rocketLauncher"))

@@ -1,0 +1,152 @@
+// The aircraft's side of the kill count: which deaths of an enemy aircraft the hub counts, and the
+// spawner that keeps aircraft in the air.
+#include <gmock/gmock.h>
+
+#include "GameTest.h"
+#include "HubRig.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/levels/EnemyDead.h"
+#include "game/levels/Spawner.h"
+#include "kits/flight/DamageManager.h"
+#include "kits/flight/FlightPlayerControl.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+class AircraftTest : public GameTest {
+  protected:
+    HubRig rig;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        GameConstants::currentLevel = 8;
+        rig.Build();
+        rig.Activate();
+        rig.hub->totalEnemiesToKill = 5;
+    }
+
+    static kits::DamageManager* Aircraft(const std::string& name, Vec3 at, float hp = 30.f) {
+        GameObject* o = GameObject::Create(name);
+        o->tag = "Enemy";
+        o->transform().SetPosition(at);
+        o->AddComponent<eng::BoxCollider>()->size = {4.f, 1.f, 4.f};
+        auto* body = o->AddComponent<eng::Rigidbody>();
+        body->useGravity = false;
+        auto* health = o->AddComponent<kits::DamageManager>();
+        health->HP = hp;
+        health->onDead = o->AddComponent<EnemyDead>();
+        return health;
+    }
+    static GameObject* PlayerCraft() {
+        GameObject* o = GameObject::Create("FlyingCar");
+        o->AddComponent<kits::FlightPlayerControl>();
+        return o;
+    }
+    static int YesLines(const eng::TraceCapture& trace) {
+        int n = 0;
+        for (const auto& j : trace.OfKind("log"))
+            if (j.value("line", "") == "Yes") ++n;
+        return n;
+    }
+};
+
+TEST_F(AircraftTest, OnlyTheFlyingCarOrWhatCarriesItCountsAKill) {
+    struct Case {
+        const char* who;
+        std::function<GameObject*()> killer;
+        int kills;
+    };
+    const Case cases[] = {
+        {"the player's flying car", [] { return PlayerCraft(); }, 1},
+        {"the rig holding the flying car",
+         [] {
+             GameObject* rig = GameObject::Create("Rig");
+             PlayerCraft()->SetParent(rig);
+             return rig;
+         },
+         1},
+        {"scenery", [] { return GameObject::Create("Tower"); }, 0},
+        {"another enemy aircraft",
+         [] {
+             return Aircraft("Wingman", {0.f, 90.f, 0.f})->gameObject();
+         },
+         0},
+        {"nobody", [] { return static_cast<GameObject*>(nullptr); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        eng::TraceCapture trace;
+        rig.hub->enemiesKilledSoFar = 0;
+        kits::DamageManager* plane = Aircraft("Fighter", {0.f, 50.f, 0.f});
+        GameObject* killer = c.killer();
+        plane->ApplyDamage(20.f, killer);
+        EXPECT_EQ(rig.hub->enemiesKilledSoFar, 0) << "still flying";
+        // The fatal hit, and a second one in the same frame that must not count it twice.
+        plane->ApplyDamage(20.f, killer);
+        plane->ApplyDamage(20.f, killer);
+        EXPECT_TRUE(plane->dead());
+        EXPECT_EQ(rig.hub->enemiesKilledSoFar, c.kills);
+        EXPECT_EQ(YesLines(trace), c.kills);
+        eng::Ref<GameObject> gone(plane->gameObject());
+        Frames(1);
+        EXPECT_FALSE(gone.get()) << "the aircraft is removed";
+    }
+}
+
+TEST_F(AircraftTest, CrashingIntoABuildingDestroysTheAircraftWithoutAKill) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({0.f, 50.f, 8.f});
+    wall->AddComponent<eng::BoxCollider>()->size = {20.f, 20.f, 1.f};
+    kits::DamageManager* plane = Aircraft("Fighter", {0.f, 50.f, 0.f}, 40.f);
+    plane->GetComponent<eng::Rigidbody>()->SetVelocity({0.f, 0.f, 25.f});
+    eng::Ref<GameObject> ref(plane->gameObject());
+    RunFor(1.0);
+    EXPECT_FALSE(ref.get());
+    EXPECT_EQ(rig.hub->enemiesKilledSoFar, 0);
+}
+
+TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount) {
+    GameObject* templ = GameObject::Create("Balloon");
+    templ->tag = "Enemy";
+    templ->transform().localScale = Vec3(2.f, 3.f, 4.f);
+    templ->SetActive(false);
+    GameObject* at = GameObject::Create("Spawner");
+    at->transform().SetPosition({10.f, 5.f, -10.f});
+    auto* spawner = at->AddComponent<Spawner>();
+    spawner->Objectman = templ;
+    spawner->timeSpawnMax = 0;
+    spawner->enemyCount = 3;
+    spawner->radiun = 4;
+
+    auto alive = [] { return GameObject::FindGameObjectsWithTag("Enemy").size(); };
+    std::vector<int> spawnFrames;
+    for (int frame = 1; frame <= 60; ++frame) {
+        size_t before = alive();
+        Frames(1);
+        if (alive() > before) spawnFrames.push_back(frame);
+    }
+    EXPECT_THAT(spawnFrames, testing::ElementsAre(10, 20, 30)) << "three copies, ten frames apart, then none";
+    for (GameObject* copy : GameObject::FindGameObjectsWithTag("Enemy")) {
+        Vec3 p = copy->transform().position(), s = copy->transform().localScale;
+        EXPECT_FLOAT_EQ(p.y, 25.f);
+        EXPECT_GE(p.x, 6.f);
+        EXPECT_LT(p.x, 14.f);
+        EXPECT_GE(s.x, 5.f);
+        EXPECT_LE(s.x, 19.f);
+        EXPECT_EQ(s.y, 2.f);
+        EXPECT_EQ(s.z, 2.f);
+        EXPECT_EQ(copy->transform().rotation(), eng::Quat(1.f, 0.f, 0.f, 0.f));
+    }
+    // One shot down (removed at the end of the frame): the counter has long passed ten frames, so
+    // the gap is filled in the next one.
+    eng::Destroy(GameObject::FindGameObjectsWithTag("Enemy")[0]);
+    Frames(1);
+    EXPECT_EQ(alive(), 2u);
+    Frames(1);
+    EXPECT_EQ(alive(), 3u);
+}
+
+}  // namespace
