@@ -116,8 +116,9 @@ class DrivenRun : public ::testing::Test {
   protected:
     fs::path Play(int level, double seconds) {
         eng::Engine::ResetForTests();
+        // Other checkouts may run the same test at the same time: a directory of this process's own.
         dir_ = fs::path(testing::TempDir()) /
-               ("driven-" + std::to_string(getpid()) + "-" + std::to_string(level));
+               ("driven-" + std::to_string(level) + "-" + std::to_string(static_cast<long>(getpid())));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         app::AppOptions options;

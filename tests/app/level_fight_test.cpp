@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 TEST(LevelFight, TheHeistGangFallsAndTheLevelIsComplete) {
     eng::Engine::ResetForTests();
-    // One folder per process: other checkouts may run this test at the same time.
-    const fs::path dir = fs::path(testing::TempDir()) / ("level-fight-" + std::to_string(getpid()));
+    // Other checkouts may run the same test at the same time: a directory of this process's own.
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("level-fight-" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // The level's opening decides when the objective and the robot's controls come up.
