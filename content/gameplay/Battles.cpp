@@ -7,6 +7,7 @@
 
 #include "content/city/CityLayers.h"
 #include "content/gameplay/HudWidgets.h"
+#include "content/gameplay/Rockets.h"
 #include "content/player/PlayerModels.h"
 #include "content/services/ClipSynth.h"
 #include "engine/anim/Animator.h"
@@ -461,6 +462,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     health->initialHitPoints = kind.hitPoints;
     health->deadReplacement = parts.wreck;
     health->dieSound = ClipSynth::Get("blastSound");
+    AddRocketDamageArea(o, 1.6f * kind.size, capsule->center);
     return o;
 }
 

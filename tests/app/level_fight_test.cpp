@@ -1,6 +1,7 @@
 // A story level fought to its end headless: the gang of level 3 falls to the miniguns and the kill
 // count completes the level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(LevelFight, TheHeistGangFallsAndTheLevelIsComplete) {
     eng::Engine::ResetForTests();
-    const fs::path dir = fs::path(testing::TempDir()) / "level-fight";
+    // Other checkouts on this machine run the same tests at the same time: a directory of our own.
+    const fs::path dir = fs::path(testing::TempDir()) / ("level-fight-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "fight.script") << "at 0.5 click ConsentScript.YesClicked\n"
