@@ -16,13 +16,15 @@ void RegisterScenes() {
 }
 
 // The built-in demo: a first launch from the splash through consent, the welcome bonus, level
-// selection and the guided first robot purchase into level 0, then a minute of play (walk, turn,
+// selection (declining the tutorial) and the guided first robot purchase into level 0, then a minute of play (walk, turn,
 // fire, fly, pause and resume). Times are seconds of real time since start.
 std::string DemoScript() {
     return R"(# First launch: consent, the welcome bonus, into level selection.
 at 0.6 click ConsentScript.YesClicked
 at 2.0 click welcomebonus.Onclaim
 at 4.0 click MainMenuHandler.PlayButtonClicked
+# A newcomer is offered the tutorial; the demo goes straight to the missions.
+at 4.6 click TutorialOffer.NotNowClicked
 # Level 0, then robot selection with its guided first purchase.
 at 6.0 click LevelCard0
 at 8.0 click BuyButton

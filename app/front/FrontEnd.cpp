@@ -73,6 +73,10 @@ FrontEnd::~FrontEnd() {
     window_.reset();
 }
 
+const SceneStats& FrontEnd::sceneStats() const {
+    return impl_->scene.stats();
+}
+
 int FrontEnd::frameWidth() const {
     return config_.offscreen ? impl_->offscreen.width() : window_->pixelWidth();
 }

@@ -10,6 +10,7 @@
 #include "app/front/AppSettings.h"
 #include "app/front/GlWindow.h"
 #include "app/front/InputMapper.h"
+#include "app/front/SceneRenderer.h"
 
 namespace front {
 
@@ -63,6 +64,8 @@ class FrontEnd {
 
     int frameWidth() const;
     int frameHeight() const;
+    // What the last frame drew of the scene.
+    const SceneStats& sceneStats() const;
     GlWindow& window() { return *window_; }
 
   private:

@@ -591,6 +591,20 @@ void SceneRenderer::Render(int width, int height) {
         return;
     }
 
+    // A camera that fills the screen and clears it hides every camera drawn before it (a cut-scene
+    // camera over the player's), so those cost nothing.
+    for (size_t i = cameras.size(); i-- > 1;) {
+        const eng::Camera* c = cameras[i];
+        const bool clears = c->clearFlags == eng::Camera::ClearFlags::Skybox ||
+                            c->clearFlags == eng::Camera::ClearFlags::SolidColor;
+        const bool full = c->rect.x <= 0.f && c->rect.y <= 0.f && c->rect.x + c->rect.width >= 1.f &&
+                          c->rect.y + c->rect.height >= 1.f;
+        if (clears && full) {
+            cameras.erase(cameras.begin(), cameras.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+
     // Drop the GPU copies of meshes and textures nobody holds any more, now and then.
     if (d.frame % 120 == 0) {
         std::erase_if(d.meshes, [](auto& kv) { return kv.second.source.expired(); });
@@ -609,6 +623,7 @@ void SceneRenderer::Render(int width, int height) {
         int vx = static_cast<int>(cam->rect.x * width), vy = static_cast<int>(cam->rect.y * height);
         int vw = static_cast<int>(cam->rect.width * width), vh = static_cast<int>(cam->rect.height * height);
         if (vw <= 0 || vh <= 0) continue;
+        ++stats_.cameras;
         Mat4 view = cam->worldToCameraMatrix();
         Mat4 proj = cam->projectionMatrix();
         Mat4 viewProj = proj * view;

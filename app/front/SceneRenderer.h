@@ -12,6 +12,7 @@ struct SceneStats {
     int drawCalls = 0;
     int meshInstances = 0;
     int particles = 0;
+    int cameras = 0;  // cameras drawn; one hidden under a later full-screen camera is not
 };
 
 class SceneRenderer {

@@ -462,7 +462,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     health->initialHitPoints = kind.hitPoints;
     health->deadReplacement = parts.wreck;
     health->dieSound = ClipSynth::Get("blastSound");
-    AddRocketDamageArea(o, 1.6f * kind.size, capsule->center);
+    AddRocketDamageArea(o, 1.5f * kind.size, capsule->center);  // the player's rocket blasts
     return o;
 }
 
@@ -483,7 +483,7 @@ GameObject* BuildCutScene(GameObject* record, RobotBattleHandler* handler, const
     cam->AddComponent<CutSceneCamera>()->lookAt = focus;
     auto* path = cam->AddComponent<kits::PathMover>();
     const float seconds = b.group2At + b.cutSceneLength;
-    constexpr float kRadius = 58.f, kHeight = 6.f, kSweep = 100.f;
+    constexpr float kRadius = 66.f, kHeight = 7.f, kSweep = 100.f;
     for (int k = 0; k <= 8; ++k) {
         const float a = glm::radians(200.f + kSweep * static_cast<float>(k) / 8.f);
         path->points.push_back(centre + Vec3(std::sin(a) * kRadius, kHeight - 0.2f * static_cast<float>(k),
@@ -695,6 +695,10 @@ GameObject* AddBattleRobot(GameObject* parent, const std::string& name, Vec3 fee
     const KindParts parts = MakeKindParts(holder, *kind);
     GameObject* robot = BuildRobot(parent, name, *kind, parts, refs);
     robot->transform().SetPosition(feet);
+    // Guarding a place in the city, it waits until the robot comes near, as the criminals do.
+    auto* ai = robot->GetComponent<kits::NpcAi>();
+    ai->sightRange = 36.f;
+    ai->loseRange = 80.f;
     return robot;
 }
 

@@ -22,9 +22,11 @@
 #include "content/GamePlayScene.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
+#include "content/city/Traffic.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
+#include "content/gameplay/Missions.h"
 #include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
 #include "content/tutorial/Tutorial.h"
@@ -41,6 +43,7 @@
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/gameplay/JetToRobotConversionTriger.h"
+#include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
@@ -101,34 +104,6 @@ GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint&
     return o;
 }
 
-// The person to carry and the spot to bring them to.
-void AddRescuePoints(GameObject* record, const LevelRecord& r) {
-    GameObject* pick = GameObject::Create("PickUpPoint", record);
-    pick->transform().SetPosition(r.pickUp.position);
-    auto* trigger = pick->AddComponent<eng::BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = {4.f, 3.f, 4.f};
-    auto* handler = pick->AddComponent<PickUpHandler>();
-    GameObject::Create("MapPoint", pick);
-    GameObject* figure = GameObject::Create("Person", pick);
-    static eng::MaterialPtr look = eng::Material::Create("person", {0.2f, 0.45f, 0.85f, 1.f});
-    figure->transform().localPosition = {1.2f, 0.3f, 0.f};
-    figure->AddComponent<eng::SkinnedMeshRenderer>(eng::Mesh::Capsule(0.3f, 1.6f), look);
-    handler->mapPoint = pick->GetChild(0);
-    if (r.finalSpot) {
-        GameObject* spot = GameObject::Create("FinalSpot", record);
-        spot->transform().SetPosition(*r.finalSpot);
-        auto* box = spot->AddComponent<eng::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {6.f, 3.f, 6.f};
-        spot->AddComponent<FinalSpotHandler>();
-        GameObject::Create("Marker", spot);
-        GameObject::Create("Figure", spot);
-        spot->SetActive(false);  // reachable only once the person is picked up
-        handler->finalSpot = spot;
-    }
-}
-
 void BuildLevels(GamePlayRefs& refs) {
     GameObject* root = refs.levelHandler;
     auto* handler = root->AddComponent<LevelHandler>();
@@ -150,7 +125,7 @@ void BuildLevels(GamePlayRefs& refs) {
                 AddArmedCriminal(o, "Criminal" + std::to_string(i), r.enemies[i], refs);
             else
                 AddBattleRobot(o, "Robot" + std::to_string(i), r.enemies[i], r.enemyKind, refs);
-        if (r.rescue || r.dual) AddRescuePoints(o, r);
+        if (r.rescue || r.dual) AddRescueRoute(o, r);
     }
 }
 
@@ -540,6 +515,9 @@ Hud BuildHud(GamePlayRefs& refs) {
               eng::TextAnchor::MiddleCenter, c::kText, true);
     loading->SetActive(false);
     hud->dummyLoading = loading;
+    CutSceneHud::AddTo(canvas,
+                       {out.robotControls, out.drivoControls, out.jetControls, out.robocarConversionButtons,
+                        out.flyingConversionButtons, pick->gameObject()});
     return out;
 }
 
@@ -613,11 +591,13 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
 }  // namespace
 
 void BuildGameplay(GamePlayRefs& refs) {
+    BuildTraffic(refs);  // first: the battle handler hides what it publishes
     ArmMiniguns(refs);
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
     BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
+    BuildMissions(refs);  // the story missions' scenes, people and markers, on the built HUD
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;

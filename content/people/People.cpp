@@ -391,7 +391,9 @@ const eng::AnimatorControllerPtr& WalkerController() {
         const Clips& clips = AllClips();
         auto ctrl = eng::AnimatorController::Create("person");
         ctrl->AddParameter("Walk", Type::Bool).AddParameter("Stumble", Type::Bool);
-        ctrl->AddState("Idle", clips.idle).AddState("Walk", clips.walk).AddState("Stumble", clips.stumble, 1.f, false);
+        ctrl->AddState("Idle", clips.idle)
+            .AddState("Walk", clips.walk)
+            .AddState("Stumble", clips.stumble, 1.f, false);
         ctrl->defaultState = "Idle";
         ctrl->AddTransition("*", "Stumble", {{"Stumble", Mode::If}});
         ctrl->AddTransition("Idle", "Walk", {{"Walk", Mode::If}, {"Stumble", Mode::IfNot}});
@@ -467,6 +469,31 @@ PersonLook DriverLook() {
     PersonLook l{Rgb(0.9f, 0.72f, 0.58f), Rgb(0.3f, 0.2f, 0.1f), Rgb(0.3f, 0.45f, 0.75f),
                  Rgb(0.18f, 0.2f, 0.26f)};
     return l;
+}
+
+PersonLook CriminalLook() {
+    PersonLook l{Rgb(0.06f, 0.06f, 0.07f), Rgb(0.05f, 0.05f, 0.05f), Rgb(0.16f, 0.16f, 0.18f),
+                 Rgb(0.14f, 0.2f, 0.32f)};
+    l.accent = Rgb(0.75f, 0.1f, 0.08f);
+    l.stripes = true;
+    return l;
+}
+
+void ArmPerson(GameObject* person) {
+    GameObject* hand = person ? person->FindChild("Body/Hips/Torso/ArmR/ForearmR") : nullptr;
+    if (!hand) return;
+    static const eng::MeshPtr rifle = [] {
+        eng::MeshBuilder b;  // held by the grip, along +z
+        const Quat id(1, 0, 0, 0);
+        const Color steel(0.22f, 0.22f, 0.24f, 1.f), stock(0.08f, 0.08f, 0.08f, 1.f);
+        b.Add(*BoxM({0.06f, 0.1f, 0.5f}), Vec3(0.f, 0.f, 0.15f), id, Vec3(1.f), steel);
+        b.Add(*BoxM({0.035f, 0.035f, 0.28f}), Vec3(0.f, 0.02f, 0.52f), id, Vec3(1.f), steel);
+        b.Add(*BoxM({0.05f, 0.14f, 0.06f}), Vec3(0.f, -0.1f, 0.1f), id, Vec3(1.f), stock);
+        return b.Build("PersonRifle");
+    }();
+    static const eng::MaterialPtr look = eng::Material::Create("personRifle", Color::White());
+    GameObject* gun = Node("Rifle", hand, {0.f, -0.29f, 0.04f});
+    gun->AddComponent<eng::SkinnedMeshRenderer>(rifle, look);
 }
 
 GameObject* AddPerson(GameObject* parent, const std::string& name, const PersonLook& look, PersonPose pose,

@@ -30,6 +30,8 @@ PersonLook ParamedicLook();
 PersonLook WorkerLook();
 PersonLook GuardLook();
 PersonLook DriverLook();
+// Hoodie and jeans with a black balaclava, like the armed criminals the robot fights.
+PersonLook CriminalLook();
 
 // A person with its root at `feet` facing `yawDeg` (0 faces +z). Lying and carried people have the
 // root at the hips instead. The figure's parts are under "Body" ("Body/Hips/Torso/Head", ".../ArmL",
@@ -42,5 +44,8 @@ PersonLook DriverLook();
 // A lying person also has a dark red patch under the body and a bandage round the head.
 eng::GameObject* AddPerson(eng::GameObject* parent, const std::string& name, const PersonLook& look,
                            PersonPose pose, eng::Vec3 feet, float yawDeg);
+
+// Puts a rifle in the person's right hand (criminals, officers).
+void ArmPerson(eng::GameObject* person);
 
 }  // namespace content

@@ -27,6 +27,7 @@
 #include "content/GamePlayScene.h"
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
+#include "content/gameplay/Missions.h"
 #include "content/player/PlayerAssets.h"
 #include "content/player/PlayerModels.h"
 #include "engine/anim/Animation.h"
@@ -344,6 +345,8 @@ const RobotAnimation& Animations() {
             pickUp->AddEulerKey(kLegL, t, {-20.f * bend, 0, 0});
             pickUp->AddEulerKey(kLegR, t, {-20.f * bend, 0, 0});
         }
+        // The arms close on the person: the lying figure goes and the robot holds them.
+        pickUp->AddEvent(0.8f, "SwitchPersonInHand", [](GameObject& robot) { HandOverPerson(robot); });
         // The person is in the robot's arms at the end of the clip.
         pickUp->AddEvent(1.35f, "pickupAnimHandler", [](GameObject& robot) {
             if (auto* ext = robot.GetComponent<HeroControllerExtension>()) {

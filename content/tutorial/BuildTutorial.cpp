@@ -5,8 +5,10 @@
 //                            tutorial's FLY button over the HUD's, the pointer to the HUD's FLY, the
 //                            map with the beacon's dot, and the fade image
 //   Tutorial/FirstPoint      the ring to walk to (a TutorialWalkPoint)
-//   Tutorial/Beacon          the final point, tagged "Target" for the map; switched on by the guide
-//   Tutorial/Exit            TutorialExit and its canvas: SKIP, and the completion panel
+//   Tutorial/Beacon          the final point, tagged "TutorialBeacon" for the map (not "Target": the
+//                            rockets home on that); switched on by the guide
+//   Tutorial/Exit            TutorialExit and its canvas: SKIP, and the completion panel; it keeps
+//                            the HUD's car conversion buttons put away
 // Reads from GamePlayRefs: "myPlayer", robotControls (its "Joystick" and "FlyButton"), gpUiManager.
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
@@ -228,7 +230,7 @@ GameObject* MapHint(GameObject* canvas) {
     ui::Label(panel->gameObject(), "Legend", "GOLD DOT: BEACON", {0.5f, 0.f}, {0.f, -30.f}, {360.f, 44.f}, 30,
               eng::TextAnchor::MiddleCenter, kGold, true);
     auto* map = panel->gameObject()->AddComponent<kits::Minimap>();
-    map->blipTags = {"Target"};
+    map->blipTags = {"TutorialBeacon"};
     map->blipColor = kGold;
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
@@ -240,6 +242,9 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
     auto* handler = exit->AddComponent<TutorialExit>();
     eng::Ref<TutorialExit> ref(handler);
     handler->controls = refs.robotControls;
+    if (refs.gpUiManager)
+        if (GameObject* conversion = refs.gpUiManager->FindChild("RobocarConversionButtons"))
+            handler->keptAway.emplace_back(conversion);
 
     eng::Button* skip = ui::TextButton(exit, "SkipTutorialButton", "SKIP  (Esc)", kTopRight, {-160.f, -80.f},
                                        {270.f, 90.f}, c::kAction);
@@ -304,7 +309,7 @@ void BuildTutorial(GamePlayRefs& refs) {
     // Tall, so that flying in over it counts as arriving.
     TutorialWalkPoint* beacon = WalkPoint(root, "Beacon", data.finalPoint, {14.f, 60.f, 14.f}, handler);
     beacon->isLevelComplete = true;
-    beacon->gameObject()->tag = "Target";
+    beacon->gameObject()->tag = "TutorialBeacon";
     Marker(beacon->gameObject(), 3.f, 60.f, kGold);
     beacon->gameObject()->SetActive(false);
     handler->secondPosition = beacon->gameObject();

@@ -181,6 +181,8 @@ class Behaviour : public Object {
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 

@@ -16,6 +16,7 @@ struct State {
     std::map<std::string, float> axes;
     std::map<std::string, Switch> buttons;
     std::map<std::string, Switch> keys;
+    bool axesHeld = false;
 };
 State& S() {
     static State s;
@@ -42,6 +43,7 @@ void ClearEdges(std::map<std::string, Switch>& m) {
 }  // namespace
 
 float Input::GetAxis(const std::string& name) {
+    if (S().axesHeld) return 0.f;
     auto it = S().axes.find(name);
     return it == S().axes.end() ? 0.f : it->second;
 }
@@ -93,9 +95,18 @@ void Input::EndFrame() {
     ClearEdges(S().keys);
 }
 
+void Input::HoldAxes(bool held) {
+    S().axesHeld = held;
+}
+
+bool Input::axesHeld() {
+    return S().axesHeld;
+}
+
 void Input::ResetSceneInputs() {
     S().axes.clear();
     S().buttons.clear();
+    S().axesHeld = false;
 }
 
 void Input::Reset() {

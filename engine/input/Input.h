@@ -22,6 +22,10 @@ class Input {
     static float GetAxis(const std::string& name);
     static float GetAxisRaw(const std::string& name) { return GetAxis(name); }
     static void SetAxis(const std::string& name, float value);
+    // While held every axis reads 0 (a cut-scene has taken the controls away); values set meanwhile
+    // are kept and read again once released. A scene load releases it.
+    static void HoldAxes(bool held);
+    static bool axesHeld();
 
     static bool GetButton(const std::string& name);
     static bool GetButtonDown(const std::string& name);

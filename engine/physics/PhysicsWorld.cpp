@@ -186,10 +186,6 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
     return (x << 32) | y;
 }
 
-bool Involves(uint64_t key, uint32_t id) {
-    return static_cast<uint32_t>(key >> 32) == id || static_cast<uint32_t>(key & 0xffffffffu) == id;
-}
-
 enum class TriggerKind { Enter, Stay, Exit };
 
 GameObject* BodyObjectOf(const Collider& c) {
@@ -252,9 +248,24 @@ void Deliver(const ExitEvent& e) {
     if (e.toB && e.a.get() && e.b.get()) DeliverTrigger(TriggerKind::Exit, e.bObj.get(), e.bBody.get(), *a);
 }
 
-struct CollisionEvent {
-    Ref<Collider> a, b;  // a is body 0 of the manifold: the normals point toward it
+// Two solid colliders touching, with this step's points. `a` was registered first and hears first;
+// the normals point toward it.
+struct ContactPair {
+    Collider* a;
+    Collider* b;
+    uint64_t key;
     std::vector<ContactPoint> contacts;
+    bool announcedA = false;  // each side has had its enter: only those sides get the stays and exit
+    bool announcedB = false;
+};
+
+// A contact that ended, with what each side is told: made while both sides are still in the world,
+// delivered once the world is consistent again.
+struct ContactExit {
+    Ref<Collider> a, b;
+    Ref<GameObject> aObj, bObj, aBody, bBody;
+    Collision toA, toB;
+    bool deliverA, deliverB;
 };
 
 }  // namespace
@@ -270,7 +281,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<TriggerPair> triggerPairs;
-    std::unordered_set<uint64_t> contactPairs;
+    std::vector<ContactPair> contactPairs;
     bool stepping = false;
 
     Impl() {
@@ -364,7 +375,12 @@ struct PhysicsWorld::Impl {
             if (deliver && (tp.announcedA || tp.announcedB)) exits.push_back(MakeExit(tp));
             return true;
         });
-        std::erase_if(contactPairs, [&](uint64_t k) { return Involves(k, c.physicsId()); });
+        std::vector<ContactExit> contactExits;
+        std::erase_if(contactPairs, [&](const ContactPair& cp) {
+            if (cp.a != &c && cp.b != &c) return false;
+            if (deliver && (cp.announcedA || cp.announcedB)) contactExits.push_back(MakeContactExit(cp));
+            return true;
+        });
         Detach(c);
         colliders[p.index] = colliders.back();
         colliders[p.index]->proxy()->index = p.index;
@@ -372,6 +388,7 @@ struct PhysicsWorld::Impl {
         p.registered = false;
         p.bodyObject = nullptr;
         for (auto& e : exits) Deliver(e);
+        for (auto& e : contactExits) DeliverContactExit(e);
     }
 
     void AddBody(Rigidbody& b) {
@@ -660,9 +677,11 @@ struct PhysicsWorld::Impl {
         std::unordered_set<uint64_t> oldTrigger;
         for (auto& tp : triggerPairs) oldTrigger.insert(tp.key);
         std::vector<TriggerPair> nowTrigger;
-        std::unordered_set<uint64_t> nowTriggerKeys, nowContactKeys;
-        std::vector<CollisionEvent> newContacts;
-        std::unordered_map<uint64_t, size_t> newContactIndex;
+        std::unordered_set<uint64_t> nowTriggerKeys;
+        std::unordered_map<uint64_t, size_t> oldContact;
+        for (size_t i = 0; i < contactPairs.size(); ++i) oldContact.emplace(contactPairs[i].key, i);
+        std::vector<ContactPair> nowContact;
+        std::unordered_map<uint64_t, size_t> nowContactIndex;
 
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
@@ -689,21 +708,19 @@ struct PhysicsWorld::Impl {
                     nowTrigger.push_back({swap ? c1 : c0, swap ? c0 : c1, key});
                     continue;
                 }
-                if (!contactPairs.count(key) && !nowContactKeys.count(key) && d > kTouchDistance) continue;
-                nowContactKeys.insert(key);
-                if (contactPairs.count(key)) continue;
-                auto it = newContactIndex.find(key);
-                if (it == newContactIndex.end()) {
-                    it = newContactIndex.emplace(key, newContacts.size()).first;
+                auto it = nowContactIndex.find(key);
+                if (it == nowContactIndex.end()) {
+                    if (!oldContact.count(key) && d > kTouchDistance) continue;
+                    it = nowContactIndex.emplace(key, nowContact.size()).first;
                     // Registration order decides who hears first, so that runs repeat exactly.
                     bool lowFirst = c0->physicsId() < c1->physicsId();
-                    newContacts.push_back({lowFirst ? c0 : c1, lowFirst ? c1 : c0, {}});
+                    nowContact.push_back({lowFirst ? c0 : c1, lowFirst ? c1 : c0, key, {}});
                 }
-                CollisionEvent& ev = newContacts[it->second];
-                bool flipped = ev.a.get() != c0;
+                ContactPair& ev = nowContact[it->second];
+                bool flipped = ev.a != c0;
                 Vec3 normal = FromBt(pt.m_normalWorldOnB) * (flipped ? -1.f : 1.f);
                 Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-                ev.contacts.push_back({point, normal, d, ev.a.get(), ev.b.get()});
+                ev.contacts.push_back({point, normal, d, ev.a, ev.b});
             }
         }
 
@@ -725,14 +742,31 @@ struct PhysicsWorld::Impl {
         for (auto& tp : triggerPairs)
             if (!nowTriggerKeys.count(tp.key) && (tp.announcedA || tp.announcedB))
                 exits.push_back(MakeExit(tp));
+        std::vector<uint64_t> contactEnters, contactStays;
+        std::vector<ContactExit> contactExits;
+        for (auto& cp : nowContact) {
+            auto old = oldContact.find(cp.key);
+            if (old == oldContact.end()) {
+                contactEnters.push_back(cp.key);
+            } else {
+                cp.announcedA = contactPairs[old->second].announcedA;
+                cp.announcedB = contactPairs[old->second].announcedB;
+                contactStays.push_back(cp.key);
+            }
+        }
+        for (auto& cp : contactPairs)
+            if (!nowContactIndex.count(cp.key) && (cp.announcedA || cp.announcedB))
+                contactExits.push_back(MakeContactExit(cp));
         triggerPairs = std::move(nowTrigger);
-        contactPairs = std::move(nowContactKeys);
+        contactPairs = std::move(nowContact);
         stepping = false;
 
         for (uint64_t key : enters) DeliverPair(key, TriggerKind::Enter);
         for (uint64_t key : stays) DeliverPair(key, TriggerKind::Stay);
         for (auto& e : exits) Deliver(e);
-        for (auto& ev : newContacts) DeliverContact(ev);
+        for (uint64_t key : contactEnters) DeliverContactPair(key, ContactKind::Enter);
+        for (uint64_t key : contactStays) DeliverContactPair(key, ContactKind::Stay);
+        for (auto& e : contactExits) DeliverContactExit(e);
     }
 
     TriggerPair* FindPair(uint64_t key) {
@@ -777,23 +811,70 @@ struct PhysicsWorld::Impl {
         return col;
     }
 
-    static bool InWorld(const Ref<Collider>& c) { return c && c->proxy()->registered; }
+    enum class ContactKind { Enter, Stay, Exit };
 
-    void DeliverContact(const CollisionEvent& ev) {
-        if (!InWorld(ev.a) || !InWorld(ev.b)) return;
-        {
-            Collision col = MakeCollision(*ev.a, *ev.b, ev.contacts, false);
-            DeliverCollision(*ev.a, col);
-        }
-        if (!InWorld(ev.a) || !InWorld(ev.b)) return;
-        Collision col = MakeCollision(*ev.b, *ev.a, ev.contacts, true);
-        DeliverCollision(*ev.b, col);
+    ContactPair* FindContact(uint64_t key) {
+        for (auto& cp : contactPairs)
+            if (cp.key == key) return &cp;
+        return nullptr;
     }
 
-    static void DeliverCollision(Collider& self, const Collision& col) {
-        auto call = [&](Behaviour* b) { b->OnCollisionEnter(col); };
-        ForEachComponent(self.gameObject(), "OnCollisionEnter", call);
-        if (GameObject* body = BodyObjectOf(self)) ForEachComponent(body, "OnCollisionEnter", call);
+    // Like trigger pairs, a contact is delivered only while it is still current; a side that has not
+    // heard the enter hears no stay.
+    void DeliverContactPair(uint64_t key, ContactKind kind) {
+        ContactPair* cp = FindContact(key);
+        if (!cp) return;
+        if (kind == ContactKind::Enter) cp->announcedA = true;
+        if (cp->announcedA) {
+            Collision col = MakeCollision(*cp->a, *cp->b, cp->contacts, false);
+            DeliverCollision(kind, cp->a->gameObject(), BodyObjectOf(*cp->a), col);
+        }
+        cp = FindContact(key);
+        if (!cp) return;
+        if (kind == ContactKind::Enter) cp->announcedB = true;
+        if (cp->announcedB) {
+            Collision col = MakeCollision(*cp->b, *cp->a, cp->contacts, true);
+            DeliverCollision(kind, cp->b->gameObject(), BodyObjectOf(*cp->b), col);
+        }
+    }
+
+    // No points: the two no longer touch. The other side is described as it was in the world.
+    static ContactExit MakeContactExit(const ContactPair& cp) {
+        ContactExit e{cp.a,
+                      cp.b,
+                      cp.a->gameObject(),
+                      cp.b->gameObject(),
+                      BodyObjectOf(*cp.a),
+                      BodyObjectOf(*cp.b),
+                      MakeCollision(*cp.a, *cp.b, {}, false),
+                      MakeCollision(*cp.b, *cp.a, {}, true),
+                      cp.announcedA,
+                      cp.announcedB};
+        return e;
+    }
+
+    static void DeliverContactExit(const ContactExit& e) {
+        if (!e.a.get() || !e.b.get()) return;
+        if (e.deliverA) DeliverCollision(ContactKind::Exit, e.aObj.get(), e.aBody.get(), e.toA);
+        if (e.deliverB && e.a.get() && e.b.get())
+            DeliverCollision(ContactKind::Exit, e.bObj.get(), e.bBody.get(), e.toB);
+    }
+
+    static void DeliverCollision(ContactKind kind, GameObject* self, GameObject* selfBody,
+                                 const Collision& col) {
+        const char* hook = kind == ContactKind::Enter  ? "OnCollisionEnter"
+                           : kind == ContactKind::Stay ? "OnCollisionStay"
+                                                       : "OnCollisionExit";
+        auto call = [&](Behaviour* b) {
+            if (kind == ContactKind::Enter)
+                b->OnCollisionEnter(col);
+            else if (kind == ContactKind::Stay)
+                b->OnCollisionStay(col);
+            else
+                b->OnCollisionExit(col);
+        };
+        ForEachComponent(self, hook, call);
+        if (selfBody && selfBody != self) ForEachComponent(selfBody, hook, call);
     }
 
     void OnSceneUnloaded() {
@@ -862,6 +943,9 @@ size_t PhysicsWorld::bodyCount() const {
 }
 size_t PhysicsWorld::triggerPairCount() const {
     return impl_->triggerPairs.size();
+}
+size_t PhysicsWorld::contactPairCount() const {
+    return impl_->contactPairs.size();
 }
 bool PhysicsWorld::stepping() const {
     return impl_->stepping;

@@ -33,6 +33,7 @@ class PhysicsWorld {
     size_t colliderCount() const;
     size_t bodyCount() const;
     size_t triggerPairCount() const;
+    size_t contactPairCount() const;
     bool stepping() const;
 
     // For kits that drive Bullet directly.

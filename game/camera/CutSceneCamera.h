@@ -3,6 +3,7 @@
 // mission switches it off, the player's view and controls come back.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 class CutSceneCamera : public eng::Behaviour {
@@ -12,6 +13,8 @@ class CutSceneCamera : public eng::Behaviour {
 
     // True while any cut-scene camera is active.
     static bool AnyActive() { return active_ > 0; }
+    // Raised with true when the first one comes on and with false when the last one goes off.
+    static inline eng::Event<bool> AnyActiveChanged{"CutSceneCamera.AnyActiveChanged"};
 
     void OnEnable() override;
     void OnDisable() override;

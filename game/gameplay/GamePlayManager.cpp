@@ -326,6 +326,9 @@ void GamePlayManager::OnRestartPressed() {
 void GamePlayManager::OnPickingPosition() {
     GpUiManager* hud = Need(gpUiManager, "gpUiManager");
     if (hud) hud->ManagePickUp();
+    // The HUD has just taken the fly control away: a robot that flew in lands at the point, or it
+    // could neither land nor pick the person up.
+    if (HeroCtrl* ctrl = playerController.get(); ctrl && ctrl->PlayerState()) ctrl->StopFlying();
     PlacePlayerAt(pickingUpPosition.get());
     if (HeroCtrl* ctrl = Need(playerController, "playerController"))
         if (hud) hud->SetFlying(ctrl->PlayerState());

@@ -28,6 +28,11 @@ void TutorialExit::OnDisable() {
     subscriptions_.Clear();
 }
 
+void TutorialExit::LateUpdate() {
+    for (auto& r : keptAway)
+        if (eng::GameObject* o = r.get(); o && o->activeSelf()) o->SetActive(false);
+}
+
 void TutorialExit::ShowDone() {
     eng::PlayerPrefs::SetInt(SaveKeys::TutorialFinished, 1);
     eng::PlayerPrefs::SetInt(SaveKeys::TutorialOffered, 1);

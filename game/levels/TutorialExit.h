@@ -3,6 +3,8 @@
 // the panel or skipped at any time. It never touches the player's progress.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
@@ -11,9 +13,13 @@ class TutorialExit : public eng::Behaviour {
     eng::Ref<eng::GameObject> donePanel;   // shown at the end, with the continue button
     eng::Ref<eng::GameObject> skipButton;  // hidden once the tutorial is over
     eng::Ref<eng::GameObject> controls;    // the HUD's robot controls, put away under the panel
+    // HUD controls the tutorial does not teach (the car's conversion buttons, which the hub reveals
+    // 12 s in): kept off while the tutorial runs, so its walk points are reached as the robot.
+    std::vector<eng::Ref<eng::GameObject>> keptAway;
 
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     void ContinueClicked();
     void SkipClicked();

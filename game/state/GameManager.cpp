@@ -68,6 +68,8 @@ void GameManager::SetGame() {
 }
 
 void GameManager::SetTutorial() {
+    // As with a level: a later reload that does not arm a flag again ends on the main menu.
+    GameConstants::PlayLevel = false;
     // The robot set-up: the tutorial teaches walking and flying on foot, never in the car.
     GameConstants::currentLevel = 0;
     Activate(Environment);

@@ -1,11 +1,13 @@
 #include "kits/minimap/Minimap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
+#include "kits/minimap/MapMarker.h"
 
 namespace kits {
 
@@ -109,6 +111,11 @@ void Minimap::Build() {
         b->SetActive(false);
         blips_.emplace_back(b);
     }
+    for (int i = 0; i < maxMarkers; ++i) {
+        eng::GameObject* m = Dot(pic, "Marker" + std::to_string(i), 22.f, blipColor);
+        m->SetActive(false);
+        markerBlips_.emplace_back(m);
+    }
     headingBlip_ = Dot(pic, "Heading", 9.f, playerColor);
     playerBlip_ = Dot(pic, "Player", 20.f, playerColor);
 }
@@ -161,6 +168,34 @@ void Minimap::LateUpdate() {
             if (blips_[used]->activeSelf()) ++used;
         }
     for (size_t i = used; i < blips_.size(); ++i) blips_[i]->SetActive(false);
+
+    // Where to go next stays on the map even when it lies beyond the picture: held at its edge, on
+    // the line from the centre.
+    const std::vector<MapMarker*>& markers = MapMarker::All();
+    const eng::Vec2 half = pictureSize_ * 0.5f;
+    for (size_t i = 0; i < markerBlips_.size(); ++i) {
+        eng::GameObject* blip = markerBlips_[i].get();
+        if (i >= markers.size()) {
+            blip->SetActive(false);
+            continue;
+        }
+        eng::Vec2 off = MapOffset(markers[i]->transform().position());
+        float over =
+            std::max(std::abs(off.x) / std::max(half.x, 1.f), std::abs(off.y) / std::max(half.y, 1.f));
+        if (over > 1.f) off /= over;
+        blip->SetActive(true);
+        auto* rt = blip->GetComponent<eng::RectTransform>();
+        rt->anchoredPosition = off;
+        rt->sizeDelta = {markers[i]->size, markers[i]->size};
+        blip->GetComponent<eng::Image>()->color = markers[i]->color;
+    }
+}
+
+std::vector<const eng::GameObject*> Minimap::markerBlips() const {
+    std::vector<const eng::GameObject*> out;
+    for (const auto& b : markerBlips_)
+        if (b && b->activeSelf()) out.push_back(b.get());
+    return out;
 }
 
 }  // namespace kits

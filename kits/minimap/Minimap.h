@@ -1,5 +1,6 @@
 // The HUD's minimap: a north-up picture of the city, drawn once from above by ray casts, with a blip
-// for the followed object and one for each nearby object carrying a blip tag ("Enemy").
+// for the followed object, one for each nearby object carrying a blip tag ("Enemy") and one of its own
+// colour for each active MapMarker (where to go next), held at the edge when it lies beyond it.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,7 @@ class Minimap : public eng::Behaviour {
     float margin = 12.f;  // canvas pixels between the panel's edge and the picture
     std::vector<std::string> blipTags{"Enemy"};
     int maxBlips = 24;
+    int maxMarkers = 4;
     eng::Color roadColor{0.22f, 0.23f, 0.26f, 0.95f};
     eng::Color groundColor{0.48f, 0.50f, 0.46f, 0.9f};
     eng::Color buildingColor{0.80f, 0.80f, 0.76f, 0.95f};
@@ -36,6 +38,8 @@ class Minimap : public eng::Behaviour {
     eng::Vec2 MapOffset(eng::Vec3 world) const;
     const eng::GameObject* playerBlip() const { return playerBlip_.get(); }
     int visibleBlips() const;
+    // The marker blips shown now, in the markers' order.
+    std::vector<const eng::GameObject*> markerBlips() const;
 
   private:
     void Build();
@@ -45,6 +49,7 @@ class Minimap : public eng::Behaviour {
     eng::Ref<eng::GameObject> playerBlip_;
     eng::Ref<eng::GameObject> headingBlip_;
     std::vector<eng::Ref<eng::GameObject>> blips_;
+    std::vector<eng::Ref<eng::GameObject>> markerBlips_;
     eng::Vec2 pictureSize_{0.f};
 };
 

@@ -133,8 +133,14 @@ void NpcAi::Update() {
                 strafeSide_ = -strafeSide_;
                 strafeUntil_ = now + strafeSwitch;
             }
-            strafe = SteerAround(eng::Vec3(heading.z, 0.f, -heading.x) * strafeSide_);
-            if (glm::length(strafe) == 0.f) strafeUntil_ = now;  // blocked: the other side next frame
+            // A sidestep goes straight across the line of fire or not at all: blocked, it turns back.
+            strafe = eng::Vec3(heading.z, 0.f, -heading.x) * strafeSide_;
+            const eng::Vec3 chest = me + eng::Vec3(0.f, probeHeight, 0.f);
+            if (eng::Physics::Raycast(chest, strafe, probeLength, obstacleMask)) {
+                strafe = eng::Vec3(0.f);
+                strafeSide_ = -strafeSide_;
+                strafeUntil_ = now + strafeSwitch;
+            }
         }
     }
 

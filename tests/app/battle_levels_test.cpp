@@ -1,6 +1,7 @@
 // Each robot battle played headless through the player's own controls: a small driver closes the
 // objective dialog, holds FIRE, turns the view to the nearest enemy robot with the look axis and
-// sidesteps with the stick. The first wave falls, the robot is repaired and the next wave is called.
+// sidesteps with the stick. The first wave falls, the robot is repaired and the next wave is called;
+// the robots holding the plaza of level 10 fall and the level is won.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,8 +51,10 @@ class BattleDriver {
             if (!nearest || glm::distance(enemy->transform().position(), me) <
                                 glm::distance(nearest->transform().position(), me))
                 nearest = enemy;
-        float look = 0.f;
+        float look = 0.f, walk = 0.f;
         if (nearest) {
+            // Closes in on robots that stand back, as a player would.
+            walk = glm::distance(nearest->transform().position(), me) > 30.f ? 1.f : 0.f;
             const float error = std::fmod(Yaw(nearest->transform().position() - me) -
                                               Yaw(view->transform().forward()) + 540.f,
                                           360.f) -
@@ -59,6 +62,7 @@ class BattleDriver {
             look = std::clamp(error / 20.f, -1.f, 1.f);
         }
         eng::Input::SetAxis("Horizontal_Touch", look);
+        eng::Input::SetAxis("Vertical", walk);
         // Side to side every few seconds, so slow rockets miss.
         eng::Input::SetAxis("Horizontal", std::fmod(t, 6.0) < 3.0 ? 0.7f : -0.7f);
     }
@@ -106,35 +110,47 @@ WaveLog ReadTrace(const fs::path& file) {
     return w;
 }
 
-class BattleLevels : public ::testing::TestWithParam<int> {};
-
-TEST_P(BattleLevels, TheFirstWaveFallsTheRobotIsRepairedAndTheNextWaveComes) {
-    const int level = GetParam();
-    eng::Engine::ResetForTests();
-    const fs::path dir = fs::path(testing::TempDir()) / ("battle-" + std::to_string(level));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    app::AppOptions options;
-    options.headless = true;
-    options.seed = 7;
-    options.seedSet = true;
-    options.dataDir = (dir / "data").string();
-    options.level = level;
-    options.traceFile = (dir / "run.jsonl").string();
-    {
+// Plays `level` for `seconds` with the driver; returns the trace file.
+class DrivenRun : public ::testing::Test {
+  protected:
+    fs::path Play(int level, double seconds) {
+        eng::Engine::ResetForTests();
+        dir_ = fs::path(testing::TempDir()) / ("driven-" + std::to_string(level));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        app::AppOptions options;
+        options.headless = true;
+        options.seed = 7;
+        options.seedSet = true;
+        options.dataDir = (dir_ / "data").string();
+        options.level = level;
+        options.traceFile = (dir_ / "run.jsonl").string();
         app::Session session;
         std::string error;
-        ASSERT_EQ(session.Begin(options, error), 0) << error;
+        EXPECT_EQ(session.Begin(options, error), 0) << error;
         BattleDriver driver;
-        // Long enough for the slowest first wave and the 4 s to the next.
-        while (eng::Time::unscaledTimeD() < 120.0 && !eng::Engine::quitRequested()) {
+        while (eng::Time::unscaledTimeD() < seconds && !eng::Engine::quitRequested()) {
             driver.BeforeFrame();
             eng::Engine::Frame(options.dt);
         }
         session.End();
+        return options.traceFile;
     }
+    void TearDown() override {
+        eng::Engine::ResetForTests();
+        eng::Commands::Unregister("ad");
+        sdk::AdMediation::ResetForTests();
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
 
-    const WaveLog w = ReadTrace(options.traceFile);
+class BattleLevels : public DrivenRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleLevels, TheFirstWaveFallsTheRobotIsRepairedAndTheNextWaveComes) {
+    const int level = GetParam();
+    // Long enough for the slowest first wave and the 4 s to the next.
+    const WaveLog w = ReadTrace(Play(level, 120.0));
     EXPECT_GE(w.firstWave, 1);
     EXPECT_EQ(w.kills, w.firstWave);
     EXPECT_GT(w.clearedAt, 0.0) << "the first wave was never cleared";
@@ -144,11 +160,20 @@ TEST_P(BattleLevels, TheFirstWaveFallsTheRobotIsRepairedAndTheNextWaveComes) {
     EXPECT_NEAR(w.healthAfter, std::min(1.f, w.healthBefore + repair), 1e-3f);
     EXPECT_TRUE(w.secondWaveAnnounced);
     EXPECT_GE(w.wavesChosen, 2);
+}
 
-    eng::Engine::ResetForTests();
-    eng::Commands::Unregister("ad");
-    sdk::AdMediation::ResetForTests();
-    fs::remove_all(dir);
+TEST_F(DrivenRun, ThePlazaRobotsOfLevelTenFallAndTheLevelIsWon) {
+    std::ifstream trace(Play(10, 90.0));
+    int kills = 0;
+    bool completed = false, failed = false;
+    for (std::string line; std::getline(trace, line);) {
+        kills += line.find("\"name\":\"CharacterDamage.EnemyKilled\"") != std::string::npos;
+        completed |= line.find("CompletedLevelNo11") != std::string::npos;
+        failed |= line.find("FailLevelNo11") != std::string::npos;
+    }
+    EXPECT_EQ(kills, 6);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBattle, BattleLevels, ::testing::Values(12, 13, 14, 15, 16, 17),

@@ -6,9 +6,15 @@
 #include <set>
 
 #include "app/front/InputBindings.h"
+#include "app/front/InputMapper.h"
 #include "app/headless/Session.h"
+#include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
+#include "game/levels/TutorialHandler.h"
+#include "game/state/GameConstants.h"
+#include "sdk/AdMediation.h"
 
 namespace {
 
@@ -41,6 +47,59 @@ TEST(InputBindings, EveryKeyReachesAButtonOfTheGameplayHud) {
     };
     for (const auto& [key, wanted] : bindings.keyButtons) EXPECT_TRUE(anyKnown(wanted)) << "key " << key;
     EXPECT_TRUE(anyKnown(bindings.focusLostButtons)) << "focus loss";
+}
+
+// Space is the fly key: while the tutorial's FLY is on screen (over the HUD's) it presses that one,
+// and once the tutorial has put it away it presses the HUD's FLY again.
+TEST(InputBindings, SpacePressesTheTutorialsFlyWhileItShowsAndTheHudsOtherwise) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "bindings-tutorial";
+    fs::remove_all(dir);
+    eng::Engine::ResetForTests();
+    GameConstants::ResetForTests();
+    app::AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.string();
+    app::Session session;
+    std::string error;
+    ASSERT_EQ(session.Begin(o, error), 0) << error;
+    GameConstants::PlayTutorial = true;
+    eng::SceneManager::LoadScene("GamePlay");
+    front::InputMapper mapper;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            mapper.Update(1.f / 60);
+            eng::Engine::Frame(1.0 / 60);
+        }
+    };
+    auto space = [&] {
+        mapper.KeyDown("space");
+        frames(2);
+        mapper.KeyUp("space");
+        frames(2);
+    };
+    frames(30);
+    eng::GameObject* fly = eng::GameObject::FindPath("Tutorial/Guide/TutorialFlyButton");
+    ASSERT_TRUE(fly);
+    auto* tutorial = eng::GameObject::FindPath("Tutorial/Guide")->GetComponent<TutorialHandler>();
+    eng::TraceCapture trace;
+    // As the touch-pad stage ends.
+    fly->SetActive(true);
+    space();
+    EXPECT_TRUE(tutorial->isFlying);
+    EXPECT_FALSE(fly->activeSelf());
+    EXPECT_EQ(trace.Events("GpUiManager.OnFlyPressed").size(), 1u);
+    frames(30);
+    space();
+    EXPECT_EQ(trace.Events("GpUiManager.OnFlyPressed").size(), 2u);
+    EXPECT_TRUE(tutorial->isFlying);
+
+    session.End();
+    eng::Engine::ResetForTests();
+    GameConstants::ResetForTests();
+    eng::Commands::Unregister("ad");
+    sdk::AdMediation::ResetForTests();
+    fs::remove_all(dir);
 }
 
 }  // namespace

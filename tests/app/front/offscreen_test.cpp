@@ -159,6 +159,54 @@ TEST_F(Offscreen, CityWithSunShadowsFogAndEffects) {
     EXPECT_GT(std::abs(top.b - bottom.b) + std::abs(top.r - bottom.r), 40);
 }
 
+// Cameras draw by depth; one that fills the screen and clears it hides those below it, which are then
+// not drawn at all (a cut-scene camera over the player's).
+TEST_F(Offscreen, AFullScreenCameraOnTopHidesTheCamerasBelowIt) {
+    struct Case {
+        const char* what;
+        eng::Camera::Rect topRect;
+        eng::Camera::ClearFlags topClear;
+        int drawn;
+        bool leftIsTop, rightIsTop;  // whose colour the left and right quarters show
+    } cases[] = {
+        {"full screen, solid colour", {0, 0, 1, 1}, eng::Camera::ClearFlags::SolidColor, 1, true, true},
+        {"full screen, sky", {0, 0, 1, 1}, eng::Camera::ClearFlags::Skybox, 1, true, true},
+        {"right half", {0.5f, 0, 0.5f, 1}, eng::Camera::ClearFlags::SolidColor, 2, false, true},
+        {"depth only", {0, 0, 1, 1}, eng::Camera::ClearFlags::Depth, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SceneManager::Register("Cameras", [&c](eng::Scene&) {
+            auto* below = eng::GameObject::Create("Player")->AddComponent<eng::Camera>();
+            below->depth = 1.f;
+            below->clearFlags = eng::Camera::ClearFlags::SolidColor;
+            below->backgroundColor = {1.f, 0.f, 0.f, 1.f};
+            auto* top = eng::GameObject::Create("CutScene")->AddComponent<eng::Camera>();
+            top->depth = 5.f;
+            top->clearFlags = c.topClear;
+            top->backgroundColor = {0.f, 0.f, 1.f, 1.f};
+            top->rect = c.topRect;
+        });
+        eng::SceneManager::LoadNow("Cameras");
+        eng::Engine::Frame(1.0 / 60);
+        EXPECT_EQ(fe_->sceneStats().cameras, c.drawn);
+        int w = 0, h = 0;
+        auto px = fe_->ReadFrame(w, h);
+        for (auto [x, isTop] : {std::pair{w / 4, c.leftIsTop}, std::pair{3 * w / 4, c.rightIsTop}}) {
+            Pixel p = At(px, w, x, h / 2);
+            if (isTop && c.topClear == eng::Camera::ClearFlags::SolidColor) {
+                EXPECT_GT(p.b, 200) << x;
+                EXPECT_LT(p.r, 50) << x;
+            } else if (isTop) {
+                EXPECT_LT(p.r, 200) << x;  // the sky, not the red below
+            } else {
+                EXPECT_GT(p.r, 200) << x;
+                EXPECT_LT(p.b, 50) << x;
+            }
+        }
+    }
+}
+
 TEST_F(Offscreen, ShadowsSurviveATextureUploadedInTheFrame) {
     // The ground and the box upload their textures while the frame draws; the sun's shadow map must still be
     // the one the lit pass reads. The sun shines along +z, so the shadow lies above the box on screen.

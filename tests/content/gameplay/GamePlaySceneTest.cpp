@@ -8,11 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/camera/CutSceneCamera.h"
+#include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/levels/CharacterDamage.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
@@ -113,7 +118,9 @@ TEST_F(GamePlaySceneTest, ACarLevelStartsTheCarAtItsStartPointTakesOffFliesAndLa
                             glm::vec2(start.x, start.z)),
               0.5f);
 
-    RunFor(7.0);  // 12 s in: the take-off button
+    // The take-off button comes up 12 s in, but takes presses only once the ambulance's opening scene
+    // has handed the view back (about 14 s in).
+    RunFor(9.5);
     ASSERT_TRUE(Press("GpUiManager.FlyingCarPressed"));
     RunFor(2.6);
     ASSERT_TRUE(Shown(rig + "JetParent/Jet"));
@@ -184,20 +191,69 @@ TEST_F(GamePlaySceneTest, OnLevelNineTheRobotDrivesTakesOffLandsAndWalksAgainThr
     }
 }
 
+// A mission's cut-scene camera takes the screen: the controls fade and take no presses (a held one
+// lets go), the bars close in, the dialogs still work; switched off, the controls are back as they were.
+TEST_F(GamePlaySceneTest, ACutSceneCameraTakesTheControlsAwayAndGivesThemBack) {
+    StartLevel(3);
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    RunFor(2.1);
+    ASSERT_TRUE(Shown("HUD/RobotControls"));
+    eng::Button* fire = At("HUD/RobotControls/FireButton")->GetComponent<eng::Button>();
+    ASSERT_TRUE(fire->PointerDown());
+    RunFor(1.0);
+    auto* gun =
+        eng::GameObject::FindWithTag("Player")->GetComponentInChildren<MiniGun_FireScript_Handler>(true);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->gunStartFiring);
+    eng::Input::SetAxis("Horizontal", 1.f);  // the stick held right
+
+    eng::GameObject* shot = eng::GameObject::Create("MissionCutSceneCamera");
+    shot->SetActive(false);
+    shot->AddComponent<eng::Camera>()->depth = 5.f;
+    shot->AddComponent<CutSceneCamera>();
+    shot->SetActive(true);
+    EXPECT_EQ(eng::Camera::Top(), shot->GetComponent<eng::Camera>());
+    EXPECT_FALSE(gun->gunStartFiring);  // the held fire button was let go
+    EXPECT_EQ(eng::Input::GetAxis("Horizontal"), 0.f);
+    for (const char* label : {"GpUiManager.flyButtonPressed", "GpUiManager.equipWeaponButtonPressed",
+                              "GpUiManager.SwitchJetModePressed", "GamePlayManager.OnFireDown"})
+        EXPECT_FALSE(Press(label)) << label;
+    EXPECT_FALSE(fire->PointerDown());
+    EXPECT_EQ(At("HUD/RobotControls")->GetComponent<eng::CanvasGroup>()->alpha, 0.f);
+    RunFor(0.5);
+    auto* bars = At("HUD")->GetComponent<CutSceneHud>();
+    EXPECT_EQ(bars->bars(), 1.f);
+    EXPECT_TRUE(Shown("HUD/CinemaBars/Top"));
+    // The pause dialog still opens and closes.
+    ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
+    EXPECT_TRUE(Shown("HUD/PauseDialog"));
+    ASSERT_TRUE(Press("PauseHandler.ResumeClicked"));
+    EXPECT_FALSE(Shown("HUD/PauseDialog"));
+
+    shot->SetActive(false);
+    EXPECT_EQ(At("HUD/RobotControls")->GetComponent<eng::CanvasGroup>()->alpha, 1.f);
+    EXPECT_EQ(eng::Input::GetAxis("Horizontal"), 1.f);
+    EXPECT_TRUE(Press("GpUiManager.equipWeaponButtonPressed"));
+    EXPECT_FALSE(Shown("HUD/RobocarConversionButtons/RobotButton"));  // still as the HUD left it
+    RunFor(0.5);
+    EXPECT_FALSE(Shown("HUD/CinemaBars/Top"));
+}
+
 TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
-    StartLevel(5, 1);
+    StartLevel(3, 1);
     RunFor(10.1);
     ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
 
     ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
     EXPECT_TRUE(Shown("HUD/PauseDialog"));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);
-    EXPECT_FALSE(Shown("LevelHandler/Level5/Criminal0"));  // enemies hide under the dialog
+    EXPECT_FALSE(Shown("LevelHandler/Level3/Criminal0"));  // enemies hide under the dialog
     ASSERT_TRUE(Press("PauseHandler.ResumeClicked"));
     EXPECT_FALSE(Shown("HUD/PauseDialog"));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_FALSE(Hud()->isGamePaused);
-    EXPECT_TRUE(Shown("LevelHandler/Level5/Criminal0"));
+    EXPECT_TRUE(Shown("LevelHandler/Level3/Criminal0"));
 
     // Restart: the same level, from the beginning.
     ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
@@ -206,8 +262,8 @@ TEST_F(GamePlaySceneTest, PauseResumesRestartsAndGoesHomeThroughRealReloads) {
     eng::Engine::Frame(1.0 / 60.0);
     EXPECT_TRUE(Shown("HUD"));
     EXPECT_FALSE(Shown("HUD/Loading"));
-    EXPECT_FALSE(Shown("LevelHandler/Level5"));
-    EXPECT_EQ(GameConstants::currentLevel, 5);
+    EXPECT_FALSE(Shown("LevelHandler/Level3"));
+    EXPECT_EQ(GameConstants::currentLevel, 3);
     EXPECT_TRUE(Hud()->isGamePaused);
 
     // Home: the main menu.

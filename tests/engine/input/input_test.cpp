@@ -71,4 +71,19 @@ TEST_F(InputTest, AxesHoldUntilChangedAndASceneLoadClearsThem) {
     EXPECT_TRUE(Input::GetKey("escape"));  // keys are physical
 }
 
+TEST_F(InputTest, HeldAxesReadZeroAndComeBackWithTheirLatestValues) {
+    Input::SetAxis("Horizontal", 0.5f);
+    Input::HoldAxes(true);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    Input::SetAxis("Horizontal", -1.f);  // a key pressed meanwhile
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    Input::HoldAxes(false);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.f);
+
+    Input::HoldAxes(true);
+    SceneManager::LoadScene("InputScene");
+    Engine::Frame(1.0 / 60);
+    EXPECT_FALSE(Input::axesHeld());  // the cut-scene that held them went with the scene
+}
+
 }  // namespace

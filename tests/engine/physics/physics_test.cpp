@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class Recorder : public Behaviour {
   public:
     std::vector<std::string>* log = nullptr;
     std::vector<Collision> collisions;
+    std::vector<Collision> exits;
+    bool collisionStays = false;  // "touch" lines every step while in contact
 
     void OnTriggerEnter(Collider& c) override { Add("enter", c.gameObject()->name); }
     void OnTriggerStay(Collider& c) override { Add("stay", c.gameObject()->name); }
@@ -29,6 +32,13 @@ class Recorder : public Behaviour {
     void OnCollisionEnter(const Collision& c) override {
         collisions.push_back(c);
         Add("hit", c.gameObject->name);
+    }
+    void OnCollisionStay(const Collision& c) override {
+        if (collisionStays) Add("touch", c.gameObject->name);
+    }
+    void OnCollisionExit(const Collision& c) override {
+        exits.push_back(c);
+        Add("part", c.gameObject->name);
     }
 
   private:
@@ -189,6 +199,160 @@ TEST_F(PhysicsTest, SceneTeardownEmptiesTheWorldWithoutCallbacks) {
     EXPECT_EQ(PhysicsWorld::Instance().colliderCount(), 0u);
     EXPECT_EQ(PhysicsWorld::Instance().bodyCount(), 0u);
     EXPECT_EQ(PhysicsWorld::Instance().triggerPairCount(), 0u);
+}
+
+// A ground box (top at y 0.5) with three balls of radius 0.5 and a trigger zone around each place:
+// A rests on the ground inside zone ZA; C rests on the ground inside ZC; B floats without gravity
+// high above zone ZB. Only the ground and the zones record, each collision stay included.
+struct ContactScene {
+    GameObject *ground, *a, *b, *c;
+};
+
+ContactScene BuildContactScene(std::function<Recorder*(GameObject*)> record) {
+    ContactScene s{};
+    s.ground = GameObject::Create("Ground");
+    s.ground->AddComponent<BoxCollider>()->size = Vec3(40.f, 1.f, 40.f);
+    record(s.ground)->collisionStays = true;
+    auto ball = [](const char* name, Vec3 at, bool gravity) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = at;
+        o->AddComponent<Rigidbody>()->useGravity = gravity;
+        o->AddComponent<SphereCollider>()->radius = 0.5f;
+        return o;
+    };
+    auto zone = [&](const char* name, Vec3 at) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = at;
+        auto* box = o->AddComponent<BoxCollider>();
+        box->size = Vec3(3.f);
+        box->isTrigger = true;
+        record(o);
+    };
+    zone("ZA", {0.f, 1.f, 0.f});
+    zone("ZB", {-10.f, 1.f, 0.f});
+    zone("ZC", {10.f, 1.f, 0.f});
+    s.a = ball("A", {0.f, 1.f, 0.f}, true);
+    s.b = ball("B", {-10.f, 10.f, 0.f}, false);
+    s.c = ball("C", {10.f, 1.f, 0.f}, true);
+    return s;
+}
+
+TEST_F(PhysicsTest, TriggerAndCollisionCallbacksOfAStepComeInOneOrder) {
+    ContactScene s;
+    Load([&] { s = BuildContactScene([&](GameObject* o) { return Record(o); }); });
+    Steps(10);  // A and C settle on the ground
+    Lines settled = Take();
+    EXPECT_EQ(settled.back(), "Ground touch:C");
+    ASSERT_EQ(PhysicsWorld::Instance().contactPairCount(), 2u);
+
+    // In one step: B arrives in ZB and on the ground, A stays in ZA and on the ground, C leaves both.
+    s.b->transform().SetPosition({-10.f, 1.f, 0.f});
+    s.c->transform().SetPosition({10.f, 10.f, 0.f});
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"ZB enter:B", "ZA stay:A", "ZC exit:C", "Ground hit:B", "Ground touch:A",
+                             "Ground part:C"}));
+    const Collision& left = s.ground->GetComponent<Recorder>()->exits.at(0);
+    EXPECT_EQ(left.rigidbody, s.c->GetComponent<Rigidbody>());
+    EXPECT_TRUE(left.contacts.empty());
+}
+
+TEST_F(PhysicsTest, ContactsEndWhenASideLeavesTheWorld) {
+    struct Case {
+        const char* name;
+        std::function<void(ContactScene&)> leave;
+        std::function<void(ContactScene&)> back;
+        Lines exits;  // at once
+    };
+    const Case cases[] = {
+        {"ball deactivated",
+         [](ContactScene& s) { s.a->SetActive(false); },
+         [](ContactScene& s) { s.a->SetActive(true); },
+         {"ZA exit:A", "A exit:ZA", "Ground part:A", "A part:Ground"}},
+        {"ball collider disabled",
+         [](ContactScene& s) { s.a->GetComponent<SphereCollider>()->SetEnabled(false); },
+         [](ContactScene& s) { s.a->GetComponent<SphereCollider>()->SetEnabled(true); },
+         {"ZA exit:A", "A exit:ZA", "Ground part:A", "A part:Ground"}},
+        {"ground collider disabled",
+         [](ContactScene& s) { s.ground->GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](ContactScene& s) { s.ground->GetComponent<BoxCollider>()->SetEnabled(true); },
+         {"Ground part:A", "A part:Ground"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ResetForTests();
+        ContactScene s;
+        Load([&] { s = BuildContactScene([&](GameObject* o) { return Record(o); }); });
+        s.c->SetActive(false);
+        Steps(10);
+        Take();
+        // The ball heard its enter too: its own side gets the exit even as it goes.
+        auto* ball = s.a->AddComponent<Recorder>();
+        ball->log = &log;
+        c.leave(s);
+        EXPECT_EQ(Take(), c.exits);
+        EXPECT_EQ(PhysicsWorld::Instance().contactPairCount(), 0u);
+        Steps(2);
+        for (const std::string& l : Take()) EXPECT_EQ(l.find("Ground"), std::string::npos) << l;
+        c.back(s);
+        Steps(1);
+        Lines again = Take();
+        EXPECT_NE(std::find(again.begin(), again.end(), "Ground hit:A"), again.end());
+    }
+}
+
+TEST_F(PhysicsTest, SceneTeardownEndsContactsWithoutCallbacks) {
+    ContactScene s;
+    Load([&] { s = BuildContactScene([&](GameObject* o) { return Record(o); }); });
+    Steps(10);
+    Take();
+    ASSERT_EQ(PhysicsWorld::Instance().contactPairCount(), 2u);
+    SceneManager::Register("empty", [](Scene&) {});
+    SceneManager::LoadNow("empty");
+    EXPECT_EQ(Take(), Lines{});
+    EXPECT_EQ(PhysicsWorld::Instance().contactPairCount(), 0u);
+}
+
+// A kinematic body carrying a trigger, moved by its Transform as the path kit moves things: it finds
+// a dynamic player capsule and a static wall alike.
+TEST_F(PhysicsTest, AKinematicTriggerMovedByItsTransformEntersStaysAndExits) {
+    for (bool dynamicOther : {true, false}) {
+        SCOPED_TRACE(dynamicOther ? "player capsule" : "static wall");
+        Engine::ResetForTests();
+        GameObject* mover = nullptr;
+        Load([&] {
+            GameObject* other = GameObject::Create("Other");
+            other->transform().localPosition = {0.f, 1.f, 0.f};
+            if (dynamicOther) {
+                auto* body = other->AddComponent<Rigidbody>();
+                body->useGravity = false;
+                body->freezeRotation = true;
+                auto* capsule = other->AddComponent<CapsuleCollider>();
+                capsule->radius = 0.4f;
+                capsule->height = 1.8f;
+            } else {
+                other->AddComponent<BoxCollider>()->size = {1.f, 2.f, 1.f};
+            }
+            Record(other);
+            mover = GameObject::Create("Mover");
+            mover->transform().localPosition = {-6.f, 1.f, 0.f};
+            mover->AddComponent<Rigidbody>()->isKinematic = true;
+            auto* box = mover->AddComponent<BoxCollider>();
+            box->size = Vec3(2.f);
+            box->isTrigger = true;
+            Record(mover);
+        });
+        Lines got;
+        for (int i = 0; i <= 12; ++i) {  // 1 m a step, from x -6 to 6
+            mover->transform().localPosition = {-6.f + float(i), 1.f, 0.f};
+            Steps(1);
+            for (auto& l : Take()) got.push_back(std::to_string(i) + " " + l);
+        }
+        // Overlapping from x -1.5 to 1.5: steps 5, 6 and 7.
+        // The trigger's side hears first.
+        EXPECT_EQ(got, (Lines{"5 Mover enter:Other", "5 Other enter:Mover", "6 Mover stay:Other",
+                              "6 Other stay:Mover", "7 Mover stay:Other", "7 Other stay:Mover",
+                              "8 Mover exit:Other", "8 Other exit:Mover"}));
+    }
 }
 
 // Two boxes on the x axis at 5 and 10, both 1 wide; the near one is a child of a body.

@@ -40,6 +40,7 @@ class GameManagerTest : public GameFixture {
             eng::GameObject* jetControls = eng::GameObject::Create("JetControls", hud);
             eng::GameObject* convert = eng::GameObject::Create("ConvertToJet", hud);
             convert->SetActive(false);
+            eng::GameObject* tutorial = root("Tutorial");
 
             gm_ = eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
             gm_->mainMenu = mainMenu;
@@ -54,6 +55,7 @@ class GameManagerTest : public GameFixture {
             gm_->robotControls = robotControls;
             gm_->jetControls = jetControls;
             gm_->convertToJetButton = convert;
+            gm_->tutorial = tutorial;
         });
     }
 
@@ -154,6 +156,48 @@ TEST_F(GameManagerTest, ReloadWithoutRearmingReturnsToTheMainMenu) {
     LoadScene();
     EXPECT_TRUE(Active("MainMenu"));
     EXPECT_FALSE(Active("HUD"));
+}
+
+TEST_F(GameManagerTest, TheTutorialFlagBringsUpTheTutorialInTheCityOnceAndYieldsToTheScreens) {
+    struct Case {
+        const char* name;
+        bool takeToSs, takeToMm, playLevel;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"the tutorial", false, false, false, "Tutorial"},
+        {"the tutorial over an armed level", false, false, true, "Tutorial"},
+        {"level selection wins", true, false, false, "LevelSelection"},
+        {"the main menu wins", false, true, false, "MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameProcess();
+        trace_.Clear();
+        GameConstants::PlayTutorial = true;
+        GameConstants::TakeToSs = c.takeToSs;
+        GameConstants::takeToMm = c.takeToMm;
+        GameConstants::PlayLevel = c.playLevel;
+        GameConstants::currentLevel = 4;  // a car level: the tutorial is on foot all the same
+        LoadScene();
+        for (const char* root : {"MainMenu", "LevelSelection", "Tutorial"})
+            EXPECT_EQ(Active(root), std::string(root) == c.root) << root;
+        EXPECT_FALSE(GameConstants::PlayTutorial);
+        if (std::string(c.root) != "Tutorial") continue;
+        EXPECT_EQ(Activated(),
+                  (std::vector<std::string>{"Environment", "MainCamera", "HUD", "GamePlayManager",
+                                            "Character/Setup4", "HUD/RobotControls", "Tutorial"}));
+        EXPECT_FALSE(Active("HUD/JetControls"));
+        EXPECT_EQ(GameConstants::currentLevel, 0);
+        EXPECT_FALSE(GameConstants::PlayLevel);
+        Frames(60 * 13);
+        EXPECT_FALSE(Active("LevelHandler"));
+        EXPECT_FALSE(Active("NPCManager"));
+        // A reload that does not arm the flag again leaves the tutorial.
+        LoadScene();
+        EXPECT_TRUE(Active("MainMenu"));
+        EXPECT_FALSE(Active("Tutorial"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// The city's traffic and pedestrians: the authored loops keep to the right-hand lane of the streets,
+// leave each level's mission spots clear, and in a running level the cars drive and wait for the
+// robot in front of them.
+#include "content/city/Traffic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiSystem.h"
+#include "kits/path/PathMover.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+constexpr float kStreets[] = {-120.f, -60.f, 0.f, 60.f, 120.f};
+
+// The nearest street centre line to a coordinate.
+float NearestStreet(float v) {
+    float best = kStreets[0];
+    for (float s : kStreets)
+        if (std::abs(v - s) < std::abs(v - best)) best = s;
+    return best;
+}
+
+TEST(TrafficPlanTest, LoopsKeepToTheRightHandLaneAtTownSpeeds) {
+    content::TrafficPlan plan = content::LoadTrafficPlan();
+    ASSERT_GE(plan.loops.size(), 8u);
+    int legs = 0;
+    for (const content::TrafficLoop& loop : plan.loops) {
+        SCOPED_TRACE(loop.name);
+        EXPECT_GE(loop.speed, 8.f);
+        EXPECT_LE(loop.speed, 14.f);
+        std::vector<Vec3> path = content::LanePath(loop, plan);
+        for (size_t i = 0; i < path.size(); ++i) {
+            Vec3 a = path[i], b = path[(i + 1) % path.size()];
+            Vec3 d = b - a;
+            if (glm::length(d) < 20.f) continue;  // the curves through the crossings
+            ++legs;
+            Vec3 mid = (a + b) * 0.5f, dir = glm::normalize(d);
+            // Along z the street's centre is at x = s; the right of a car going +z is +x.
+            bool alongZ = std::abs(dir.z) > 0.99f;
+            ASSERT_TRUE(alongZ || std::abs(dir.x) > 0.99f) << "legs run along a street";
+            float across = alongZ ? mid.x : mid.z;
+            float offset = across - NearestStreet(across);
+            float rightSign = alongZ ? (dir.z > 0.f ? 1.f : -1.f) : (dir.x > 0.f ? -1.f : 1.f);
+            EXPECT_NEAR(offset * rightSign, plan.laneOffset, 1e-3f) << "on the right of its way";
+            EXPECT_LT(std::abs(offset) + 1.2f, 6.f) << "the whole car on the asphalt";
+        }
+    }
+    EXPECT_GE(legs, static_cast<int>(plan.loops.size()) * 4);
+}
+
+TEST(TrafficPlanTest, BadDataNamesTheFileAndTheField) {
+    const std::string good = R"({"laneOffset": 2.6, "cornerRadius": 6, "clearance": 14, "walkOffset": 2.6,
+        "walkClearance": 10, "walkSpeed": [1.1, 1.6], "walks": [],
+        "loops": [{"name": "A", "speed": 10, "cars": ["Taxi"], "corners": [[0, 0], [60, 0], [60, 60], [0, 60]]}]})";
+    EXPECT_EQ(content::ReadTrafficPlan(content::DataFile::FromString("traffic.json", good)).loops.size(), 1u);
+    struct Case {
+        std::string from, to, field;
+    };
+    const Case cases[] = {
+        {R"("Taxi")", R"("Tank")", "loops[0].cars[0]"},
+        {R"([60, 60], [0, 60])", R"([70, 60], [0, 60])", "loops[0].corners[1]"},
+        {R"("speed": 10)", R"("speed": 0)", "loops[0].speed"},
+        {R"([1.1, 1.6])", R"([1.6])", "walkSpeed"},
+        {R"("laneOffset": 2.6,)", "", "laneOffset"},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        try {
+            content::ReadTrafficPlan(content::DataFile::FromString("traffic.json", text));
+            ADD_FAILURE() << c.field << " accepted";
+        } catch (const content::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("traffic.json: " + c.field), std::string::npos) << e.what();
+        }
+    }
+}
+
+class TrafficLevelTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        eng::UiSystem::Reset();
+        GameFixture::TearDown();
+    }
+    static void RunFor(double seconds) {
+        double until = eng::Time::timeD() + seconds - 1e-9;
+        while (eng::Time::timeD() < until) eng::Engine::Frame(1.0 / 60.0);
+    }
+    static void StartLevel(int level) {
+        GameConstants::currentLevel = level;
+        GameConstants::PlayLevel = true;
+        eng::SceneManager::LoadNow("GamePlay");
+    }
+    static std::vector<kits::PathMover*> Cars() {
+        return eng::GameObject::FindPath("Environment/Traffic")->GetComponentsInChildren<kits::PathMover>();
+    }
+    static std::vector<kits::PathMover*> Walkers() {
+        return eng::GameObject::FindPath("NPCManager/Pedestrians")
+            ->GetComponentsInChildren<kits::PathMover>(true);
+    }
+};
+
+TEST_F(TrafficLevelTest, CarsDriveTheLevelAndWaitForTheRobotInFrontOfThem) {
+    StartLevel(3);
+    RunFor(6.0);  // the robot is placed at 5 s
+    std::vector<kits::PathMover*> cars = Cars();
+    ASSERT_GE(cars.size(), 8u);
+    std::vector<Vec3> before;
+    for (auto* c : cars) before.push_back(c->transform().position());
+    RunFor(3.0);
+    int moved = 0;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        if (glm::length(cars[i]->transform().position() - before[i]) > 15.f)
+            ++moved;
+        else
+            EXPECT_TRUE(cars[i]->isPaused()) << cars[i]->gameObject()->name << " waits for a robber in its way";
+    }
+    EXPECT_GE(moved, static_cast<int>(cars.size()) - 2) << "the cars drive their loops";
+    EXPECT_FALSE(Walkers().empty());
+    EXPECT_TRUE(Walkers()[0]->gameObject()->activeInHierarchy()) << "people walk on a robot level";
+
+    // The robot steps into the road ahead of a car driving along a street.
+    kits::PathMover* car = nullptr;
+    for (auto* c : cars)
+        if (c->isMoving() && std::abs(c->transform().forward().z) > 0.999f) car = c;
+    ASSERT_NE(car, nullptr);
+    GameObject* robot = eng::GameObject::FindWithTag("Player");
+    ASSERT_NE(robot, nullptr);
+    Vec3 ahead = car->transform().position() + car->transform().forward() * 9.f;
+    robot->transform().SetPosition(ahead + Vec3(0, 0.2f, 0));
+    eng::LogCapture log;
+    RunFor(2.0);
+    EXPECT_TRUE(car->isPaused());
+    EXPECT_TRUE(log.Contains("enter men"));
+    Vec3 waiting = car->transform().position();
+    EXPECT_GT(glm::length(robot->transform().position() - waiting), 3.f) << "it stopped short of the robot";
+    RunFor(2.0);
+    EXPECT_LT(glm::length(car->transform().position() - waiting), 0.01f) << "and waits";
+    robot->transform().SetPosition(ahead + Vec3(40.f, 0.2f, 0));
+    RunFor(2.0);
+    EXPECT_TRUE(car->isMoving()) << "it drives on once the robot has gone";
+    EXPECT_GT(glm::length(car->transform().position() - waiting), 10.f);
+}
+
+TEST_F(TrafficLevelTest, CarLevelsHaveTrafficButNoPedestriansAndMissionSpotsStayClear) {
+    StartLevel(4);  // a car level: the pedestrian hit on South Avenue
+    RunFor(6.0);
+    EXPECT_FALSE(Cars().empty());
+    for (auto* w : Walkers()) EXPECT_FALSE(w->gameObject()->activeInHierarchy());
+    std::vector<Vec3> spots = content::MissionSpots(4);
+    ASSERT_FALSE(spots.empty());
+    float nearest = 1e9f;
+    for (int k = 0; k < 40; ++k) {
+        for (auto* c : Cars())
+            for (const Vec3& s : spots) {
+                Vec3 d = c->transform().position() - s;
+                nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+            }
+        RunFor(1.0);
+    }
+    EXPECT_GT(nearest, 12.f) << "no car passes the mission's scene";
+}
+
+}  // namespace
