@@ -24,7 +24,7 @@ TEST(AirData, ABrokenFieldIsNamed) {
     const std::string good = R"({
       "flyingCar": {"hitPoints": 100, "gunDamage": [7, 11], "fireRate": 0.09, "range": 230, "spread": 0.4, "assistDegrees": 7},
       "aircraft": {"hitPoints": 80, "patrolSpeed": 20, "attackSpeed": 23, "gunDamage": 20, "fireRate": 0.24,
-                   "range": 150, "spread": 2.2, "burstTime": 0.8, "burstPause": 2.6, "detectRange": 240},
+                   "range": 150, "spread": 3.0, "burstTime": 0.8, "burstPause": 2.6, "detectRange": 240},
       "levels": [{"level": 8, "patrolAltitude": 85, "patrolRadius": 110,
                   "spawners": [{"position": [0, 60, 40], "enemyCount": 3, "timeSpawnMax": 300, "radiun": 80}]}]})";
     EXPECT_NO_THROW(ReadAirData(DataFile::FromString("air.json", good)));
