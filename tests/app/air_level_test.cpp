@@ -38,6 +38,7 @@ class Driven : public testing::Test {
     void Start(int level, const std::string& name) {
         eng::Engine::ResetForTests();
         eng::Input::Reset();
+        // Other checkouts on this machine run the same tests at the same time: a directory of our own.
         dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
