@@ -600,9 +600,10 @@ void BuildMission(GamePlayRefs& refs, const Reader& r, const MissionHud& hud, Ga
         const float size = r.Get<float>("approachZone");
         if (size < 4.f) r.Fail("approachZone", "expected 4 m or more");
         GameObject* point = PickUpPoint(m);
-        // The robot comes out of the car where the car stood, so the point reaches as far as the zone.
+        // The robot comes out of the car where the car stood, so the point reaches a little further
+        // than the zone: a car that only grazed the zone still leaves the robot in the point.
         if (auto* box = point->GetComponent<eng::BoxCollider>()) {
-            box->size = {size, 5.f, size};
+            box->size = {size + 6.f, 5.f, size + 6.f};
             box->center = {0.f, 2.5f, 0.f};
         }
         GameObject* zone = GameObject::Create("ApproachZone", point);
@@ -651,8 +652,8 @@ void AddRescueRoute(GameObject* record, const LevelRecord& r) {
     pick->transform().SetEulerAngles({0.f, r.pickUp.yaw, 0.f});
     auto* trigger = pick->AddComponent<eng::BoxCollider>();
     trigger->isTrigger = true;
-    trigger->size = {4.f, 3.f, 4.f};
-    trigger->center = {0.f, 1.5f, 0.f};
+    trigger->size = {5.f, 3.5f, 5.f};
+    trigger->center = {0.f, 1.75f, 0.f};
     auto* handler = pick->AddComponent<PickUpHandler>();
     handler->mapPoint = MapPoint(pick, "MapPoint", kPickUpColour);
     Beacon(pick, "Figure", kPickUpColour);

@@ -206,6 +206,7 @@ eng::Routine GamePlayManager::ConversionButtonsHandler() {
     co_await eng::Seconds(12);
     const LevelKinds level = LevelHandler::CurrentKinds();
     if (level.car) {
+        SetShown(flyingcarActiveButton, level.flyingCar);
         SetShown(flyingConversionButtons, true);
         SetShown(playerCam, false);
         if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsActive();
@@ -327,9 +328,12 @@ void GamePlayManager::OnPickingPosition() {
     GpUiManager* hud = Need(gpUiManager, "gpUiManager");
     if (hud) hud->ManagePickUp();
     // The HUD has just taken the fly control away: a robot that flew in lands at the point, or it
-    // could neither land nor pick the person up.
+    // could neither land nor pick the person up; and it stays where it is put, not carried on off a
+    // roof by the speed it came in with.
     if (HeroCtrl* ctrl = playerController.get(); ctrl && ctrl->PlayerState()) ctrl->StopFlying();
     PlacePlayerAt(pickingUpPosition.get());
+    if (eng::GameObject* robot = myPlayer.get())
+        if (auto* body = robot->GetComponent<eng::Rigidbody>()) body->SetVelocity(eng::Vec3(0.f));
     if (HeroCtrl* ctrl = Need(playerController, "playerController"))
         if (hud) hud->SetFlying(ctrl->PlayerState());
 }
