@@ -52,6 +52,7 @@ struct WheelSpot {
 struct KindShape {
     Vec3 size;  // width, height, length of the collider
     std::vector<WheelSpot> wheels;
+    Vec3 lightBar{0.f};  // height, z and width of the light bar; width 0: none
 };
 
 const KindShape& ShapeOf(VehicleKind kind) {
@@ -64,9 +65,11 @@ const KindShape& ShapeOf(VehicleKind kind) {
         s[static_cast<int>(VehicleKind::Hatchback)] = {{1.74f, 1.42f, 3.84f}, four(0.8f, 1.18f, 0.32f)};
         s[static_cast<int>(VehicleKind::Taxi)] = {{1.84f, 1.6f, 4.5f}, four(0.84f, 1.38f, 0.34f)};
         s[static_cast<int>(VehicleKind::Van)] = {{1.96f, 2.3f, 5.0f}, four(0.9f, 1.7f, 0.36f)};
-        s[static_cast<int>(VehicleKind::PoliceCar)] = {{1.84f, 1.56f, 4.5f}, four(0.84f, 1.38f, 0.34f)};
-        s[static_cast<int>(VehicleKind::Ambulance)] = {{2.06f, 2.75f, 5.6f}, four(0.94f, 1.85f, 0.38f)};
-        KindShape fire{{2.4f, 3.3f, 8.4f}, {}};
+        s[static_cast<int>(VehicleKind::PoliceCar)] = {
+            {1.84f, 1.56f, 4.5f}, four(0.84f, 1.38f, 0.34f), {1.45f, -0.2f, 1.3f}};
+        s[static_cast<int>(VehicleKind::Ambulance)] = {
+            {2.06f, 2.75f, 5.6f}, four(0.94f, 1.85f, 0.38f), {2.75f - 0.33f, 2.8f - 1.f, 1.5f}};
+        KindShape fire{{2.4f, 3.3f, 8.4f}, {}, {2.77f, 4.2f - 0.6f, 1.8f}};
         for (float z : {2.8f, -1.7f, -2.9f})
             for (float x : {-1.06f, 1.06f}) fire.wheels.push_back({{x, 0.5f, z}, 0.5f});
         s[static_cast<int>(VehicleKind::FireEngine)] = fire;
@@ -129,10 +132,12 @@ void Mirrors(eng::MeshBuilder& b, float width, float y, float z) {
         AddBox(b, {s * (width * 0.5f + 0.1f), y, z}, {0.2f, 0.12f, 0.1f}, kTrim, kFixed);
 }
 
+// The light bar's base and its lenses, unlit; the flashing lamps over them are objects of their own
+// (Beacons), so a wreck or a kind without them keeps the dark lenses.
 void LightBar(eng::MeshBuilder& b, float y, float z, float width) {
     AddBox(b, {0, y, z}, {width, 0.07f, 0.32f}, kTrim, kFixed);
-    AddBox(b, {-width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, kSirenRed, kLamp);
-    AddBox(b, {width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, kSirenBlue, kLamp);
+    AddBox(b, {-width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, Rgb(110, 24, 24), kFixed);
+    AddBox(b, {width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, Rgb(24, 34, 120), kFixed);
 }
 
 // A saloon: lower body, cabin with a glass band, raked screens. `len` 4.5 m.
@@ -216,7 +221,7 @@ void Police(eng::MeshBuilder& b, const KindShape& k) {
         Flat(b, {s * 0.907f, 0.84f, 0.f}, {0.02f, 0.05f, 4.1f}, Rgb(250, 200, 30), kFixed);
     }
     AddBox(b, {0, 0.955f, 1.5f}, {1.5f, 0.02f, 1.1f}, Rgb(24, 48, 140), kFixed, eng::Euler(4.f, 0, 0));
-    LightBar(b, 1.45f, -0.2f, 1.3f);
+    LightBar(b, k.lightBar.x, k.lightBar.y, k.lightBar.z);
     AddBox(b, {0, 0.5f, 2.32f}, {1.3f, 0.24f, 0.1f}, kTrim, kFixed);  // a push bar
 }
 
@@ -239,7 +244,7 @@ void Ambulance(eng::MeshBuilder& b, const KindShape& k) {
     Cross(b, {0.f, 1.95f, -f - 0.03f}, false, 0.7f);
     Flat(b, {0, h + 0.01f, -1.2f}, {0.32f, 0.02f, 1.1f}, kCrossRed, kFixed);
     Flat(b, {0, h + 0.01f, -1.2f}, {1.1f, 0.02f, 0.32f}, kCrossRed, kFixed);
-    LightBar(b, h - 0.33f, f - 1.0f, 1.5f);
+    LightBar(b, k.lightBar.x, k.lightBar.y, k.lightBar.z);
     for (float s : {-1.f, 1.f})  // lamps at the box's upper corners
         Flat(b, {s * (w * 0.5f - 0.12f), h - 0.1f, -f - 0.01f}, {0.2f, 0.14f, 0.05f}, kSirenRed, kLamp);
 }
@@ -276,7 +281,7 @@ void FireEngine(eng::MeshBuilder& b, const KindShape& k) {
         AddBox(b, {0, boxTop + 0.42f, -3.8f + static_cast<float>(r) * 0.3f}, {0.8f, 0.05f, 0.05f}, kChrome,
                kFixed);
     AddBox(b, {0, boxTop + 0.3f, 2.7f}, {0.5f, 0.3f, 0.2f}, kTrim, kFixed);  // the ladder's rest over the cab
-    LightBar(b, cabTop + 0.02f, f - 0.6f, 1.8f);
+    LightBar(b, k.lightBar.x, k.lightBar.y, k.lightBar.z);
     AddBox(b, {0, 0.7f, f + 0.05f}, {w - 0.1f, 0.3f, 0.08f}, kChrome, kFixed);
     LampsAndBumpers(b, w, len, 1.0f, 0.5f);
     Arches(b, k, w);
@@ -454,6 +459,36 @@ void Smoke(eng::GameObject* parent, float len, float height) {
     p->sizeOverLifetime.end = 2.4f;
 }
 
+// The flashing lamps of a light bar: red and blue by turns, twice a second.
+void Beacons(eng::GameObject* root, const KindShape& k) {
+    static const eng::AnimationClipPtr flash = [] {
+        auto c = eng::AnimationClip::Create("flash", 0.5f, eng::WrapMode::Loop);
+        c->AddActiveKey("Red", 0.f, true).AddActiveKey("Red", 0.25f, false);
+        c->AddActiveKey("Blue", 0.f, false).AddActiveKey("Blue", 0.25f, true);
+        return eng::AnimationClipPtr(c);
+    }();
+    static const std::array<eng::MaterialPtr, 2> lit = [] {
+        std::array<eng::MaterialPtr, 2> m{eng::Material::Create("BeaconRed", kSirenRed),
+                                          eng::Material::Create("BeaconBlue", kSirenBlue)};
+        for (auto& x : m) x->unlit = true;
+        return m;
+    }();
+    float y = k.lightBar.x, z = k.lightBar.y, width = k.lightBar.z;
+    eng::GameObject* beacons = eng::GameObject::Create("Beacons", root);
+    beacons->layer = kPropLayer;
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject* lamp = eng::GameObject::Create(i == 0 ? "Red" : "Blue", beacons);
+        lamp->layer = kPropLayer;
+        lamp->transform().localPosition = Vec3((i == 0 ? -0.26f : 0.26f) * width, y + 0.09f, z);
+        auto* r = lamp->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(Vec3(width * 0.47f, 0.15f, 0.3f)),
+                                                        lit[static_cast<size_t>(i)]);
+        r->castShadows = false;
+    }
+    auto* anim = beacons->AddComponent<eng::Animation>();
+    anim->AddClip(flash, "flash");
+    anim->Play("flash");  // a vehicle added to a running scene was enabled before it had the clip
+}
+
 }  // namespace
 
 eng::Vec3 VehicleSize(VehicleKind kind) {
@@ -501,7 +536,10 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
             w->transform().localRotation = eng::Euler(0.f, 12.f, 14.f);
         }
     }
-    if (wrecked) Smoke(v.root, shape.size.z, shape.size.y);
+    if (wrecked)
+        Smoke(v.root, shape.size.z, shape.size.y);
+    else if (shape.lightBar.z > 0.f)
+        Beacons(v.root, shape);
     return v;
 }
 
