@@ -61,7 +61,8 @@ TEST(TrafficPlanTest, LoopsKeepToTheRightHandLaneAtTownSpeeds) {
     EXPECT_GE(legs, static_cast<int>(plan.loops.size()) * 4);
 }
 
-// The widest vehicle (a fire engine) driving every loop meets no parked car, lamp, tree or wall.
+// The widest vehicle (a fire engine) driving every loop meets no parked car, lamp, tree or wall,
+// and nor do the people on the pavements.
 TEST(TrafficPlanTest, LanesRunClearOfParkedCarsAndStreetFurniture) {
     eng::Engine::ResetForTests();
     content::GamePlayRefs refs;
@@ -87,6 +88,20 @@ TEST(TrafficPlanTest, LanesRunClearOfParkedCarsAndStreetFurniture) {
             }
         }
     }
+    // And the people walk round the pavements past the lamps and trees.
+    for (const content::PedestrianWalk& walk : plan.walks)
+        for (bool reverse : {false, true}) {
+            std::vector<Vec3> path = content::WalkPath(walk, plan, reverse);
+            for (size_t i = 0; i < path.size(); ++i) {
+                Vec3 a = path[i], b = path[(i + 1) % path.size()];
+                float len = glm::length(b - a);
+                for (float t = 0.f; t <= len; t += 0.5f) {
+                    Vec3 p = a + (b - a) * (len > 0.f ? t / len : 0.f) + Vec3(0, 1.f, 0);
+                    ASSERT_FALSE(eng::Physics::CheckSphere(p, 0.35f, solid))
+                        << walk.name << " walks into something at " << p.x << ", " << p.z;
+                }
+            }
+        }
     eng::SceneManager::Unload();
 }
 
