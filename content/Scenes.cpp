@@ -19,39 +19,45 @@ void RegisterScenes() {
 // selection (declining the tutorial) and the guided first robot purchase into level 0, then a minute of play (walk, turn,
 // fire, fly, pause and resume). Times are seconds of real time since start.
 std::string DemoScript() {
-    return R"(# First launch: consent, the welcome bonus, into level selection.
-at 0.6 click ConsentScript.YesClicked
-at 2.0 click welcomebonus.Onclaim
-at 4.0 click MainMenuHandler.PlayButtonClicked
+    return R"(# First launch: the splash decides when the consent dialog comes up; then the welcome bonus and
+# level selection.
+at 0 wait ConsentScript.YesClicked 30
+at 0.5 click ConsentScript.YesClicked
+at 1.9 click welcomebonus.Onclaim
+at 3.9 click MainMenuHandler.PlayButtonClicked
 # A newcomer is offered the tutorial; the demo goes straight to the missions.
-at 4.6 click TutorialOffer.NotNowClicked
+at 4.5 click TutorialOffer.NotNowClicked
 # Level 0, then robot selection with its guided first purchase.
-at 6.0 click LevelCard0
-at 8.0 click BuyButton
-at 9.0 click YesButton
-at 10.0 click PurchaseOkButton
-at 12.0 click RobotSelectionHandler.SelectClicked
+at 5.9 click LevelCard0
+at 7.9 click BuyButton
+at 8.9 click YesButton
+at 9.9 click PurchaseOkButton
+at 11.9 click RobotSelectionHandler.SelectClicked
 # Select asks for an interstitial; the player closes it.
-at 13.0 ad close
-# In the level: the objective at 10 s, then a minute of play.
-at 24.5 click ObjectiveDialogueHandler.OkButtonClicked
-at 26 axis Vertical 0.6
-at 27 press GamePlayManager.OnFireDown
-at 42 release GamePlayManager.OnFireUp
-at 43 axis Vertical 0
-at 44 axis Horizontal_Touch 0.4
-at 46 axis Horizontal_Touch 0
-at 47 click GpUiManager.flyButtonPressed
-at 48 axis Vertical 1
-at 54 click GpUiManager.flyButtonPressed
-at 58 axis Vertical 0
-at 60 click GpUiManager.ShowPauseDialogue
-at 61.5 ad close
-at 63 click PauseHandler.ResumeClicked
-at 64 axis Vertical 0.6
-at 65 press GamePlayManager.OnFireDown
-at 72 release GamePlayManager.OnFireUp
-at 74 axis Vertical 0
+at 12.9 ad close
+# In the level: the loading and the opening decide when the objective comes up; the robot's controls
+# follow it.
+at 12.9 wait ObjectiveDialogueHandler.OkButtonClicked 60
+at 2.5 click ObjectiveDialogueHandler.OkButtonClicked
+at 2.5 wait GamePlayManager.OnFireDown 30
+# A minute of play.
+at 1.5 axis Vertical 0.6
+at 2.5 press GamePlayManager.OnFireDown
+at 17.5 release GamePlayManager.OnFireUp
+at 18.5 axis Vertical 0
+at 19.5 axis Horizontal_Touch 0.4
+at 21.5 axis Horizontal_Touch 0
+at 22.5 click GpUiManager.flyButtonPressed
+at 23.5 axis Vertical 1
+at 29.5 click GpUiManager.flyButtonPressed
+at 33.5 axis Vertical 0
+at 35.5 click GpUiManager.ShowPauseDialogue
+at 37 ad close
+at 38.5 click PauseHandler.ResumeClicked
+at 39.5 axis Vertical 0.6
+at 40.5 press GamePlayManager.OnFireDown
+at 47.5 release GamePlayManager.OnFireUp
+at 49.5 axis Vertical 0
 )";
 }
 

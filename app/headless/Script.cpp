@@ -92,9 +92,6 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
     int lineNo = 0;
     std::string raw;
     int segment = 0;
-    // The latest time seen in the current stretch, so a wait cannot be overtaken by a line above it.
-    double latest = 0;
-    int latestLine = 0;
     auto fail = [&](const std::string& reason) {
         error = sourceName + ":" + std::to_string(lineNo) + ": " + reason;
         out.commands_.clear();
@@ -154,9 +151,6 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
             int index = 0;
             if (!SplitIndex(name, base, index))
                 return fail("bad index in '" + name + "' (expected NAME#1, NAME#2, ...)");
-            if (cmd.at < latest)
-                return fail("the wait at " + w[1] + " comes before line " + std::to_string(latestLine) +
-                            " in time but after it in the file");
             cmd.args = {name};
             if (limited) cmd.args.push_back(last);
         } else if (v == "quit") {
@@ -165,21 +159,17 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
             return fail("unknown command '" + v + "'");
         }
         cmd.segment = segment;
-        if (cmd.at >= latest) {
-            latest = cmd.at;
-            latestLine = lineNo;
-        }
-        if (v == "wait") {
-            // The lines below count their time from the moment the wait matched.
-            ++segment;
-            latest = 0;
-            latestLine = 0;
-        }
+        // The lines below count their time from the moment the wait matched.
+        if (v == "wait") ++segment;
         out.commands_.push_back(std::move(cmd));
     }
+    // A wait holds everything below it, so it comes after every line above it, whatever its time.
     std::stable_sort(out.commands_.begin(), out.commands_.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) {
-                         return a.segment != b.segment ? a.segment < b.segment : a.at < b.at;
+                         if (a.segment != b.segment) return a.segment < b.segment;
+                         const bool aWaits = a.verb == "wait", bWaits = b.verb == "wait";
+                         if (aWaits != bWaits) return bWaits;
+                         return a.at < b.at;
                      });
     return true;
 }
@@ -254,9 +244,10 @@ struct ScriptPlayer::State {
                 Run(cmds[next++]);
                 continue;
             }
+            // It starts when its time has come and the lines above it have run.
             if (!waiting) {
                 waiting = true;
-                waitStart = segmentStart + c.at;
+                waitStart = clock;
             }
             std::string why;
             eng::Button* b = FindScriptButton(c.args[0], why);

@@ -30,7 +30,7 @@ class Script {
     static bool Load(const std::string& path, Script& out, std::string& error);
 
     // In the order they run: the stretches between waits in file order, each by time (file order
-    // among equal times), a wait last in its stretch.
+    // among equal times), its wait last.
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     const std::string& sourceName() const { return sourceName_; }
     bool empty() const { return commands_.empty(); }

@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -50,3 +53,54 @@ static void BM_PhysicsStep(benchmark::State& state) {
     eng::SceneManager::Unload();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// Steps an empty world (nothing but the bare step) `n` times: the unit the props are measured in.
+double EmptyStepSeconds(int n) {
+    eng::Engine::ResetForTests();
+    eng::SceneManager::Register("bench-empty", [](eng::Scene&) {});
+    eng::SceneManager::LoadNow("bench-empty");
+    auto& world = eng::PhysicsWorld::Instance();
+    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) world.Step(0.02f);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    eng::SceneManager::Unload();
+    return s;
+}
+}  // namespace
+
+// A city block full of parked props: 200 dynamic boxes at rest on the ground, left to fall asleep
+// (arg 1) or kept awake (arg 0). "x_empty" is one step over one step of an empty world, timed in
+// the same run.
+static void BM_RestingProps(benchmark::State& state) {
+    const bool asleep = state.range(0) != 0;
+    const double empty = EmptyStepSeconds(2000);
+    eng::Engine::ResetForTests();
+    eng::SceneManager::Register("bench-props", [asleep](eng::Scene&) {
+        auto* ground = eng::GameObject::Create("Ground");
+        ground->transform().localPosition = eng::Vec3(0.f, -0.5f, 0.f);
+        ground->AddComponent<eng::BoxCollider>()->size = eng::Vec3(200.f, 1.f, 200.f);
+        for (int i = 0; i < 200; ++i) {
+            auto* o = eng::GameObject::Create("Prop");
+            o->transform().localPosition = eng::Vec3(-40.f + 4.f * (i % 20), 0.5f, -20.f + 4.f * (i / 20));
+            o->AddComponent<eng::Rigidbody>()->sleepThreshold = asleep ? 0.1f : 0.f;
+            o->AddComponent<eng::BoxCollider>();
+        }
+    });
+    eng::SceneManager::LoadNow("bench-props");
+    auto& world = eng::PhysicsWorld::Instance();
+    for (int i = 0; i < 200; ++i) world.Step(0.02f);  // settled, and past the 2 s before sleep
+    auto start = std::chrono::steady_clock::now();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        world.Step(0.02f);
+        ++steps;
+    }
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(std::max<int64_t>(steps, 1));
+    state.counters["x_empty"] = each / empty;
+    state.counters["empty_us"] = empty * 1e6;
+    eng::SceneManager::Unload();
+}
+BENCHMARK(BM_RestingProps)->ArgName("asleep")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

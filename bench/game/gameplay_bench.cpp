@@ -1,7 +1,10 @@
-// A running level, a mission level and a reload of "GamePlay", on the real scene.
+// A running level, a mission level and a reload of "GamePlay", on the real scene; level 3's frame
+// with the city's traffic and pedestrians, without them, and with 10, 50 and 200 cars on the same
+// loops.
 #include <benchmark/benchmark.h>
 
 #include "content/Scenes.h"
+#include "content/city/Traffic.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -69,5 +72,35 @@ void BM_GamePlayReload(benchmark::State& state) {
     eng::Engine::ResetForTests();
 }
 BENCHMARK(BM_GamePlayReload)->Unit(benchmark::kMillisecond);
+
+// Level 3's frame after its set-up. range(0): -1 the authored traffic and pedestrians as the level
+// has them; 0 neither; N > 0 no pedestrians and N cars spread over all the loops. Compare the
+// times with the 0 run of the same invocation.
+void BM_Level3TrafficFrame(benchmark::State& state) {
+    FreshProcess();
+    StartLevel(3);
+    eng::GameObject* traffic = eng::GameObject::FindPath("Environment/Traffic");
+    eng::GameObject* people = eng::GameObject::FindPath("NPCManager/Pedestrians");
+    int cars = static_cast<int>(state.range(0));
+    if (cars >= 0) {
+        traffic->SetActive(false);
+        people->SetActive(false);
+    }
+    if (cars > 0) {
+        content::TrafficPlan plan = content::LoadTrafficPlan();
+        int perLoop = (cars + static_cast<int>(plan.loops.size()) - 1) / static_cast<int>(plan.loops.size());
+        eng::GameObject* dense =
+            eng::GameObject::Create("DenseTraffic", eng::GameObject::FindPath("Environment"));
+        content::AddTraffic(dense, plan, {}, perLoop, cars);
+    }
+    while (eng::Time::timeD() < 10.2) eng::Engine::Frame(1.0 / 60.0);
+    Press("ObjectiveDialogueHandler.OkButtonClicked");
+    while (eng::Time::timeD() < 12.5) eng::Engine::Frame(1.0 / 60.0);
+    for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    state.counters["cars"] = cars < 0 ? traffic->childCount() : cars;
+    state.counters["people"] = cars < 0 ? people->childCount() : 0;
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_Level3TrafficFrame)->Arg(0)->Arg(-1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

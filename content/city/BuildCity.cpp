@@ -37,6 +37,7 @@
 #include "content/GamePlayScene.h"
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
+#include "content/city/Hazards.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Light.h"
@@ -750,6 +751,7 @@ class CityPlanner {
             Vec3 p(dice.Range(-300.f, 300.f), 0.f, dice.Range(-300.f, 300.f));
             if (std::abs(p.x) < 150.f && std::abs(p.z) < 150.f) continue;
             if (std::abs(p.x) < 60.f) continue;  // the open fields north and south stay open
+            if (NearPond(Vec2(p.x, p.z), 4.f)) continue;
             Tree(StreetMesh(), p + Vec3(0, kKerb * 0.f, 0), dice);
         }
     }
@@ -848,6 +850,7 @@ void BuildCity(GamePlayRefs& refs) {
         o->transform().localRotation = eng::Euler(0.f, p.yaw, 0.f);
         refs.named["Points/" + p.name] = o;
     }
+    BuildHazards(refs);
 }
 
 }  // namespace content

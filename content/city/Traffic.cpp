@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
-#include "content/city/Pedestrians.h"
 #include "content/gameplay/LevelData.h"
+#include "content/people/People.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -195,6 +196,46 @@ bool PathClearOf(const std::vector<Vec3>& path, const std::vector<Vec3>& spots, 
     return true;
 }
 
+namespace {
+
+Vec3 PointOf(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        return Vec3(std::numeric_limits<float>::quiet_NaN());
+    return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+// The places the level's mission scene uses (content/data/missions.json): its person, its actors
+// and the paths they drive or walk. The missions' own builder checks the file; here a field that
+// is not where it should be is passed over.
+void AddMissionScene(int level, std::vector<Vec3>& spots) {
+    const DataFile file = DataFile::Load("missions.json");
+    const nlohmann::json& missions = file.root().value("missions", nlohmann::json::array());
+    for (const nlohmann::json& m : missions) {
+        if (!m.is_object() || m.value("level", -1) != level) continue;
+        std::map<std::string, Vec3> groups;
+        auto add = [&](Vec3 p) {
+            if (!std::isnan(p.x)) spots.push_back(p);
+        };
+        if (m.contains("person") && m["person"].contains("position")) add(PointOf(m["person"]["position"]));
+        for (const nlohmann::json& a : m.value("actors", nlohmann::json::array())) {
+            if (!a.is_object()) continue;
+            Vec3 base(0.f);
+            if (a.contains("in") && a["in"].is_string() && groups.count(a["in"].get<std::string>()))
+                base = groups[a["in"].get<std::string>()];
+            Vec3 at = a.contains("position") ? PointOf(a["position"]) : Vec3(0.f);
+            if (!std::isnan(at.x)) {
+                add(base + at);
+                if (a.value("type", "") == "group" && a.contains("name") && a["name"].is_string())
+                    groups[a["name"].get<std::string>()] = base + at;
+            }
+            if (a.contains("path") && a["path"].is_array())
+                for (const nlohmann::json& p : a["path"]) add(PointOf(p));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<Vec3> MissionSpots(int level) {
     std::vector<Vec3> spots;
     for (const LevelRecord& r : LoadLevelRecords()) {
@@ -203,6 +244,11 @@ std::vector<Vec3> MissionSpots(int level) {
         spots.push_back(r.pickUp.position);
         if (r.finalSpot) spots.push_back(*r.finalSpot);
         spots.insert(spots.end(), r.enemies.begin(), r.enemies.end());
+    }
+    try {
+        AddMissionScene(level, spots);
+    } catch (const DataError& e) {
+        eng::Log::Warning(std::string("traffic: the mission scenes are not known: ") + e.what());
     }
     return spots;
 }
@@ -242,15 +288,16 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
 }
 
 int AddTraffic(eng::GameObject* parent, const TrafficPlan& plan, const std::vector<Vec3>& spots,
-               int carsPerLoop) {
+               int carsPerLoop, int maxCars) {
     int made = 0;
     for (const TrafficLoop& loop : plan.loops) {
+        if (maxCars >= 0 && made >= maxCars) break;
         std::vector<Vec3> path = LanePath(loop, plan);
         if (!PathClearOf(path, spots, plan.clearance)) continue;
         size_t n = carsPerLoop > 0 ? static_cast<size_t>(carsPerLoop) : loop.cars.size();
         if (n == 0 || loop.cars.empty()) continue;
         float length = Length(path);
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && (maxCars < 0 || made < maxCars); ++i) {
             std::vector<Vec3> own = StartingAt(path, length * static_cast<float>(i) / static_cast<float>(n));
             AddTrafficCar(parent, loop.name + "Car" + std::to_string(i), loop.cars[i % loop.cars.size()], own,
                           0, loop.speed);
@@ -274,8 +321,8 @@ int AddPedestrians(eng::GameObject* parent, const TrafficPlan& plan, const std::
                                      static_cast<float>(walk.people));
             Vec3 heading = own[1] - own[0];
             float yaw = glm::degrees(std::atan2(heading.x, heading.z));
-            eng::GameObject* person =
-                AddWalker(parent, walk.name + "Walker" + std::to_string(k), made, own[0], yaw);
+            eng::GameObject* person = AddPerson(parent, walk.name + "Walker" + std::to_string(k),
+                                                CivilianLook(made), PersonPose::Walking, own[0], yaw);
             auto* mover = person->AddComponent<kits::PathMover>();
             mover->points = own;
             mover->loop = true;

@@ -29,7 +29,7 @@ struct PedestrianWalk {
 };
 
 struct TrafficPlan {
-    float laneOffset = 2.6f;     // from the centre line to the middle of the lane
+    float laneOffset = 2.2f;     // from the centre line to the middle of the lane
     float cornerRadius = 6.f;    // of the curve through a crossing
     float clearance = 16.f;      // loops keep this far from a level's mission spots
     float walkOffset = 2.6f;     // from the kerb into the pavement
@@ -51,7 +51,8 @@ std::vector<eng::Vec3> WalkPath(const PedestrianWalk& walk, const TrafficPlan& p
 // (distances measured on the ground).
 bool PathClearOf(const std::vector<eng::Vec3>& path, const std::vector<eng::Vec3>& spots, float clearance);
 // Where level `level` stages its scenes and fights: its start, pick-up, final spot and enemies (a
-// car waiting among the robbers would stand in the line of fire).
+// car waiting among the robbers would stand in the line of fire), and its mission scene's person,
+// actors and their paths.
 std::vector<eng::Vec3> MissionSpots(int level);
 
 // A traffic car driving `path` from its point `startIndex`: a vehicle on a kinematic body following
@@ -59,9 +60,10 @@ std::vector<eng::Vec3> MissionSpots(int level);
 Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleKind kind,
                       const std::vector<eng::Vec3>& path, size_t startIndex, float speed);
 // The cars of `plan`, keeping clear of `spots`; `carsPerLoop` > 0 overrides each loop's own list
-// (benchmarks: the same loops more densely filled). Returns the cars made.
+// and `maxCars` >= 0 stops after that many (benchmarks: the same loops more densely filled).
+// Returns the cars made.
 int AddTraffic(eng::GameObject* parent, const TrafficPlan& plan, const std::vector<eng::Vec3>& spots,
-               int carsPerLoop = 0);
+               int carsPerLoop = 0, int maxCars = -1);
 // The pedestrians of `plan`, keeping clear of `spots`. Returns the people made.
 int AddPedestrians(eng::GameObject* parent, const TrafficPlan& plan, const std::vector<eng::Vec3>& spots);
 

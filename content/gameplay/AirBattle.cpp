@@ -328,7 +328,7 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     kits::FlightGun* gun = Gun(f, "Gun", Vec3(0.f, -0.2f, 4.6f) * kS, d.aircraftGun,
                                Color(1.f, 0.35f, 0.2f, 1.f), ClipSynth::Get("enemyFireSound"), 0.9f * kS);
     gun->targetTag = "Player";
-    gun->assistDegrees = 6.f;
+    gun->assistDegrees = 3.f;
     gun->onHit = HitRobot;
 
     auto* ai = f->AddComponent<kits::EnemyAircraftAi>();

@@ -527,6 +527,7 @@ struct BattleHud {
     eng::Text* cleared = nullptr;
     GameObject* announcement = nullptr;
     eng::Text* announcementText = nullptr;
+    eng::Text* announcementNote = nullptr;
     eng::Text* failLine = nullptr;
 };
 
@@ -554,6 +555,8 @@ BattleHud BuildBattleHud(GamePlayRefs& refs) {
         h.announcement->SetSiblingIndex(status->GetSiblingIndex() + 1);
     h.announcementText = ui::Label(h.announcement, "Text", "", topCentre, {0.f, -300.f}, {1400.f, 160.f}, 110,
                                    eng::TextAnchor::MiddleCenter, ui::colors::kAccent, true);
+    h.announcementNote = ui::Label(h.announcement, "Note", "", topCentre, {0.f, -400.f}, {1400.f, 70.f}, 50,
+                                   eng::TextAnchor::MiddleCenter, ui::colors::kText, true);
     h.announcement->SetActive(false);
     if (auto* hud = canvas->GetComponent<GpUiManager>())
         if (GameObject* fail = hud->levelFailDialogue.get())
@@ -615,6 +618,7 @@ void BuildBattle(GamePlayRefs& refs, const DataFile& file, const BattlesData& da
     director->wavesClearedLabel = hud.cleared;
     director->announcement = hud.announcement;
     director->announcementText = hud.announcementText;
+    director->announcementNote = hud.announcementNote;
     director->failWavesLabel = hud.failLine;
 }
 

@@ -80,17 +80,26 @@ eng::Button* RoundButton(eng::GameObject* parent, const std::string& name, const
     img->sprite = Disc();
     img->color = color;
     auto* button = o->AddComponent<eng::Button>();
-    int iconSize = static_cast<int>(diameter * 0.34f);
-    Label(o, "Icon", icon, {0.5f, 0.5f}, {0.f, caption.empty() ? 0.f : diameter * 0.06f}, {diameter, diameter * 0.5f},
-          iconSize, eng::TextAnchor::MiddleCenter, colors::kText, true);
+    // A long word ("ROBOT", "BOOST") gets a smaller size, so it stays on one line inside the disc.
+    size_t longestWord = 0;
+    for (size_t i = 0, start = 0; i <= icon.size(); ++i)
+        if (i == icon.size() || icon[i] == ' ') {
+            longestWord = std::max(longestWord, i - start);
+            start = i + 1;
+        }
+    float fit = longestWord > 0 ? diameter * 1.45f / static_cast<float>(longestWord) : diameter;
+    int iconSize = static_cast<int>(std::min(diameter * 0.34f, fit));
+    Label(o, "Icon", icon, {0.5f, 0.5f}, {0.f, caption.empty() ? 0.f : diameter * 0.06f},
+          {diameter, diameter * 0.5f}, iconSize, eng::TextAnchor::MiddleCenter, colors::kText, true);
     if (!caption.empty())
-        Label(o, "Caption", caption, {0.5f, 0.5f}, {0.f, -diameter * 0.26f}, {diameter * 1.2f, diameter * 0.22f},
-              std::max(20, static_cast<int>(diameter * 0.14f)), eng::TextAnchor::MiddleCenter, colors::kTextDim);
+        Label(o, "Caption", caption, {0.5f, 0.5f}, {0.f, -diameter * 0.26f},
+              {diameter * 1.2f, diameter * 0.22f}, std::max(20, static_cast<int>(diameter * 0.14f)),
+              eng::TextAnchor::MiddleCenter, colors::kTextDim);
     return button;
 }
 
-eng::Button* TextButton(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 anchor,
-                        eng::Vec2 offset, eng::Vec2 size, eng::Color color) {
+eng::Button* TextButton(eng::GameObject* parent, const std::string& name, const std::string& text,
+                        eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size, eng::Color color) {
     eng::GameObject* o = eng::GameObject::Create(name, parent);
     Place(o, anchor, offset, size);
     auto* img = o->AddComponent<eng::Image>();
@@ -112,8 +121,8 @@ Bar MakeBar(eng::GameObject* parent, const std::string& name, const std::string&
     const float trackWidth = size.x - captionWidth;
     eng::Image* track = Panel(bar.root, "Track", {1.f, 0.5f}, {-trackWidth * 0.5f, 0.f}, {trackWidth, size.y},
                               colors::kBarBack);
-    eng::Image* fill = Panel(track->gameObject(), "Fill", {0.5f, 0.5f}, {0.f, 0.f}, {trackWidth - 6.f, size.y - 6.f},
-                             fillColor);
+    eng::Image* fill = Panel(track->gameObject(), "Fill", {0.5f, 0.5f}, {0.f, 0.f},
+                             {trackWidth - 6.f, size.y - 6.f}, fillColor);
     fill->type = eng::Image::Type::Filled;
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     fill->fillOrigin = eng::Image::Left;
@@ -122,7 +131,8 @@ Bar MakeBar(eng::GameObject* parent, const std::string& name, const std::string&
     return bar;
 }
 
-Dialog MakeDialog(eng::GameObject* parent, const std::string& name, const std::string& title, eng::Vec2 panelSize) {
+Dialog MakeDialog(eng::GameObject* parent, const std::string& name, const std::string& title,
+                  eng::Vec2 panelSize) {
     Dialog d;
     d.root = eng::GameObject::Create(name, parent);
     Fill(d.root);

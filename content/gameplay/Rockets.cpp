@@ -4,13 +4,13 @@
 
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
+#include "content/effects/Effects.h"
 #include "content/services/ClipSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -77,16 +77,6 @@ eng::ParticleSystem* Particles(GameObject* o) {
     p->simulationSpace = eng::ParticleSystem::Space::World;
     p->colorOverLifetime.enabled = true;
     p->sizeOverLifetime.enabled = true;
-    return p;
-}
-
-eng::ParticleSystem* Burst(GameObject* o, int count) {
-    auto* p = Particles(o);
-    p->loop = false;
-    p->duration = 0.5f;
-    p->emission.rateOverTime = 0.f;
-    p->emission.bursts.push_back({0.f, count, 1, 0.01f});
-    p->shape.type = eng::ParticleSystem::ShapeType::Sphere;
     return p;
 }
 
@@ -239,51 +229,9 @@ void StoppingVolumes(GameObject* parent) {
 }  // namespace
 
 GameObject* MakeExplosionTemplate(GameObject* holder, const std::string& name, float scale, bool withSound) {
-    GameObject* e = Inactive(Node(name, holder));
-    auto* fire = Burst(e, 40);
-    fire->shape.radius = 0.4f * scale;
-    fire->startSpeed = {3.f * scale, 8.f * scale};
-    fire->startLifetime = {0.35f, 0.7f};
-    fire->startSize = {1.6f * scale, 3.f * scale};
-    fire->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.85f, 0.4f, 1.f), Color(1.f, 0.5f, 0.12f, 1.f));
-    fire->colorOverLifetime.end = Color(0.6f, 0.15f, 0.05f, 0.f);
-    fire->sizeOverLifetime.start = 0.7f;
-    fire->sizeOverLifetime.end = 1.8f;
-
-    auto* smoke = Burst(Node("Smoke", e), 26);
-    smoke->shape.radius = 0.8f * scale;
-    smoke->startSpeed = {0.8f * scale, 2.5f * scale};
-    smoke->startLifetime = {1.8f, 3.2f};
-    smoke->startSize = {2.f * scale, 3.2f * scale};
-    smoke->startColor =
-        eng::ParticleSystem::ColorRange(Color(0.22f, 0.21f, 0.2f, 0.7f), Color(0.35f, 0.34f, 0.33f, 0.6f));
-    smoke->colorOverLifetime.end = Color(0.4f, 0.4f, 0.4f, 0.f);
-    smoke->sizeOverLifetime.start = 0.6f;
-    smoke->sizeOverLifetime.end = 2.4f;
-    smoke->gravityModifier = -0.03f;
-
-    auto* debris = Burst(Node("Debris", e), 24);
-    debris->shape.radius = 0.2f * scale;
-    debris->startSpeed = {7.f * scale, 15.f * scale};
-    debris->startLifetime = {0.9f, 1.6f};
-    debris->startSize = {0.12f * scale, 0.3f * scale};
-    debris->startColor =
-        eng::ParticleSystem::ColorRange(Color(0.12f, 0.1f, 0.08f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f));
-    debris->colorOverLifetime.end = Color(0.1f, 0.1f, 0.1f, 0.6f);
-    debris->sizeOverLifetime.end = 0.7f;
-    debris->gravityModifier = 1.4f;
-
-    GameObject* flashObject = Node("Flash", e, {0.f, 1.f, 0.f});
-    auto* light = flashObject->AddComponent<eng::Light>();
-    light->type = eng::Light::Type::Point;
-    light->color = Color(1.f, 0.62f, 0.28f, 1.f);
-    light->intensity = 5.f;
-    light->range = 22.f * scale;
-    auto* blast = e->AddComponent<BlastFlash>();
-    blast->flash = light;
-    blast->shakeReach = 55.f * scale;
-
+    // The missions' fireball, flash and debris, plus the jolt of the camera and, for wrecks, a bang.
+    GameObject* e = Inactive(AddExplosion(holder, name, Vec3(0.f), scale));
+    e->AddComponent<BlastFlash>()->shakeReach = 55.f * scale;
     if (withSound) {
         auto* bang = e->AddComponent<eng::AudioSource>();
         bang->SetClip(ClipSynth::Get("blastSound"));

@@ -19,8 +19,8 @@ void BuildRockets(GamePlayRefs& refs);
 // space. Robots, criminals and aircraft all take one.
 eng::GameObject* AddRocketDamageArea(eng::GameObject* enemy, float radius, eng::Vec3 centre);
 
-// An explosion template under `holder` (inactive): fireball, smoke, debris, a flash of light and a
-// camera jolt; with `withSound` it also bangs by itself.
+// An explosion template under `holder` (inactive): the missions' explosion (fireball, debris, smoke,
+// a flash of light) with a camera jolt; with `withSound` it also bangs by itself.
 eng::GameObject* MakeExplosionTemplate(eng::GameObject* holder, const std::string& name, float scale,
                                        bool withSound);
 

@@ -74,6 +74,9 @@ struct BodyProxy {
     Quat moveToRot{1.f, 0.f, 0.f, 0.f};
 
     Vec3 preStepVelocity{0.f};
+    float sleepThreshold = -1.f;  // as last applied
+    Vec3 gravity{0.f};            // as last applied
+    bool sleptBeforeStep = false;
 };
 
 inline btVector3 ToBt(Vec3 v) {

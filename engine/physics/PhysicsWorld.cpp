@@ -257,6 +257,7 @@ struct ContactPair {
     std::vector<ContactPoint> contacts;
     bool announcedA = false;  // each side has had its enter: only those sides get the stays and exit
     bool announcedB = false;
+    bool asleep = false;  // every body in it sleeps: it lasts, with its last points, but has no stays
 };
 
 // A contact that ended, with what each side is told: made while both sides are still in the world,
@@ -282,7 +283,13 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<TriggerPair> triggerPairs;
     std::vector<ContactPair> contactPairs;
+    std::unordered_map<uint64_t, size_t> contactIndex;  // key -> place in contactPairs
     bool stepping = false;
+
+    void IndexContacts() {
+        contactIndex.clear();
+        for (size_t i = 0; i < contactPairs.size(); ++i) contactIndex.emplace(contactPairs[i].key, i);
+    }
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -290,6 +297,9 @@ struct PhysicsWorld::Impl {
         gCompoundChildShapePairCallback = &ChildPairAllowed;
         gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
         world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
+        // Only what moves gets a new box: sleeping bodies keep theirs, and a static collider's box is
+        // updated when its Transform moves it (SyncCollider).
+        world.setForceUpdateAllAabbs(false);
     }
 
     // ------------------------------------------------------------ membership
@@ -329,7 +339,9 @@ struct PhysicsWorld::Impl {
         p.object->setCollisionFlags(
             p.trigger ? (btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT)
                       : btCollisionObject::CF_STATIC_OBJECT);
-        p.object->setActivationState(DISABLE_DEACTIVATION);
+        // Static solids count as asleep, so a sleeping body resting on one costs no contact work;
+        // triggers stay awake and keep reporting a sleeping body inside them.
+        p.object->setActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         p.object->setWorldTransform(ColliderPose(c));
         p.lastWorld = t.localToWorld();
         world.addCollisionObject(p.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -337,6 +349,11 @@ struct PhysicsWorld::Impl {
 
     void Detach(Collider& c) {
         ColliderProxy& p = *c.proxy();
+        // What rested on it must fall.
+        if (p.object && !p.trigger)
+            WakeAround(p.object.get());
+        else if (p.solid && p.body && p.body->proxy()->inWorld)
+            WakeAround(p.body->proxy()->body.get());
         if (p.object) {
             world.removeCollisionObject(p.object.get());
             p.object.reset();
@@ -381,6 +398,7 @@ struct PhysicsWorld::Impl {
             if (deliver && (cp.announcedA || cp.announcedB)) contactExits.push_back(MakeContactExit(cp));
             return true;
         });
+        IndexContacts();
         Detach(c);
         colliders[p.index] = colliders.back();
         colliders[p.index]->proxy()->index = p.index;
@@ -403,7 +421,7 @@ struct PhysicsWorld::Impl {
         bp.body = std::make_unique<btRigidBody>(info);
         bp.body->setUserPointer(&bp.owner);
         bp.body->setFlags(bp.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        bp.body->setActivationState(DISABLE_DEACTIVATION);
+        bp.body->setActivationState(DISABLE_DEACTIVATION);  // RebuildBody below decides
         bp.kinematic = b.isKinematic;
         bp.mass = b.mass;
         bp.constraints = b.constraints | (b.freezeRotation ? kFreezeRotation : 0);
@@ -415,6 +433,8 @@ struct PhysicsWorld::Impl {
         bp.body->setAngularVelocity(ToBt(b.pendingAngularVelocity_));
         bp.written = false;
         bp.movePos = bp.moveRot = false;
+        bp.gravity = Vec3(0.f);  // a new Bullet body starts without any
+        bp.sleepThreshold = -1.f;
         // Colliders already in the world below this body now belong to it.
         for (Collider* c : b.gameObject()->GetComponentsInChildren<Collider>()) {
             ColliderProxy& cp = *c->proxy();
@@ -430,6 +450,7 @@ struct PhysicsWorld::Impl {
     void RemoveBody(Rigidbody& b, bool quiet) {
         BodyProxy& bp = *b.proxy();
         if (!bp.registered) return;
+        if (bp.inWorld && !quiet) WakeAround(bp.body.get());
         if (bp.inWorld) world.removeRigidBody(bp.body.get());
         bp.inWorld = false;
         b.pendingVelocity_ = Vec3(0.f);
@@ -544,8 +565,44 @@ struct PhysicsWorld::Impl {
                                           : static_cast<btCollisionShape*>(bp.compound.get()));
         ApplyMass(b);
         world.addRigidBody(bp.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-        bp.body->setActivationState(DISABLE_DEACTIVATION);
         bp.inWorld = true;
+        ApplySleep(b);
+    }
+
+    // A kinematic body never sleeps: it is moved by code and wakes what it pushes. A rebuilt body
+    // starts awake.
+    static void ApplySleep(Rigidbody& b) {
+        BodyProxy& bp = *b.proxy();
+        btRigidBody& rb = *bp.body;
+        bp.sleepThreshold = b.sleepThreshold;
+        if (bp.kinematic || b.sleepThreshold <= 0.f) {
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+            return;
+        }
+        rb.setSleepingThresholds(b.sleepThreshold, b.sleepThreshold);
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0.f);
+    }
+
+    // Wakes every dynamic body whose box meets this object's box, grown by a few centimetres.
+    void WakeAround(const btCollisionObject* o) {
+        if (Engine::tearingDown() || !o->getCollisionShape()) return;
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        WakeIn(lo, hi);
+    }
+
+    void WakeIn(btVector3 lo, btVector3 hi) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (o && !o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING)
+                    o->activate();
+                return true;
+            }
+        } waker;
+        const btVector3 margin(0.05f, 0.05f, 0.05f);
+        broadphase.aabbTest(lo - margin, hi + margin, waker);
     }
 
     // ------------------------------------------------------------ sync before a step
@@ -594,8 +651,10 @@ struct PhysicsWorld::Impl {
             return;
         }
         p.lastWorld = m;
+        if (!p.trigger) WakeAround(p.object.get());  // what rested on it where it was
         p.object->setWorldTransform(ColliderPose(c));
         world.updateSingleAabb(p.object.get());
+        if (!p.trigger) WakeAround(p.object.get());  // what it now meets
     }
 
     void SyncBody(Rigidbody& b, float dt) {
@@ -607,7 +666,9 @@ struct PhysicsWorld::Impl {
             RebuildBody(b);
         } else if (b.mass != bp.mass) {
             ApplyMass(b);
+            bp.body->activate();
         }
+        if (b.sleepThreshold != bp.sleepThreshold) ApplySleep(b);
         btRigidBody& rb = *bp.body;
         const Transform& t = b.gameObject()->transform();
         if (bp.kinematic) {
@@ -624,9 +685,15 @@ struct PhysicsWorld::Impl {
                 rb.setWorldTransform(pose);
                 rb.setInterpolationWorldTransform(pose);
                 bp.movePos = bp.moveRot = false;
+                rb.activate();
             }
-            rb.setGravity(b.useGravity ? ToBt(Physics::gravity) : btVector3(0, 0, 0));
-            if (dt > 0.f) {
+            Vec3 gravity = b.useGravity ? Physics::gravity : Vec3(0.f);
+            if (gravity != bp.gravity) {
+                bp.gravity = gravity;
+                rb.setGravity(ToBt(gravity));
+                rb.activate();
+            }
+            if (dt > 0.f && rb.isActive()) {
                 if (b.drag > 0.f) rb.setLinearVelocity(rb.getLinearVelocity() * (1.f / (1.f + b.drag * dt)));
                 if (b.angularDrag > 0.f)
                     rb.setAngularVelocity(rb.getAngularVelocity() * (1.f / (1.f + b.angularDrag * dt)));
@@ -642,6 +709,9 @@ struct PhysicsWorld::Impl {
     void WriteBack() {
         for (Rigidbody* b : bodies) {
             BodyProxy& bp = *b->proxy();
+            // Asleep through the whole step: the pose has not changed.
+            if (bp.written && bp.sleptBeforeStep && bp.body->getActivationState() == ISLAND_SLEEPING)
+                continue;
             Transform& t = b->gameObject()->transform();
             if (!bp.kinematic) {
                 const btTransform& pose = bp.body->getWorldTransform();
@@ -668,8 +738,11 @@ struct PhysicsWorld::Impl {
         if (stepping) return;
         stepping = true;
         SyncAll(dt);
-        for (Rigidbody* b : bodies)
-            b->proxy()->preStepVelocity = FromBt(b->proxy()->body->getLinearVelocity());
+        for (Rigidbody* b : bodies) {
+            BodyProxy& bp = *b->proxy();
+            bp.preStepVelocity = FromBt(bp.body->getLinearVelocity());
+            bp.sleptBeforeStep = bp.body->getActivationState() == ISLAND_SLEEPING;
+        }
         world.stepSimulation(dt, 0);
         WriteBack();
 
@@ -678,10 +751,11 @@ struct PhysicsWorld::Impl {
         for (auto& tp : triggerPairs) oldTrigger.insert(tp.key);
         std::vector<TriggerPair> nowTrigger;
         std::unordered_set<uint64_t> nowTriggerKeys;
-        std::unordered_map<uint64_t, size_t> oldContact;
-        for (size_t i = 0; i < contactPairs.size(); ++i) oldContact.emplace(contactPairs[i].key, i);
+        const std::unordered_map<uint64_t, size_t>& oldContact = contactIndex;
         std::vector<ContactPair> nowContact;
+        nowContact.reserve(contactPairs.size());
         std::unordered_map<uint64_t, size_t> nowContactIndex;
+        nowContactIndex.reserve(contactPairs.size());
 
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
@@ -691,6 +765,11 @@ struct PhysicsWorld::Impl {
             ProxyOwner* o0 = OwnerOf(m->getBody0());
             ProxyOwner* o1 = OwnerOf(m->getBody1());
             if (!o0 || !o1) continue;
+            // Bullet leaves a manifold between sleeping objects as it was: so is the pair.
+            const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+            // Without compounds every point of the manifold belongs to one collider pair.
+            const bool onePair = !m->getBody0()->getCollisionShape()->isCompound() &&
+                                 !m->getBody1()->getCollisionShape()->isCompound();
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 Collider* c0 = Resolve(o0, pt.m_index0);
@@ -709,6 +788,19 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
                 auto it = nowContactIndex.find(key);
+                if (it != nowContactIndex.end() && nowContact[it->second].asleep) {
+                    if (onePair) break;
+                    continue;
+                }
+                if (it == nowContactIndex.end() && asleep) {
+                    if (auto old = oldContact.find(key); old != oldContact.end()) {
+                        nowContactIndex.emplace(key, nowContact.size());
+                        nowContact.push_back(std::move(contactPairs[old->second]));
+                        nowContact.back().asleep = true;
+                        if (onePair) break;
+                        continue;
+                    }
+                }
                 if (it == nowContactIndex.end()) {
                     if (!oldContact.count(key) && d > kTouchDistance) continue;
                     it = nowContactIndex.emplace(key, nowContact.size()).first;
@@ -745,6 +837,7 @@ struct PhysicsWorld::Impl {
         std::vector<uint64_t> contactEnters, contactStays;
         std::vector<ContactExit> contactExits;
         for (auto& cp : nowContact) {
+            if (cp.asleep) continue;  // carried over whole, flags included
             auto old = oldContact.find(cp.key);
             if (old == oldContact.end()) {
                 contactEnters.push_back(cp.key);
@@ -759,6 +852,7 @@ struct PhysicsWorld::Impl {
                 contactExits.push_back(MakeContactExit(cp));
         triggerPairs = std::move(nowTrigger);
         contactPairs = std::move(nowContact);
+        contactIndex = std::move(nowContactIndex);
         stepping = false;
 
         for (uint64_t key : enters) DeliverPair(key, TriggerKind::Enter);
@@ -814,9 +908,8 @@ struct PhysicsWorld::Impl {
     enum class ContactKind { Enter, Stay, Exit };
 
     ContactPair* FindContact(uint64_t key) {
-        for (auto& cp : contactPairs)
-            if (cp.key == key) return &cp;
-        return nullptr;
+        auto it = contactIndex.find(key);
+        return it == contactIndex.end() ? nullptr : &contactPairs[it->second];
     }
 
     // Like trigger pairs, a contact is delivered only while it is still current; a side that has not
@@ -885,6 +978,7 @@ struct PhysicsWorld::Impl {
         while (!colliders.empty()) RemoveCollider(*colliders.back(), true);
         triggerPairs.clear();
         contactPairs.clear();
+        contactIndex.clear();
     }
 };
 

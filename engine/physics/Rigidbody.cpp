@@ -23,6 +23,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       freezeRotation(o.freezeRotation),
       constraints(o.constraints),
       centerOfMass(o.centerOfMass),
+      sleepThreshold(o.sleepThreshold),
       proxy_(std::make_unique<BodyProxy>()) {}
 
 Rigidbody::~Rigidbody() {
@@ -46,10 +47,12 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-    if (btRigidBody* rb = Live(*proxy_))
+    if (btRigidBody* rb = Live(*proxy_)) {
         rb->setLinearVelocity(ToBt(v));
-    else
+        rb->activate();
+    } else {
         pendingVelocity_ = v;
+    }
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -58,10 +61,29 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-    if (btRigidBody* rb = Live(*proxy_))
+    if (btRigidBody* rb = Live(*proxy_)) {
         rb->setAngularVelocity(ToBt(w));
-    else
+        rb->activate();
+    } else {
         pendingAngularVelocity_ = w;
+    }
+}
+
+bool Rigidbody::IsSleeping() const {
+    btRigidBody* rb = Live(*proxy_);
+    return rb && !proxy_->kinematic && rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::WakeUp() {
+    if (btRigidBody* rb = Live(*proxy_)) rb->activate();
+}
+
+void Rigidbody::Sleep() {
+    btRigidBody* rb = Live(*proxy_);
+    if (!rb || proxy_->kinematic || rb->getActivationState() == DISABLE_DEACTIVATION) return;
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->setActivationState(ISLAND_SLEEPING);
 }
 
 Vec3 Rigidbody::position() const {
@@ -89,6 +111,7 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     btRigidBody* rb = Live(*proxy_);
     if (!rb || proxy_->kinematic) return;
+    rb->activate();
     btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force:
@@ -113,6 +136,7 @@ void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     btRigidBody* rb = Live(*proxy_);
     if (!rb || proxy_->kinematic) return;
+    rb->activate();
     btVector3 f = ToBt(force);
     btVector3 rel = ToBt(worldPoint) - rb->getWorldTransform().getOrigin();
     switch (mode) {
@@ -134,6 +158,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     btRigidBody* rb = Live(*proxy_);
     if (!rb || proxy_->kinematic) return;
+    rb->activate();
     btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force:

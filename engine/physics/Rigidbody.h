@@ -2,6 +2,9 @@
 // the next Rigidbody) form its shape. A dynamic body writes its pose to the Transform after each
 // step, and a Transform moved by code teleports it; a kinematic body follows its Transform (or
 // MovePosition) and pushes dynamic bodies without being pushed. The fields take effect at the next step.
+// A dynamic body that has stayed slower than its sleep threshold for 2 s sleeps: it costs nothing
+// until something touches it, pushes it (forces, velocities, MovePosition), teleports it or changes
+// its fields, or the ground under it goes.
 #pragma once
 
 #include <memory>
@@ -44,7 +47,8 @@ class Rigidbody : public Behaviour {
     bool isKinematic = false;
     bool freezeRotation = false;  // same as kFreezeRotation in `constraints`
     int constraints = kFreezeNone;
-    Vec3 centerOfMass{0.f};  // in the object's local space
+    Vec3 centerOfMass{0.f};       // in the object's local space
+    float sleepThreshold = 0.1f;  // m/s, and rad/s of turning; 0 keeps the body awake
 
     Rigidbody();
     Rigidbody(const Rigidbody& o);
@@ -71,6 +75,11 @@ class Rigidbody : public Behaviour {
     // Moves the body to this pose at the next step; the Transform follows after it.
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
+
+    bool IsSleeping() const;
+    void WakeUp();
+    // Puts a dynamic body to sleep now; it wakes as it would from its own sleep.
+    void Sleep();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -207,6 +207,7 @@ eng::Routine GamePlayManager::ConversionButtonsHandler() {
     co_await eng::Seconds(12);
     const LevelKinds level = LevelHandler::CurrentKinds();
     if (level.car) {
+        SetShown(flyingcarActiveButton, level.flyingCar);
         SetShown(flyingConversionButtons, true);
         SetShown(playerCam, false);
         if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsActive();

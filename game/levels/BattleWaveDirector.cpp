@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundManager.h"
 #include "game/levels/CharacterDamage.h"
+#include "game/levels/LevelModel.h"
 #include "game/levels/RobotBattleHandler.h"
 #include "game/state/GameConstants.h"
 
@@ -57,7 +58,7 @@ void BattleWaveDirector::Update() {
         watchedWave_ = b->wavesSpawned;
         waiting_ = false;
         if (announceCo_) StopRoutine(announceCo_);
-        announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_)));
+        announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_), ""));
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlayDialogueBoxSound();
     }
     ShowLabels();
@@ -67,7 +68,11 @@ void BattleWaveDirector::Update() {
     eng::Log::Info("Battle: wave " + std::to_string(watchedWave_) + " cleared");
     ShowLabels();
     if (announceCo_) StopRoutine(announceCo_);
-    announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_) + " CLEARED"));
+    // The hub repairs the robot for the wave; the announcement says by how much.
+    std::string repaired;
+    if (auto* level = gameObject()->GetComponentInParent<LevelModel>(); level && level->waveHeal > 0)
+        repaired = "+" + std::to_string(level->waveHeal) + " ARMOUR REPAIRED";
+    announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_) + " CLEARED", repaired));
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayClaimRewardSound();
     StartRoutine(NextWave());
 }
@@ -83,8 +88,9 @@ eng::Routine BattleWaveDirector::NextWave() {
     b->ManageEnemies();
 }
 
-eng::Routine BattleWaveDirector::Announce(std::string text) {
+eng::Routine BattleWaveDirector::Announce(std::string text, std::string note) {
     SetText(announcementText, text);
+    SetText(announcementNote, note);
     if (eng::GameObject* o = announcement.get()) o->SetActive(true);
     co_await eng::Seconds(announceFor);
     if (eng::GameObject* o = announcement.get()) o->SetActive(false);

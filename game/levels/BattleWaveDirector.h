@@ -26,6 +26,7 @@ class BattleWaveDirector : public eng::Behaviour {
     eng::Ref<eng::GameObject> killCounter;   // the story levels' kill counter, hidden on battles
     eng::Ref<eng::GameObject> announcement;  // shown for announceFor seconds with announcementText
     eng::Ref<eng::Text> announcementText;
+    eng::Ref<eng::Text> announcementNote;   // a smaller line under it ("+20 ARMOUR REPAIRED")
     eng::Ref<eng::Text> waveLabel;          // "WAVE 2  -  3 ROBOTS LEFT"
     eng::Ref<eng::Text> wavesClearedLabel;  // "WAVES CLEARED: 1"
     eng::Ref<eng::Text> failWavesLabel;     // on the fail dialog
@@ -42,7 +43,7 @@ class BattleWaveDirector : public eng::Behaviour {
 
   private:
     eng::Routine NextWave();
-    eng::Routine Announce(std::string text);
+    eng::Routine Announce(std::string text, std::string note);
     void ShowLabels();
 
     int watchedWave_ = 0;  // the battle's wave count when this last looked

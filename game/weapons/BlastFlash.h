@@ -1,5 +1,5 @@
-// The flash and the jolt of an explosion: its light dies away over a fraction of a second, and the
-// camera in use shakes when the blast is near enough to feel.
+// The jolt of an explosion: the camera in use shakes when the blast is near enough to feel; a flash
+// light, when given, dies away over a fraction of a second.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -2,6 +2,7 @@
 // player and the enemies are and answers with the input axes and the HUD's buttons by label, as a
 // player would: level 8 won in the air, and a rocket fired on level 10 that strikes and kills.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -37,7 +38,8 @@ class Driven : public testing::Test {
     void Start(int level, const std::string& name) {
         eng::Engine::ResetForTests();
         eng::Input::Reset();
-        dir = fs::path(testing::TempDir()) / name;
+        // Other checkouts on this machine run the same tests at the same time: a directory of our own.
+        dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         app::AppOptions options;

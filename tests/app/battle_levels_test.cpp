@@ -3,6 +3,7 @@
 // sidesteps with the stick. The first wave falls, the robot is repaired and the next wave is called;
 // the robots holding the plaza of level 10 fall and the level is won.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -115,7 +116,9 @@ class DrivenRun : public ::testing::Test {
   protected:
     fs::path Play(int level, double seconds) {
         eng::Engine::ResetForTests();
-        dir_ = fs::path(testing::TempDir()) / ("driven-" + std::to_string(level));
+        // Other checkouts may run the same test at the same time: a directory of this process's own.
+        dir_ = fs::path(testing::TempDir()) /
+               ("driven-" + std::to_string(level) + "-" + std::to_string(static_cast<long>(getpid())));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         app::AppOptions options;

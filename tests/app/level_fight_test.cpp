@@ -1,6 +1,7 @@
 // A story level fought to its end headless: the gang of level 3 falls to the miniguns and the kill
 // count completes the level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,14 +17,19 @@ namespace fs = std::filesystem;
 
 TEST(LevelFight, TheHeistGangFallsAndTheLevelIsComplete) {
     eng::Engine::ResetForTests();
-    const fs::path dir = fs::path(testing::TempDir()) / "level-fight";
+    // Other checkouts may run the same test at the same time: a directory of this process's own.
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("level-fight-" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The level's opening decides when the objective and the robot's controls come up.
     std::ofstream(dir / "fight.script") << "at 0.5 click ConsentScript.YesClicked\n"
-                                           "at 11 click ObjectiveDialogueHandler.OkButtonClicked\n"
-                                           "at 12 axis Vertical 1\n"
-                                           "at 14 axis Vertical 0\n"
-                                           "at 14 press GamePlayManager.OnFireDown\n";
+                                           "at 0.5 wait ObjectiveDialogueHandler.OkButtonClicked 30\n"
+                                           "at 1 click ObjectiveDialogueHandler.OkButtonClicked\n"
+                                           "at 1 wait GamePlayManager.OnFireDown 30\n"
+                                           "at 0 axis Vertical 1\n"
+                                           "at 2 axis Vertical 0\n"
+                                           "at 2 press GamePlayManager.OnFireDown\n";
     app::AppOptions options;
     options.headless = true;
     options.seed = 3;

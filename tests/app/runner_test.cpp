@@ -1,5 +1,6 @@
 // The headless run end to end: time limit, summary, scripts and the store lock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <string>
 
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/Script.h"
 #include "app/headless/Session.h"
+#include "content/Scenes.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,7 +27,8 @@ class HeadlessRun : public ::testing::Test {
     void SetUp() override {
         eng::Engine::ResetForTests();
         dir_ = fs::path(testing::TempDir()) /
-               ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("runner-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         options_.headless = true;
@@ -103,6 +107,35 @@ TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
     EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile +
                               ":1: click Nowhere: no active button matches 'Nowhere'\n");
     EXPECT_NE(out_.str().find("30 frames"), std::string::npos) << out_.str();
+}
+
+TEST_F(HeadlessRun, AWaitWhoseButtonNeverComesExitsTwo) {
+    options_.until = 5.0;
+    options_.scriptFile = Write("wait.script", "at 0.5 wait Nowhere 1\nat 0 quit\n");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err_.str(),
+              "mechshift: " + options_.scriptFile +
+                  ":1: wait Nowhere 1: nothing to press after 1 s: no active button matches 'Nowhere'\n");
+    EXPECT_NE(out_.str().find("90 frames"), std::string::npos) << out_.str();
+}
+
+// The demo waits for the screens it depends on and plays every line of its script.
+TEST_F(HeadlessRun, TheDemoPlaysItsWholeScript) {
+    options_.demo = true;
+    options_.traceFile = (dir_ / "demo.jsonl").string();
+    EXPECT_EQ(Run(), 0) << err_.str();
+    app::Script demo;
+    std::string error;
+    ASSERT_TRUE(app::Script::Parse(content::DemoScript(), "demo script", demo, error)) << error;
+    size_t played = 0;
+    bool fought = false;
+    std::ifstream trace(options_.traceFile);
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("\"kind\":\"script\"") != std::string::npos) ++played;
+        if (line.find("CharacterDamage.EnemyKilled") != std::string::npos) fought = true;
+    }
+    EXPECT_EQ(played, demo.commands().size());
+    EXPECT_TRUE(fought);
 }
 
 TEST_F(HeadlessRun, RefusedQuickStartAndScreenshotExitTwo) {

@@ -98,14 +98,12 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"at 1 wait Ok -1", "must be above 0"},
         {"at 1 wait Ok 0", "must be above 0"},
         {"at 1 wait Ok#0 5", "bad index"},
-        {"at 0.5 wait Ok", "comes before line 1 in time"},  // "at 0 quit" is fine, a later line is not
     };
     for (const auto& c : cases) {
         app::Script s;
         std::string error;
-        const std::string head =
-            c.line.rfind("at 0.5 wait", 0) == 0 ? "at 1 quit\n# comment\n" : "at 0 quit\n# comment\n";
-        EXPECT_FALSE(app::Script::Parse(head + c.line + "\n", "t.script", s, error)) << c.line;
+        EXPECT_FALSE(app::Script::Parse("at 0 quit\n# comment\n" + c.line + "\n", "t.script", s, error))
+            << c.line;
         EXPECT_EQ(error.rfind("t.script:3: ", 0), 0u) << c.line << " -> " << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
         EXPECT_TRUE(s.empty());
@@ -118,7 +116,7 @@ TEST(ScriptParse, AWaitStartsANewStretchOfTimes) {
         "at 1 click B\n"
         "at 5 wait Main Menu\n"
         "at 1 click D\n"
-        "at 1 wait Level 2 of 9 12.5\n"
+        "at 0 wait Level 2 of 9 12.5\n"  // after D all the same: a wait holds what is below it
         "at 0 click E\n");
     const auto& c = s.commands();
     ASSERT_EQ(c.size(), 6u);
@@ -290,6 +288,7 @@ TEST_F(ScriptButtons, AWaitHoldsTheScriptUntilTheButtonCanBePressed) {
     });
     app::ScriptPlayer p(
         MustParse("at 0.25 ad close\n"
+                  "at 0.75 ad available 0\n"
                   "at 0.5 wait Hidden 5\n"
                   "at 0 ad complete\n"
                   "at 0.5 ad available 1\n"));
@@ -305,8 +304,8 @@ TEST_F(ScriptButtons, AWaitHoldsTheScriptUntilTheButtonCanBePressed) {
     ASSERT_FALSE(p.failed()) << p.error();
     EXPECT_TRUE(p.finished());
     // Frame 61 is the first whose UI step sees the button unlocked; the lines below count from it.
-    EXPECT_EQ(seen,
-              (std::vector<std::pair<std::string, int>>{{"close", 15}, {"complete", 61}, {"available", 91}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{
+                        {"close", 15}, {"available", 45}, {"complete", 61}, {"available", 91}}));
 }
 
 TEST_F(ScriptButtons, AWaitThatNeverMatchesStopsThePlaybackWithItsLine) {

@@ -2,6 +2,7 @@
 // their labels and the stick's axes, steered by a small driver that reads where the robot and the
 // tutorial's markers are. It ends back on level selection with level 0 ready and progress untouched.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -31,7 +32,8 @@ class TutorialRun : public ::testing::Test {
         GameConstants::ResetForTests();
         // One directory per test: ctest runs them side by side, and a data directory has one owner.
         dir_ = fs::path(::testing::TempDir()) /
-               ("tutorial-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tutorial-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         app::AppOptions o;
         o.headless = true;

@@ -60,6 +60,8 @@ TEST(InputBindings, SpacePressesTheTutorialsFlyWhileItShowsAndTheHudsOtherwise) 
     app::AppOptions o;
     o.headless = true;
     o.dataDir = dir.string();
+    o.seed = 9;
+    o.seedSet = true;
     app::Session session;
     std::string error;
     ASSERT_EQ(session.Begin(o, error), 0) << error;

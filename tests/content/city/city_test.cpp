@@ -99,7 +99,7 @@ TEST_F(CityTest, OrdinaryBlocksAreWalledOnBothStreetSides) {
 TEST_F(CityTest, ScenePointsStandClearOnSomethingWalkable) {
     std::vector<std::string> names;
     for (const auto& [name, obj] : refs_.named) {
-        ASSERT_EQ(name.rfind("Points/", 0), 0u) << name;
+        if (name.rfind("Points/", 0) != 0) continue;  // the pond and the meteor trap
         ASSERT_NE(obj, nullptr);
         names.push_back(name);
         Vec3 p = obj->transform().position();
@@ -121,7 +121,7 @@ TEST_F(CityTest, StaticGeometryIsMergedAndLitByAShadowingSun) {
     ASSERT_FALSE(renderers.empty());
     int drawCalls = 0;
     for (MeshRenderer* r : renderers) drawCalls += r->mesh->submeshCount();
-    EXPECT_LE(drawCalls, 24);
+    EXPECT_LE(drawCalls, 28);  // the city's merged geometry, the pond and the meteor field
     ASSERT_EQ(Light::All().size(), 1u);
     EXPECT_EQ(Light::All()[0]->type, Light::Type::Directional);
     EXPECT_NE(Light::All()[0]->shadows, Light::Shadows::None);

@@ -355,6 +355,109 @@ TEST_F(PhysicsTest, AKinematicTriggerMovedByItsTransformEntersStaysAndExits) {
     }
 }
 
+// A box resting on a ground slab falls asleep; each way of touching it wakes it.
+TEST_F(PhysicsTest, RestingBodiesSleepUntilSomethingWakesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* box, GameObject* ground, GameObject* ball)> wake;
+        bool movesAfter;  // it then leaves its resting place within half a second
+    };
+    const Case cases[] = {
+        {"a force",
+         [](GameObject* b, GameObject*, GameObject*) {
+             b->GetComponent<Rigidbody>()->AddForce({300.f, 0.f, 0.f});
+         },
+         true},
+        {"a velocity",
+         [](GameObject* b, GameObject*, GameObject*) {
+             b->GetComponent<Rigidbody>()->SetVelocity({2.f, 0.f, 0.f});
+         },
+         true},
+        {"a teleport",
+         [](GameObject* b, GameObject*, GameObject*) {
+             b->transform().SetPosition({0.f, 3.f, 0.f});
+         },
+         true},
+        {"a field", [](GameObject* b, GameObject*, GameObject*) { b->GetComponent<Rigidbody>()->mass = 2.f; },
+         false},
+        {"gravity turned off",
+         [](GameObject* b, GameObject*, GameObject*) { b->GetComponent<Rigidbody>()->useGravity = false; },
+         false},
+        {"a body falling on it", [](GameObject*, GameObject*, GameObject* ball) { ball->SetActive(true); },
+         false},
+        {"the ground taken away", [](GameObject*, GameObject* g, GameObject*) { g->SetActive(false); }, true},
+        {"the ground moved away",
+         [](GameObject*, GameObject* g, GameObject*) { g->transform().localPosition.x = 30.f; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ResetForTests();
+        GameObject *box = nullptr, *ground = nullptr, *ball = nullptr;
+        Load([&] {
+            ground = GameObject::Create("Ground");
+            ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);  // top at 0.5
+            box = GameObject::Create("Box");
+            box->transform().localPosition = {0.f, 1.f, 0.f};
+            box->AddComponent<Rigidbody>();
+            box->AddComponent<BoxCollider>();
+            ball = GameObject::Create("Ball");
+            ball->transform().localPosition = {0.f, 2.2f, 0.f};
+            ball->AddComponent<Rigidbody>();
+            ball->AddComponent<SphereCollider>()->radius = 0.5f;
+            ball->SetActive(false);
+        });
+        auto* body = box->GetComponent<Rigidbody>();
+        Steps(50);
+        EXPECT_FALSE(body->IsSleeping());  // 2 s at rest first
+        Steps(100);
+        ASSERT_TRUE(body->IsSleeping());
+        Vec3 rest = box->transform().position();
+        EXPECT_NEAR(rest.y, 1.f, 0.02f);
+
+        c.wake(box, ground, ball);
+        Steps(15);  // the ball needs a few steps to come down
+        EXPECT_FALSE(body->IsSleeping());
+        Steps(10);
+        if (c.movesAfter) {
+            EXPECT_GT(glm::distance(box->transform().position(), rest), 0.3f);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ASleepingBodyStillLiesOnTheGroundAndStaysInATrigger) {
+    GameObject *box = nullptr, *keptAwake = nullptr;
+    Load([&] {
+        GameObject* ground = GameObject::Create("Ground");
+        ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);
+        Record(ground)->collisionStays = true;
+        GameObject* zone = GameObject::Create("Zone");
+        zone->transform().localPosition = {0.f, 1.f, 0.f};
+        auto* z = zone->AddComponent<BoxCollider>();
+        z->size = Vec3(3.f);
+        z->isTrigger = true;
+        Record(zone);
+        box = GameObject::Create("Box");
+        box->transform().localPosition = {0.f, 1.f, 0.f};
+        box->AddComponent<Rigidbody>();
+        box->AddComponent<BoxCollider>();
+        keptAwake = GameObject::Create("Awake");
+        keptAwake->transform().localPosition = {5.f, 1.f, 0.f};
+        keptAwake->AddComponent<Rigidbody>()->sleepThreshold = 0.f;
+        keptAwake->AddComponent<BoxCollider>();
+    });
+    Steps(150);
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_FALSE(keptAwake->GetComponent<Rigidbody>()->IsSleeping());
+    Take();
+    // Asleep it still lies on the ground (no exit, no stays: it costs nothing) and stays in the zone.
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Zone stay:Box", "Ground touch:Awake"}));
+    EXPECT_EQ(PhysicsWorld::Instance().contactPairCount(), 2u);
+    box->GetComponent<Rigidbody>()->WakeUp();
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Zone stay:Box", "Ground touch:Box", "Ground touch:Awake"}));
+}
+
 // Two boxes on the x axis at 5 and 10, both 1 wide; the near one is a child of a body.
 struct CastScene {
     GameObject* nearBody;

@@ -96,6 +96,13 @@ TEST_F(AircraftTest, OnlyTheFlyingCarOrWhatCarriesItCountsAKill) {
     }
 }
 
+TEST_F(AircraftTest, ARocketBringsAJetDownInTheRobotsNameWhichCountsNoKill) {
+    kits::DamageManager* plane = Aircraft("Fighter", {0.f, 50.f, 0.f}, 300.f);
+    rig.hub->RocketFired(plane->gameObject(), nullptr);
+    EXPECT_TRUE(plane->dead());
+    EXPECT_EQ(rig.hub->enemiesKilledSoFar, 0);
+}
+
 TEST_F(AircraftTest, CrashingIntoABuildingDestroysTheAircraftWithoutAKill) {
     GameObject* wall = GameObject::Create("Wall");
     wall->transform().SetPosition({0.f, 50.f, 8.f});

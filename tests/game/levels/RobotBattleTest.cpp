@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/BattleWaveDirector.h"
 #include "game/levels/CharacterDamage.h"
+#include "game/levels/LevelModel.h"
 #include "game/levels/RobotBattleHandler.h"
 
 namespace {
@@ -221,6 +222,7 @@ class WaveDirectorTest : public RobotBattleTest {
         RobotBattleTest::SetUp();
         battle = Build(5, 2, 3);          // always two robots
         battle->group2ActiveTime = 1e6f;  // the tests call the waves themselves
+        root_->AddComponent<LevelModel>()->waveHeal = 10;
         director = root_->AddComponent<BattleWaveDirector>();
         director->battle = battle;
         director->waveTemplates = {eng::Ref<GameObject>(Template("Light")),
@@ -231,6 +233,8 @@ class WaveDirectorTest : public RobotBattleTest {
         director->failWavesLabel->gameObject()->SetActive(false);
         director->announcement = GameObject::Create("Announcement", hud);
         director->announcementText = director->announcement->AddComponent<eng::Text>();
+        director->announcementNote =
+            GameObject::Create("Note", director->announcement.get())->AddComponent<eng::Text>();
         root_->SetActive(true);
     }
     void KillWave() {
@@ -262,6 +266,8 @@ TEST_F(WaveDirectorTest, AClearedWaveIsCountedAndTheNextKindComesFourSecondsLate
     EXPECT_EQ(director->wavesCleared, 1);
     EXPECT_EQ(director->wavesClearedLabel->text, "WAVES CLEARED: 1");
     EXPECT_EQ(director->failWavesLabel->text, "WAVES CLEARED: 1");
+    EXPECT_EQ(director->announcementText->text, "WAVE 1 CLEARED");
+    EXPECT_EQ(director->announcementNote->text, "+10 ARMOUR REPAIRED");
     RunFor(3.9);
     EXPECT_EQ(targets_.size(), 1u);
     RunFor(0.2);
@@ -270,6 +276,7 @@ TEST_F(WaveDirectorTest, AClearedWaveIsCountedAndTheNextKindComesFourSecondsLate
     EXPECT_EQ(battle->spawnedEnemies[0]->name, "Heavy(Clone)");
     Frames(1);
     EXPECT_EQ(director->announcementText->text, "WAVE 2");
+    EXPECT_EQ(director->announcementNote->text, "");
     EXPECT_TRUE(director->announcement->activeSelf());
     RunFor(director->announceFor + 0.1);
     EXPECT_FALSE(director->announcement->activeSelf());

@@ -84,6 +84,24 @@ TEST_F(HeroTest, WalksRelativeToTheCameraAndFacesTheWay) {
     }
 }
 
+// Standing still far longer than a resting body takes to fall asleep, the hero still feels the ground
+// and walks off at the first push of the stick.
+TEST_F(HeroTest, StandingStillForLongDoesNotPutTheHeroToSleep) {
+    kittest::Load([&] {
+        kittest::Ground();
+        MakeCamera(0.f);
+        MakeHero({0, 0.05f, 0});
+    });
+    RunFor(6.f);
+    EXPECT_FALSE(Hero()->body()->IsSleeping());
+    EXPECT_TRUE(Hero()->grounded);
+    Vec3 start = Hero()->transform().position();
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(0.5f);
+    Input::SetAxis("Vertical", 0.f);
+    EXPECT_GT(Hero()->transform().position().z - start.z, 1.f);
+}
+
 TEST_F(HeroTest, StopsAtAWall) {
     kittest::Load([] {
         kittest::Ground();

@@ -1,0 +1,325 @@
+#include "content/city/Hazards.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "content/city/CityLayers.h"
+#include "content/city/Geometry.h"
+#include "content/services/ClipSynth.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/levels/MeteorFall.h"
+#include "game/levels/spwanMeteor.h"
+#include "game/levels/waterCollideCheck.h"
+
+namespace content {
+
+using namespace geo;
+
+bool NearPond(Vec2 p, float margin) {
+    return p.x > kPondMin.x - margin && p.x < kPondMax.x + margin && p.y > kPondMin.y - margin &&
+           p.y < kPondMax.y + margin;
+}
+
+namespace {
+
+enum Slot { kLit = 0, kWater = 1, kGlow = 1 };  // the pond has no lamps, the field no water
+
+constexpr Color kMud = Rgb(120, 100, 70);
+constexpr Color kSand = Rgb(176, 160, 120);
+constexpr Color kReed = Rgb(70, 110, 50);
+constexpr Color kPlank = Rgb(128, 92, 60);
+constexpr Color kStone = Rgb(128, 126, 120);
+constexpr Color kScorch = Rgb(46, 40, 36);
+
+struct HazardModels {
+    eng::MeshPtr pond, field, rock, fireball;
+    std::vector<eng::MaterialPtr> pondMaterials, fieldMaterials;
+    eng::MaterialPtr rockMaterial, particle;
+};
+
+eng::MeshPtr PondMesh() {
+    eng::MeshBuilder b;
+    Vec2 lo = kPondMin, hi = kPondMax;
+    // A low bank of earth and stones round the water.
+    const float rim = 0.7f, rimHeight = 0.14f;
+    AddWalls(b, {lo.x - rim, 0.f, lo.y - rim}, {hi.x + rim, rimHeight, hi.y + rim}, Vec2(1.f), kMud, kLit);
+    for (const auto& [l, h] :
+         std::array<std::pair<Vec2, Vec2>, 4>{{{{lo.x - rim, lo.y - rim}, {hi.x + rim, lo.y}},
+                                               {{lo.x - rim, hi.y}, {hi.x + rim, hi.y + rim}},
+                                               {{lo.x - rim, lo.y}, {lo.x, hi.y}},
+                                               {{hi.x, lo.y}, {hi.x + rim, hi.y}}}})
+        AddFloor(b, l, h, rimHeight, Scale(kMud, 1.15f), kLit);
+    // The water, a darker middle where it deepens, and a sandy shore round it.
+    AddFloor(b, lo, hi, kWaterLevel + 0.03f, Rgb(66, 124, 158), kWater);
+    AddFloor(b, lo + Vec2(5.f), hi - Vec2(5.f), kWaterLevel + 0.04f, Rgb(42, 90, 128), kWater);
+    const float shore = 2.5f;
+    for (const auto& [l, h] :
+         std::array<std::pair<Vec2, Vec2>, 4>{{{{lo.x - shore, lo.y - shore}, {hi.x + shore, lo.y}},
+                                               {{lo.x - shore, hi.y}, {hi.x + shore, hi.y + shore}},
+                                               {{lo.x - shore, lo.y}, {lo.x, hi.y}},
+                                               {{hi.x, lo.y}, {hi.x + shore, hi.y}}}})
+        AddFloor(b, l - Vec2(rim), h + Vec2(rim), 0.015f, kSand, kLit);
+    Dice dice(717);
+    // Reeds in clumps along the banks, lily pads on the water, stones on the shore.
+    for (int k = 0; k < 14; ++k) {
+        bool alongX = k % 2 == 0;
+        float t = dice.Range(0.08f, 0.92f);
+        float side = dice.Range(0, 2) ? 1.f : -1.f;
+        Vec2 at = alongX ? Vec2(lo.x + (hi.x - lo.x) * t, side > 0 ? hi.y + 0.6f : lo.y - 0.6f)
+                         : Vec2(side > 0 ? hi.x + 0.6f : lo.x - 0.6f, lo.y + (hi.y - lo.y) * t);
+        for (int r = 0; r < 7; ++r) {
+            float h = dice.Range(0.9f, 1.8f);
+            Vec3 p(at.x + dice.Range(-0.7f, 0.7f), h * 0.5f, at.y + dice.Range(-0.7f, 0.7f));
+            AddBox(b, p, {0.06f, h, 0.06f}, Scale(kReed, dice.Range(0.8f, 1.2f)), kLit,
+                   eng::Euler(dice.Range(-10.f, 10.f), 0, dice.Range(-10.f, 10.f)));
+            AddBox(b, p + Vec3(0, h * 0.5f, 0), {0.1f, 0.28f, 0.1f}, Rgb(100, 70, 40), kLit);
+        }
+    }
+    for (int k = 0; k < 10; ++k) {
+        Vec3 p(dice.Range(lo.x + 2.f, hi.x - 2.f), kWaterLevel + 0.06f, dice.Range(lo.y + 2.f, hi.y - 2.f));
+        AddShape(b, eng::Mesh::Cylinder(dice.Range(0.4f, 0.8f), 0.02f, 8), p, Quat(1, 0, 0, 0), Vec3(1.f),
+                 Rgb(70, 130, 60), kLit);
+    }
+    for (int k = 0; k < 9; ++k) {
+        Vec3 p(dice.Range(lo.x - 2.f, hi.x + 2.f), 0.1f,
+               k % 2 ? lo.y - dice.Range(0.8f, 2.f) : hi.y + dice.Range(0.8f, 2.f));
+        AddShape(b, eng::Mesh::Sphere(dice.Range(0.3f, 0.7f), 6, 4), p,
+                 eng::Euler(0, dice.Range(0.f, 90.f), 0), Vec3(1.f, 0.6f, 1.f),
+                 Scale(kStone, dice.Range(0.8f, 1.1f)), kLit);
+    }
+    // A jetty from the west bank out over the water.
+    float jz = (lo.y + hi.y) * 0.5f;
+    AddBox(b, {lo.x + 3.f, 0.32f, jz}, {10.f, 0.16f, 2.2f}, kPlank, kLit);
+    for (int k = 0; k < 9; ++k)
+        AddBox(b, {lo.x - 1.6f + static_cast<float>(k) * 1.1f, 0.41f, jz}, {0.06f, 0.02f, 2.2f},
+               Scale(kPlank, 0.7f), kLit);
+    for (float x : {lo.x + 1.f, lo.x + 4.f, lo.x + 7.5f})
+        for (float s : {-1.f, 1.f})
+            AddBox(b, {x, 0.2f, jz + s * 1.f}, {0.2f, 0.4f, 0.2f}, Scale(kPlank, 0.6f), kLit);
+    return b.Build("Pond");
+}
+
+eng::MeshPtr FieldMesh() {
+    // Scorched ground and old craters ringed with dark stones: nobody lingers here.
+    eng::MeshBuilder b;
+    Dice dice(4711);
+    Vec3 c(0.f);  // round the trap's own origin
+    AddShape(b, eng::Mesh::Cylinder(15.f, 0.02f, 20), c + Vec3(0, 0.01f, 0), Quat(1, 0, 0, 0), Vec3(1.f),
+             Rgb(84, 92, 60), kLit);
+    for (int k = 0; k < 7; ++k) {
+        float a = dice.Range(0.f, 6.283f), r = dice.Range(3.f, 12.f);
+        Vec3 p = c + Vec3(std::cos(a) * r, 0.02f, std::sin(a) * r);
+        float size = dice.Range(1.6f, 3.2f);
+        AddShape(b, eng::Mesh::Cylinder(size, 0.02f, 12), p, Quat(1, 0, 0, 0), Vec3(1.f), kScorch, kLit);
+        for (int s = 0; s < 8; ++s) {
+            float q = static_cast<float>(s) * 0.785f + dice.Range(-0.2f, 0.2f);
+            Vec3 at = p + Vec3(std::cos(q) * size, 0.1f, std::sin(q) * size);
+            AddShape(b, eng::Mesh::Sphere(dice.Range(0.25f, 0.5f), 5, 4), at, Quat(1, 0, 0, 0),
+                     Vec3(1.f, 0.7f, 1.f), Rgb(60, 56, 52), kLit);
+        }
+        AddShape(b, eng::Mesh::Sphere(size * 0.3f, 6, 4), p + Vec3(0, 0.1f, 0), Quat(1, 0, 0, 0),
+                 Vec3(1.f, 0.5f, 1.f), Rgb(40, 34, 30), kLit);
+        AddShape(b, eng::Mesh::Sphere(size * 0.12f, 5, 4), p + Vec3(0, 0.3f, 0), Quat(1, 0, 0, 0), Vec3(1.f),
+                 Rgb(255, 120, 40), kGlow);  // an ember still glowing
+    }
+    return b.Build("MeteorField");
+}
+
+eng::MeshPtr RockMesh() {
+    eng::MeshBuilder b;
+    AddShape(b, eng::Mesh::Sphere(1.f, 8, 6), Vec3(0.f), eng::Euler(20, 30, 0), Vec3(1.f, 0.85f, 0.95f),
+             Rgb(70, 56, 48), 0);
+    for (int k = 0; k < 5; ++k)
+        AddShape(b, eng::Mesh::Sphere(0.45f, 5, 4),
+                 eng::Euler(static_cast<float>(k) * 70.f, static_cast<float>(k) * 50.f, 0) * Vec3(0, 0, 0.8f),
+                 Quat(1, 0, 0, 0), Vec3(1.f), Rgb(90, 70, 56), 0);
+    return b.Build("MeteorRock");
+}
+
+eng::TexturePtr SoftDot() {
+    const int n = 32;
+    auto t = MakeTexture("HazardSoftDot", n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
+                  dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+            float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+            SetPixel(*t, x, y, Color(1.f, 1.f, 1.f, a * a));
+        }
+    return t;
+}
+
+const HazardModels& Models() {
+    static const HazardModels m = [] {
+        HazardModels h;
+        h.pond = PondMesh();
+        h.field = FieldMesh();
+        h.rock = RockMesh();
+        auto lit = eng::Material::Create("Hazards", Color::White());
+        lit->smoothness = 0.15f;
+        auto water = eng::Material::Create("PondWater", Color::White());
+        water->smoothness = 0.95f;
+        auto glow = eng::Material::Create("HazardGlow", Color::White());
+        glow->unlit = true;
+        h.pondMaterials = {lit, water};
+        h.fieldMaterials = {lit, glow};
+        h.rockMaterial = eng::Material::Create("MeteorRock", Color::White());
+        h.rockMaterial->emissionColor = Rgb(90, 30, 10);  // hot from the fall
+        h.particle = eng::Material::Create("HazardParticles");
+        h.particle->mainTexture = SoftDot();
+        h.particle->transparent = true;
+        h.particle->unlit = true;
+        return h;
+    }();
+    return m;
+}
+
+eng::ParticleSystem* Particles(eng::GameObject* o) {
+    auto* p = o->AddComponent<eng::ParticleSystem>();
+    p->material = Models().particle;
+    p->simulationSpace = eng::ParticleSystem::Space::World;
+    p->colorOverLifetime.enabled = true;
+    p->colorOverLifetime.end = Color(1, 1, 1, 0);
+    p->sizeOverLifetime.enabled = true;
+    return p;
+}
+
+// The meteor copied for each fall: a burning rock with a trail of fire and smoke, and the burst it
+// makes where it lands.
+eng::GameObject* MeteorTemplate(eng::GameObject* parent) {
+    const HazardModels& m = Models();
+    eng::GameObject* meteor = eng::GameObject::Create("Meteor", parent);
+    auto* fall = meteor->AddComponent<MeteorFall>();
+    fall->groundLayers = kWalkableMask | Bit(kPlayerLayer);
+
+    eng::GameObject* rock = eng::GameObject::Create("Rock", meteor);
+    rock->AddComponent<eng::MeshRenderer>(m.rock, m.rockMaterial);
+    fall->rock = rock;
+
+    eng::GameObject* trail = eng::GameObject::Create("Trail", meteor);
+    trail->transform().localRotation = eng::Euler(-90.f, 0, 0);  // the cone opens upwards, behind the fall
+    auto* fire = Particles(trail);
+    fire->shape.angle = 8.f;
+    fire->shape.radius = 0.8f;
+    fire->emission.rateOverTime = 60.f;
+    fire->startLifetime = {0.35f, 0.6f};
+    fire->startSpeed = {2.f, 5.f};
+    fire->startSize = {1.4f, 2.4f};
+    fire->startColor = eng::ParticleSystem::ColorRange(Rgb(255, 210, 90), Rgb(255, 110, 30));
+    fire->sizeOverLifetime.start = 1.f;
+    fire->sizeOverLifetime.end = 0.3f;
+    eng::GameObject* smokeObj = eng::GameObject::Create("Smoke", trail);
+    auto* smoke = Particles(smokeObj);
+    smoke->shape.angle = 12.f;
+    smoke->shape.radius = 0.9f;
+    smoke->emission.rateOverTime = 25.f;
+    smoke->startLifetime = {1.6f, 2.6f};
+    smoke->startSpeed = {1.f, 2.5f};
+    smoke->startSize = {1.8f, 3.f};
+    smoke->startColor = eng::ParticleSystem::ColorRange(Rgb(70, 66, 62, 190), Rgb(110, 104, 98, 150));
+    smoke->sizeOverLifetime.start = 0.8f;
+    smoke->sizeOverLifetime.end = 2.2f;
+    smoke->maxParticles = 80;
+    fall->trail = trail;
+
+    eng::GameObject* boom = eng::GameObject::Create("Explosion", meteor);
+    boom->SetActive(false);
+    auto* ball = Particles(boom);
+    ball->loop = false;
+    ball->duration = 1.f;
+    ball->emission.rateOverTime = 0.f;
+    ball->emission.bursts.push_back({0.f, 70, 1, 0.01f});
+    ball->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
+    ball->shape.radius = 1.f;
+    ball->startLifetime = {0.5f, 1.1f};
+    ball->startSpeed = {6.f, 14.f};
+    ball->startSize = {2.f, 4.f};
+    ball->startColor = eng::ParticleSystem::ColorRange(Rgb(255, 230, 120), Rgb(255, 90, 20));
+    ball->sizeOverLifetime.start = 0.6f;
+    ball->sizeOverLifetime.end = 1.6f;
+    ball->gravityModifier = -0.1f;
+    eng::GameObject* dust = eng::GameObject::Create("Dust", boom);
+    auto* cloud = Particles(dust);
+    cloud->loop = false;
+    cloud->duration = 2.f;
+    cloud->emission.rateOverTime = 0.f;
+    cloud->emission.bursts.push_back({0.05f, 30, 1, 0.01f});
+    cloud->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
+    cloud->shape.radius = 2.f;
+    cloud->startLifetime = {1.8f, 3.2f};
+    cloud->startSpeed = {2.f, 6.f};
+    cloud->startSize = {3.f, 5.f};
+    cloud->startColor = eng::ParticleSystem::ColorRange(Rgb(90, 80, 70, 200), Rgb(130, 118, 104, 160));
+    cloud->sizeOverLifetime.start = 0.8f;
+    cloud->sizeOverLifetime.end = 2.f;
+    fall->explosion = boom;
+
+    auto* blast = meteor->AddComponent<eng::AudioSource>();
+    blast->SetClip(ClipSynth::Get("blastSound"));
+    blast->playOnAwake = false;
+    fall->blast = blast;
+    return meteor;
+}
+
+void BuildPond(GamePlayRefs& refs) {
+    const HazardModels& m = Models();
+    eng::GameObject* pond = eng::GameObject::Create("Pond", refs.environment);
+    auto* r = pond->AddComponent<eng::MeshRenderer>(m.pond);
+    r->sharedMaterials = m.pondMaterials;
+    Vec2 c = (kPondMin + kPondMax) * 0.5f, size = kPondMax - kPondMin;
+    // The water is solid, so stepping or falling into it is a collision; it reaches down into the
+    // ground so nothing slips under it.
+    eng::GameObject* water = eng::GameObject::Create("Water", pond);
+    water->layer = kGroundLayer;
+    auto* waterBox = water->AddComponent<eng::BoxCollider>();
+    waterBox->center = Vec3(c.x, (kWaterLevel + 0.02f - 0.5f) * 0.5f, c.y);
+    waterBox->size = Vec3(size.x, kWaterLevel + 0.02f + 0.5f, size.y);
+    water->AddComponent<waterCollideCheck>();
+    eng::GameObject* jetty = eng::GameObject::Create("Jetty", pond);
+    jetty->layer = kPropLayer;
+    auto* jettyBox = jetty->AddComponent<eng::BoxCollider>();
+    jettyBox->center = Vec3(kPondMin.x + 3.f, 0.32f, c.y);
+    jettyBox->size = Vec3(10.f, 0.16f, 2.2f);
+    refs.named["Pond"] = pond;
+    refs.named["Pond/Water"] = water;
+}
+
+void BuildMeteorTrap(GamePlayRefs& refs) {
+    const HazardModels& m = Models();
+    eng::GameObject* trap = eng::GameObject::Create("MeteorTrap", refs.environment);
+    trap->transform().SetPosition(kMeteorField);
+    auto* field = eng::GameObject::Create("Field", trap)->AddComponent<eng::MeshRenderer>(m.field);
+    field->sharedMaterials = m.fieldMaterials;
+    field->castShadows = false;
+    auto* volume = trap->AddComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    volume->center = Vec3(0.f, 5.f, 0.f);
+    volume->size = Vec3(30.f, 10.f, 30.f);
+    auto* spawner = trap->AddComponent<spwanMeteor>();
+    // High over the field and off to the east, so the meteors streak in at a slant.
+    eng::GameObject* point = eng::GameObject::Create("MeteorSpawnPoint", trap);
+    point->transform().localPosition = Vec3(45.f, 90.f, 30.f);
+    eng::GameObject* templates = eng::GameObject::Create("Templates", trap);
+    templates->SetActive(false);
+    eng::GameObject* meteor = MeteorTemplate(templates);
+    auto* fall = meteor->GetComponent<MeteorFall>();
+    fall->direction = glm::normalize(-point->transform().localPosition);  // the middle of the field
+    fall->aimRange = 160.f;
+    spawner->meteor = meteor;
+    spawner->spawnPoint = point;
+    refs.named["MeteorTrap"] = trap;
+}
+
+}  // namespace
+
+void BuildHazards(GamePlayRefs& refs) {
+    BuildPond(refs);
+    BuildMeteorTrap(refs);
+}
+
+}  // namespace content
