@@ -331,9 +331,10 @@ void AddActor(Mission& m, const Reader& a) {
 std::function<void()> CueAction(Mission& m, const Reader& cue) {
     if (cue.Has("call")) {
         const std::string op = cue.Get<std::string>("call");
-        if (op == "PoliceStationHandling" ||
-            (op == "ShowPickingPosition" && m.root->GetComponent<HiestHandler>())) {
-            auto* h = m.root->GetComponent<HiestHandler>();
+        GameObject* host = m.root->FindChild("Handler");
+        auto* heist = host ? host->GetComponent<HiestHandler>() : nullptr;
+        if (op == "PoliceStationHandling" || (op == "ShowPickingPosition" && heist)) {
+            auto* h = heist;
             if (!h) cue.Fail("call", op + " needs the heist handler");
             eng::Ref<HiestHandler> ref(h);
             if (op == "PoliceStationHandling")
@@ -345,7 +346,7 @@ std::function<void()> CueAction(Mission& m, const Reader& cue) {
             };
         }
         if (op == "ShowPickingPosition" || op == "ShowCriminals") {
-            auto* h = m.root->GetComponent<TriosLevelHandler>();
+            auto* h = host ? host->GetComponent<TriosLevelHandler>() : nullptr;
             if (!h) cue.Fail("call", op + " needs the heist or the hostages handler");
             eng::Ref<TriosLevelHandler> ref(h);
             if (op == "ShowCriminals")
@@ -448,11 +449,14 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         return p;
     };
     GameObject* cam = m.Maybe("cutSceneCam");
+    // On an object of its own, switched on after the camera: a handler that asks for the objective as
+    // it comes to life finds its scene already playing, and the objective waits for it.
+    GameObject* host = GameObject::Create("Handler", m.root);
     if (handler != "none" && !cam)
         m.record.Fail("camera", "missing: the " + handler + " handler plays a scene");
     const std::string forIt = "the " + handler + " handler";
     if (handler == "accident") {
-        auto* h = m.root->AddComponent<AccidentHandler>();
+        auto* h = host->AddComponent<AccidentHandler>();
         h->fastCar = m.Need("fastCar", forIt);
         h->slowCar = m.Need("slowCar", forIt);
         h->hitParticle = m.Need("hitParticle", forIt);
@@ -463,7 +467,7 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         h->timeDelay = s.Get<float>("timeDelay");
         h->timeOfHit = s.Get<float>("timeOfHit");
     } else if (handler == "ambulance") {
-        auto* h = m.root->AddComponent<AmbulanceHandler>();
+        auto* h = host->AddComponent<AmbulanceHandler>();
         h->patient = m.Need("InjuredPerson", forIt);
         h->ambulanceDriver = m.Need("ambulanceDriver", forIt);
         h->cutSceneCam = cam;
@@ -473,7 +477,7 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         if (!h->ambulance) m.record.Fail("actors", "the actor 'ambulance' needs a path");
         h->dummyAmbulance = m.Need("dummyAmbulance", forIt);
     } else if (handler == "personHit") {
-        auto* h = m.root->AddComponent<PersonHitHandler>();
+        auto* h = host->AddComponent<PersonHitHandler>();
         h->walkingPerson = m.Need("walkingPerson", forIt);
         h->pickingSpot = pickUp();
         h->cutSceneCam = cam;
@@ -484,7 +488,7 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         h->realInjuredPerson = m.Need("InjuredPerson", forIt);
         h->trafficCar = m.Need("trafficCar", forIt);
     } else if (handler == "trios") {
-        auto* h = m.root->AddComponent<TriosLevelHandler>();
+        auto* h = host->AddComponent<TriosLevelHandler>();
         h->cutSceneCam = cam;
         h->dummyCriminals = m.Need("dummyCriminals", forIt);
         h->dummyCivilians = m.Need("dummyCivilians", forIt);
@@ -498,14 +502,14 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         h->fadeDelay = s.Get<float>("fadeDelay");
         if (blackImage) h->blackImage = blackImage->GetComponent<eng::Image>();
     } else if (handler == "petrolPump") {
-        auto* h = m.root->AddComponent<petrolPumpBlastHandler>();
+        auto* h = host->AddComponent<petrolPumpBlastHandler>();
         h->explosionParticles = m.Need("explosion", forIt);
         h->repairedCar = m.Need("repairedCar", forIt);
         h->damagedCar = m.Need("damagedCar", forIt);
         h->pickingSpot = pickUp();
         h->cutSceneCam = cam;
     } else if (handler == "roofTopFire") {
-        auto* h = m.root->AddComponent<RoofTopFireHandler>();
+        auto* h = host->AddComponent<RoofTopFireHandler>();
         h->pickingPoint = pickUp();
         h->cutSceneCam = cam;
         h->dummyAmbulance = m.Maybe("dummyAmbulance");
@@ -515,7 +519,7 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         h->characters = m.Maybe("characters");
         h->delay = s.Get<float>("delay");
     } else if (handler == "heist") {
-        auto* h = m.root->AddComponent<HiestHandler>();
+        auto* h = host->AddComponent<HiestHandler>();
         h->cutSceneCam = cam;
         h->dummyCriminals = m.Need("dummyCriminals", forIt);
         h->realCriminals = m.Need("realCriminals", forIt);

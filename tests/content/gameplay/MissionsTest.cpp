@@ -104,7 +104,7 @@ TEST_F(MissionsTest, AMissionIsBuiltIntoItsLevelWithTheHandlerOnItsActors) {
     ASSERT_EQ(ErrorFor(kAccident), "");
     GameObject* mission = refs_.levelHandler->GetChild(1)->FindChild("Mission");
     ASSERT_NE(mission, nullptr);
-    auto* h = mission->GetComponent<AccidentHandler>();
+    auto* h = mission->FindChild("Handler")->GetComponent<AccidentHandler>();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->fastCar.get(), mission->FindChild("fastCar"));
     EXPECT_NE(h->slowCar->GetComponent<kits::PathMover>(), nullptr);
