@@ -3,6 +3,7 @@
 #include "content/gameplay/HudWidgets.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/GpUiManager.h"
+#include "game/hud/HintTimeout.h"
 #include "game/hud/RescueStatus.h"
 
 namespace content {
@@ -18,6 +19,9 @@ RescueStatus* BuildRescueHud(GamePlayRefs& refs) {
     eng::GameObject* canvas = refs.gpUiManager;
     eng::GameObject* status = canvas ? canvas->FindChild("Status") : nullptr;
     if (!status) return nullptr;
+    // The first levels' one-time hints sit over the middle of the view: they go once read.
+    for (const char* hint : {"TutorialHint", "TutorialHint1"})
+        if (eng::GameObject* o = canvas->FindChild(hint)) o->AddComponent<HintTimeout>();
     namespace c = ui::colors;
     const eng::Vec2 topCentre{0.5f, 1.f}, centre{0.5f, 0.5f};
 

@@ -1,5 +1,6 @@
 // The status row's rescue panel beside the kill counter, and the component that picks between them
-// and drops the TIME row on levels without a clock. Built on the HUD that BuildGameplay made.
+// and drops the TIME row on levels without a clock; the first levels' hints put away after a while.
+// Built on the HUD that BuildGameplay made.
 #pragma once
 
 #include "content/GamePlayScene.h"

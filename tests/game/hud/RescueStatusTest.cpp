@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/HintTimeout.h"
 #include "game/hud/RescueStatus.h"
 #include "game/levels/FinalSpotHandler.h"
 #include "game/levels/PickUpHandler.h"
@@ -225,6 +226,32 @@ TEST_F(RescueStatusTest, DistanceIsFromWhateverThePlayerIsIn) {
     jet->SetActive(true);
     RunFor(0.05);
     EXPECT_EQ(line->text, "REACH THE INJURED  50 m");
+}
+
+// A hint goes by itself after its time, not while the level is paused, and each showing gets its
+// full time again.
+TEST_F(RescueStatusTest, HintPutsItselfAwayOnceRead) {
+    GameObject* hint = GameObject::Create("TutorialHint");
+    hint->SetActive(false);
+    hint->AddComponent<HintTimeout>()->seconds = 12.f;
+    hint->SetActive(true);
+    RunFor(11.5);
+    EXPECT_TRUE(hint->activeSelf());
+    RunFor(0.6);
+    EXPECT_FALSE(hint->activeSelf());
+
+    hint->SetActive(true);
+    RunFor(6.0);
+    hint->SetActive(false);  // tapped away
+    hint->SetActive(true);
+    RunFor(11.5);
+    EXPECT_TRUE(hint->activeSelf());
+    eng::Time::SetTimeScale(0.00001f);  // the pause dialog
+    for (int i = 0; i < 600; ++i) eng::Engine::Frame(kDt);
+    EXPECT_TRUE(hint->activeSelf());
+    eng::Time::SetTimeScale(1.f);
+    RunFor(0.6);
+    EXPECT_FALSE(hint->activeSelf());
 }
 
 }  // namespace
