@@ -29,7 +29,7 @@ struct PedestrianWalk {
 };
 
 struct TrafficPlan {
-    float laneOffset = 2.6f;     // from the centre line to the middle of the lane
+    float laneOffset = 2.2f;     // from the centre line to the middle of the lane
     float cornerRadius = 6.f;    // of the curve through a crossing
     float clearance = 16.f;      // loops keep this far from a level's mission spots
     float walkOffset = 2.6f;     // from the kerb into the pavement

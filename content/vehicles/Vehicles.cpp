@@ -52,6 +52,7 @@ struct WheelSpot {
 struct KindShape {
     Vec3 size;  // width, height, length of the collider
     std::vector<WheelSpot> wheels;
+    Vec3 lightBar{0.f};  // height, z and width of the light bar; width 0: none
 };
 
 const KindShape& ShapeOf(VehicleKind kind) {
@@ -64,9 +65,11 @@ const KindShape& ShapeOf(VehicleKind kind) {
         s[static_cast<int>(VehicleKind::Hatchback)] = {{1.74f, 1.42f, 3.84f}, four(0.8f, 1.18f, 0.32f)};
         s[static_cast<int>(VehicleKind::Taxi)] = {{1.84f, 1.6f, 4.5f}, four(0.84f, 1.38f, 0.34f)};
         s[static_cast<int>(VehicleKind::Van)] = {{1.96f, 2.3f, 5.0f}, four(0.9f, 1.7f, 0.36f)};
-        s[static_cast<int>(VehicleKind::PoliceCar)] = {{1.84f, 1.56f, 4.5f}, four(0.84f, 1.38f, 0.34f)};
-        s[static_cast<int>(VehicleKind::Ambulance)] = {{2.06f, 2.75f, 5.6f}, four(0.94f, 1.85f, 0.38f)};
-        KindShape fire{{2.4f, 3.3f, 8.4f}, {}};
+        s[static_cast<int>(VehicleKind::PoliceCar)] = {
+            {1.84f, 1.56f, 4.5f}, four(0.84f, 1.38f, 0.34f), {1.45f, -0.2f, 1.3f}};
+        s[static_cast<int>(VehicleKind::Ambulance)] = {
+            {2.06f, 2.75f, 5.6f}, four(0.94f, 1.85f, 0.38f), {2.75f - 0.33f, 2.8f - 1.f, 1.5f}};
+        KindShape fire{{2.4f, 3.3f, 8.4f}, {}, {2.77f, 4.2f - 0.6f, 1.8f}};
         for (float z : {2.8f, -1.7f, -2.9f})
             for (float x : {-1.06f, 1.06f}) fire.wheels.push_back({{x, 0.5f, z}, 0.5f});
         s[static_cast<int>(VehicleKind::FireEngine)] = fire;
@@ -77,22 +80,42 @@ const KindShape& ShapeOf(VehicleKind kind) {
 
 // ---------------------------------------------------------------- bodies
 
+// A thin decoration (a lamp, a stripe, a plate) drawn as the one face of its box that looks out
+// of the vehicle: a box's other five faces would never be seen and cost vertices on every car.
+void Flat(eng::MeshBuilder& b, Vec3 centre, Vec3 size, Color c, int slot) {
+    int axis = size.x <= size.y && size.x <= size.z ? 0 : (size.y <= size.z ? 1 : 2);
+    if (size[axis] > 0.06f) {
+        AddBox(b, centre, size, c, slot);
+        return;
+    }
+    Vec3 n(0.f);
+    n[axis] = axis == 1 || centre[axis] >= 0.f ? 1.f : -1.f;
+    Vec3 face = centre + n * (size[axis] * 0.5f);
+    int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+    Vec3 u(0.f), v(0.f);
+    u[ua] = size[ua] * 0.5f;
+    v[va] = size[va] * 0.5f;
+    Vec3 p0 = face - u - v, p1 = face + u - v, p2 = face + u + v, p3 = face - u + v;
+    if (glm::dot(glm::cross(p1 - p0, p2 - p0), n) < 0.f) std::swap(p1, p3);
+    AddQuad(b, p0, p1, p2, p3, {0, 0}, {1, 0}, {1, 1}, {0, 1}, c, slot);
+}
+
 // Lamps front and back, a grille and bumpers, the same on every kind; `len` is the body's length,
 // `y` the height of the lamps.
 void LampsAndBumpers(eng::MeshBuilder& b, float width, float len, float y, float bumperY) {
     float f = len * 0.5f;
     for (float s : {-1.f, 1.f}) {
-        AddBox(b, {s * (width * 0.5f - 0.28f), y, f + 0.01f}, {0.38f, 0.14f, 0.05f}, kHeadlight, kLamp);
-        AddBox(b, {s * (width * 0.5f - 0.08f), y - 0.02f, f}, {0.1f, 0.1f, 0.05f}, kIndicator, kLamp);
-        AddBox(b, {s * (width * 0.5f - 0.26f), y + 0.02f, -f - 0.01f}, {0.36f, 0.14f, 0.05f}, kTailLight,
-               kLamp);
+        Flat(b, {s * (width * 0.5f - 0.28f), y, f + 0.01f}, {0.38f, 0.14f, 0.05f}, kHeadlight, kLamp);
+        Flat(b, {s * (width * 0.5f - 0.08f), y - 0.02f, f}, {0.1f, 0.1f, 0.05f}, kIndicator, kLamp);
+        Flat(b, {s * (width * 0.5f - 0.26f), y + 0.02f, -f - 0.01f}, {0.36f, 0.14f, 0.05f}, kTailLight,
+             kLamp);
     }
-    AddBox(b, {0, y, f + 0.005f}, {width * 0.36f, 0.16f, 0.04f}, kTrim, kFixed);
+    Flat(b, {0, y, f + 0.005f}, {width * 0.36f, 0.16f, 0.04f}, kTrim, kFixed);
     AddBox(b, {0, bumperY, f + 0.06f}, {width + 0.04f, 0.2f, 0.16f}, kTrim, kFixed);
     AddBox(b, {0, bumperY, -f - 0.06f}, {width + 0.04f, 0.2f, 0.16f}, kTrim, kFixed);
     // A number plate front and back.
-    AddBox(b, {0, bumperY + 0.01f, f + 0.145f}, {0.5f, 0.12f, 0.01f}, Rgb(236, 236, 228), kFixed);
-    AddBox(b, {0, bumperY + 0.01f, -f - 0.145f}, {0.5f, 0.12f, 0.01f}, Rgb(236, 236, 228), kFixed);
+    Flat(b, {0, bumperY + 0.01f, f + 0.145f}, {0.5f, 0.12f, 0.01f}, Rgb(236, 236, 228), kFixed);
+    Flat(b, {0, bumperY + 0.01f, -f - 0.145f}, {0.5f, 0.12f, 0.01f}, Rgb(236, 236, 228), kFixed);
 }
 
 // Dark arches over the wheels so the tyres sit in the body rather than float beside it.
@@ -109,10 +132,12 @@ void Mirrors(eng::MeshBuilder& b, float width, float y, float z) {
         AddBox(b, {s * (width * 0.5f + 0.1f), y, z}, {0.2f, 0.12f, 0.1f}, kTrim, kFixed);
 }
 
+// The light bar's base and its lenses, unlit; the flashing lamps over them are objects of their own
+// (Beacons), so a wreck or a kind without them keeps the dark lenses.
 void LightBar(eng::MeshBuilder& b, float y, float z, float width) {
     AddBox(b, {0, y, z}, {width, 0.07f, 0.32f}, kTrim, kFixed);
-    AddBox(b, {-width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, kSirenRed, kLamp);
-    AddBox(b, {width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, kSirenBlue, kLamp);
+    AddBox(b, {-width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, Rgb(110, 24, 24), kFixed);
+    AddBox(b, {width * 0.26f, y + 0.09f, z}, {width * 0.46f, 0.13f, 0.28f}, Rgb(24, 34, 120), kFixed);
 }
 
 // A saloon: lower body, cabin with a glass band, raked screens. `len` 4.5 m.
@@ -127,7 +152,7 @@ void Saloon(eng::MeshBuilder& b, const KindShape& k) {
     AddBox(b, {0, 1.12f, -1.42f}, {1.5f, 0.05f, 0.66f}, kGlass, kFixed, eng::Euler(-40.f, 0, 0));
     AddBox(b, {0, 1.41f, -0.28f}, {1.5f, 0.03f, 1.9f}, Color::White(), kPaint);  // roof
     for (float s : {-1.f, 1.f})  // the door pillar and a handle line
-        AddBox(b, {s * 0.825f, 1.14f, -0.2f}, {0.02f, 0.38f, 0.1f}, kTrim, kFixed);
+        Flat(b, {s * 0.825f, 1.14f, -0.2f}, {0.02f, 0.38f, 0.1f}, kTrim, kFixed);
     Mirrors(b, 1.64f, 1.0f, 0.6f);
     LampsAndBumpers(b, w, len, 0.74f, 0.42f);
     Arches(b, k, w);
@@ -163,7 +188,7 @@ void BoxVan(eng::MeshBuilder& b, const KindShape& k, float w, float len, float h
            eng::Euler(62.f, 0, 0));
     AddBox(b, {0, 0.98f, f - 0.32f}, {w - 0.04f, 0.26f, 0.6f}, Color::White(), kPaint);  // the nose
     // Rear doors split down the middle.
-    AddBox(b, {0, (0.85f + h) * 0.5f, -f - 0.01f}, {0.03f, h - 1.0f, 0.02f}, kTrim, kFixed);
+    Flat(b, {0, (0.85f + h) * 0.5f, -f - 0.01f}, {0.03f, h - 1.0f, 0.02f}, kTrim, kFixed);
     Mirrors(b, w, cabTop - 0.3f, f - 0.55f);
     LampsAndBumpers(b, w, len, 0.82f, 0.42f);
     Arches(b, k, w);
@@ -182,21 +207,21 @@ void Taxi(eng::MeshBuilder& b, const KindShape& k) {
         for (int c = 0; c < 12; ++c)
             for (int r = 0; r < 2; ++r) {
                 Color col = (c + r) % 2 ? kTrim : Rgb(245, 245, 240);
-                AddBox(b,
-                       {s * 0.905f, 0.74f + static_cast<float>(r) * 0.09f,
-                        -1.65f + static_cast<float>(c) * 0.3f},
-                       {0.02f, 0.09f, 0.3f}, col, kFixed);
+                Flat(b,
+                     {s * 0.905f, 0.74f + static_cast<float>(r) * 0.09f,
+                      -1.65f + static_cast<float>(c) * 0.3f},
+                     {0.02f, 0.09f, 0.3f}, col, kFixed);
             }
 }
 
 void Police(eng::MeshBuilder& b, const KindShape& k) {
     Saloon(b, k);
     for (float s : {-1.f, 1.f}) {
-        AddBox(b, {s * 0.905f, 0.7f, 0.f}, {0.02f, 0.24f, 4.1f}, Rgb(24, 48, 140), kFixed);
-        AddBox(b, {s * 0.907f, 0.84f, 0.f}, {0.02f, 0.05f, 4.1f}, Rgb(250, 200, 30), kFixed);
+        Flat(b, {s * 0.905f, 0.7f, 0.f}, {0.02f, 0.24f, 4.1f}, Rgb(24, 48, 140), kFixed);
+        Flat(b, {s * 0.907f, 0.84f, 0.f}, {0.02f, 0.05f, 4.1f}, Rgb(250, 200, 30), kFixed);
     }
     AddBox(b, {0, 0.955f, 1.5f}, {1.5f, 0.02f, 1.1f}, Rgb(24, 48, 140), kFixed, eng::Euler(4.f, 0, 0));
-    LightBar(b, 1.45f, -0.2f, 1.3f);
+    LightBar(b, k.lightBar.x, k.lightBar.y, k.lightBar.z);
     AddBox(b, {0, 0.5f, 2.32f}, {1.3f, 0.24f, 0.1f}, kTrim, kFixed);  // a push bar
 }
 
@@ -205,8 +230,8 @@ void Cross(eng::MeshBuilder& b, Vec3 at, bool sideways, float size) {
     float t = size * 0.32f;
     Vec3 bar = sideways ? Vec3(0.02f, t, size) : Vec3(size, t, 0.02f);
     Vec3 post = sideways ? Vec3(0.02f, size, t) : Vec3(t, size, 0.02f);
-    AddBox(b, at, bar, kCrossRed, kFixed);
-    AddBox(b, at, post, kCrossRed, kFixed);
+    Flat(b, at, bar, kCrossRed, kFixed);
+    Flat(b, at, post, kCrossRed, kFixed);
 }
 
 void Ambulance(eng::MeshBuilder& b, const KindShape& k) {
@@ -217,11 +242,11 @@ void Ambulance(eng::MeshBuilder& b, const KindShape& k) {
              kCrossRed, kFixed);
     for (float s : {-1.f, 1.f}) Cross(b, {s * (w * 0.5f + 0.02f), 1.95f, -1.2f}, true, 0.9f);
     Cross(b, {0.f, 1.95f, -f - 0.03f}, false, 0.7f);
-    AddBox(b, {0, h + 0.01f, -1.2f}, {0.32f, 0.02f, 1.1f}, kCrossRed, kFixed);
-    AddBox(b, {0, h + 0.01f, -1.2f}, {1.1f, 0.02f, 0.32f}, kCrossRed, kFixed);
-    LightBar(b, h - 0.33f, f - 1.0f, 1.5f);
+    Flat(b, {0, h + 0.01f, -1.2f}, {0.32f, 0.02f, 1.1f}, kCrossRed, kFixed);
+    Flat(b, {0, h + 0.01f, -1.2f}, {1.1f, 0.02f, 0.32f}, kCrossRed, kFixed);
+    LightBar(b, k.lightBar.x, k.lightBar.y, k.lightBar.z);
     for (float s : {-1.f, 1.f})  // lamps at the box's upper corners
-        AddBox(b, {s * (w * 0.5f - 0.12f), h - 0.1f, -f - 0.01f}, {0.2f, 0.14f, 0.05f}, kSirenRed, kLamp);
+        Flat(b, {s * (w * 0.5f - 0.12f), h - 0.1f, -f - 0.01f}, {0.2f, 0.14f, 0.05f}, kSirenRed, kLamp);
 }
 
 void FireEngine(eng::MeshBuilder& b, const KindShape& k) {
@@ -240,13 +265,12 @@ void FireEngine(eng::MeshBuilder& b, const KindShape& k) {
     for (float s : {-1.f, 1.f}) {
         for (int c = 0; c < 4; ++c) {
             float z = bodyZ - bodyLen * 0.5f + 0.8f + static_cast<float>(c) * 1.45f;
-            AddBox(b, {s * (w * 0.5f + 0.01f), 1.85f, z}, {0.02f, 1.0f, 1.25f}, Rgb(200, 200, 204), kFixed);
+            Flat(b, {s * (w * 0.5f + 0.01f), 1.85f, z}, {0.02f, 1.0f, 1.25f}, Rgb(200, 200, 204), kFixed);
             for (int r = 0; r < 5; ++r)
-                AddBox(b, {s * (w * 0.5f + 0.02f), 1.45f + static_cast<float>(r) * 0.2f, z},
-                       {0.02f, 0.03f, 1.25f}, Rgb(150, 150, 156), kFixed);
+                Flat(b, {s * (w * 0.5f + 0.02f), 1.45f + static_cast<float>(r) * 0.2f, z},
+                     {0.02f, 0.03f, 1.25f}, Rgb(150, 150, 156), kFixed);
         }
-        AddBox(b, {s * (w * 0.5f + 0.01f), 1.12f, 0.f}, {0.02f, 0.12f, len - 0.2f}, Rgb(245, 245, 240),
-               kFixed);
+        Flat(b, {s * (w * 0.5f + 0.01f), 1.12f, 0.f}, {0.02f, 0.12f, len - 0.2f}, Rgb(245, 245, 240), kFixed);
     }
     // The ladder on its turntable, laid along the roof.
     AddShape(b, eng::Mesh::Cylinder(0.55f, 0.25f, 10), {0, boxTop + 0.12f, -f + 1.0f}, Quat(1, 0, 0, 0),
@@ -257,7 +281,7 @@ void FireEngine(eng::MeshBuilder& b, const KindShape& k) {
         AddBox(b, {0, boxTop + 0.42f, -3.8f + static_cast<float>(r) * 0.3f}, {0.8f, 0.05f, 0.05f}, kChrome,
                kFixed);
     AddBox(b, {0, boxTop + 0.3f, 2.7f}, {0.5f, 0.3f, 0.2f}, kTrim, kFixed);  // the ladder's rest over the cab
-    LightBar(b, cabTop + 0.02f, f - 0.6f, 1.8f);
+    LightBar(b, k.lightBar.x, k.lightBar.y, k.lightBar.z);
     AddBox(b, {0, 0.7f, f + 0.05f}, {w - 0.1f, 0.3f, 0.08f}, kChrome, kFixed);
     LampsAndBumpers(b, w, len, 1.0f, 0.5f);
     Arches(b, k, w);
@@ -308,13 +332,13 @@ eng::MeshPtr WheelMesh(float radius) {
     eng::MeshBuilder b;
     Quat alongX = eng::Euler(0, 0, 90);
     float width = radius * 0.7f;
-    AddShape(b, eng::Mesh::Cylinder(radius, width, 12), Vec3(0.f), alongX, Vec3(1.f), Rgb(26, 26, 28), 0);
-    AddShape(b, eng::Mesh::Cylinder(radius * 0.58f, width + 0.02f, 10), Vec3(0.f), alongX, Vec3(1.f), kChrome,
+    AddShape(b, eng::Mesh::Cylinder(radius, width, 10), Vec3(0.f), alongX, Vec3(1.f), Rgb(26, 26, 28), 0);
+    AddShape(b, eng::Mesh::Cylinder(radius * 0.58f, width + 0.02f, 8), Vec3(0.f), alongX, Vec3(1.f), kChrome,
              0);
     // Spokes, so a turning wheel is seen to turn.
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 2; ++k)
         AddBox(b, Vec3(0.f), {width + 0.04f, radius * 0.14f, radius * 1.1f}, Rgb(120, 122, 128), 0,
-               eng::Euler(static_cast<float>(k) * 60.f, 0, 0));
+               eng::Euler(static_cast<float>(k) * 90.f, 0, 0));
     auto mesh = b.Build("VehicleWheel");
     cache[key] = mesh;
     return mesh;
@@ -435,6 +459,36 @@ void Smoke(eng::GameObject* parent, float len, float height) {
     p->sizeOverLifetime.end = 2.4f;
 }
 
+// The flashing lamps of a light bar: red and blue by turns, twice a second.
+void Beacons(eng::GameObject* root, const KindShape& k) {
+    static const eng::AnimationClipPtr flash = [] {
+        auto c = eng::AnimationClip::Create("flash", 0.5f, eng::WrapMode::Loop);
+        c->AddActiveKey("Red", 0.f, true).AddActiveKey("Red", 0.25f, false);
+        c->AddActiveKey("Blue", 0.f, false).AddActiveKey("Blue", 0.25f, true);
+        return eng::AnimationClipPtr(c);
+    }();
+    static const std::array<eng::MaterialPtr, 2> lit = [] {
+        std::array<eng::MaterialPtr, 2> m{eng::Material::Create("BeaconRed", kSirenRed),
+                                          eng::Material::Create("BeaconBlue", kSirenBlue)};
+        for (auto& x : m) x->unlit = true;
+        return m;
+    }();
+    float y = k.lightBar.x, z = k.lightBar.y, width = k.lightBar.z;
+    eng::GameObject* beacons = eng::GameObject::Create("Beacons", root);
+    beacons->layer = kPropLayer;
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject* lamp = eng::GameObject::Create(i == 0 ? "Red" : "Blue", beacons);
+        lamp->layer = kPropLayer;
+        lamp->transform().localPosition = Vec3((i == 0 ? -0.26f : 0.26f) * width, y + 0.09f, z);
+        auto* r = lamp->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(Vec3(width * 0.47f, 0.15f, 0.3f)),
+                                                        lit[static_cast<size_t>(i)]);
+        r->castShadows = false;
+    }
+    auto* anim = beacons->AddComponent<eng::Animation>();
+    anim->AddClip(flash, "flash");
+    anim->Play("flash");  // a vehicle added to a running scene was enabled before it had the clip
+}
+
 }  // namespace
 
 eng::Vec3 VehicleSize(VehicleKind kind) {
@@ -482,7 +536,10 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
             w->transform().localRotation = eng::Euler(0.f, 12.f, 14.f);
         }
     }
-    if (wrecked) Smoke(v.root, shape.size.z, shape.size.y);
+    if (wrecked)
+        Smoke(v.root, shape.size.z, shape.size.y);
+    else if (shape.lightBar.z > 0.f)
+        Beacons(v.root, shape);
     return v;
 }
 

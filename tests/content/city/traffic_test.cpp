@@ -11,8 +11,10 @@
 
 #include "GameFixture.h"
 #include "content/Scenes.h"
+#include "content/city/CityLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/UiSystem.h"
 #include "kits/path/PathMover.h"
 
@@ -57,6 +59,50 @@ TEST(TrafficPlanTest, LoopsKeepToTheRightHandLaneAtTownSpeeds) {
         }
     }
     EXPECT_GE(legs, static_cast<int>(plan.loops.size()) * 4);
+}
+
+// The widest vehicle (a fire engine) driving every loop meets no parked car, lamp, tree or wall,
+// and nor do the people on the pavements.
+TEST(TrafficPlanTest, LanesRunClearOfParkedCarsAndStreetFurniture) {
+    eng::Engine::ResetForTests();
+    content::GamePlayRefs refs;
+    eng::SceneManager::Register("lanes", [&refs](eng::Scene& scene) {
+        refs.scene = &scene;
+        refs.environment = eng::GameObject::Create("Environment");
+        content::BuildCity(refs);
+    });
+    eng::SceneManager::LoadNow("lanes");
+    eng::Engine::Frame(1.0 / 60);
+    const int solid = content::Bit(content::kPropLayer) | content::Bit(content::kBuildingLayer);
+    const float halfWidth = content::VehicleSize(content::VehicleKind::FireEngine).x * 0.5f;
+    content::TrafficPlan plan = content::LoadTrafficPlan();
+    for (const content::TrafficLoop& loop : plan.loops) {
+        std::vector<Vec3> path = content::LanePath(loop, plan);
+        for (size_t i = 0; i < path.size(); ++i) {
+            Vec3 a = path[i], b = path[(i + 1) % path.size()];
+            float len = glm::length(b - a);
+            for (float t = 0.f; t <= len; t += 0.5f) {
+                Vec3 p = a + (b - a) * (len > 0.f ? t / len : 0.f) + Vec3(0, 1.2f, 0);
+                ASSERT_FALSE(eng::Physics::CheckSphere(p, halfWidth, solid))
+                    << loop.name << " runs into something at " << p.x << ", " << p.z;
+            }
+        }
+    }
+    // And the people walk round the pavements past the lamps and trees.
+    for (const content::PedestrianWalk& walk : plan.walks)
+        for (bool reverse : {false, true}) {
+            std::vector<Vec3> path = content::WalkPath(walk, plan, reverse);
+            for (size_t i = 0; i < path.size(); ++i) {
+                Vec3 a = path[i], b = path[(i + 1) % path.size()];
+                float len = glm::length(b - a);
+                for (float t = 0.f; t <= len; t += 0.5f) {
+                    Vec3 p = a + (b - a) * (len > 0.f ? t / len : 0.f) + Vec3(0, 1.f, 0);
+                    ASSERT_FALSE(eng::Physics::CheckSphere(p, 0.35f, solid))
+                        << walk.name << " walks into something at " << p.x << ", " << p.z;
+                }
+            }
+        }
+    eng::SceneManager::Unload();
 }
 
 TEST(TrafficPlanTest, BadDataNamesTheFileAndTheField) {
@@ -127,7 +173,8 @@ TEST_F(TrafficLevelTest, CarsDriveTheLevelAndWaitForTheRobotInFrontOfThem) {
         if (glm::length(cars[i]->transform().position() - before[i]) > 15.f)
             ++moved;
         else
-            EXPECT_TRUE(cars[i]->isPaused()) << cars[i]->gameObject()->name << " waits for a robber in its way";
+            EXPECT_TRUE(cars[i]->isPaused())
+                << cars[i]->gameObject()->name << " waits for a robber in its way";
     }
     EXPECT_GE(moved, static_cast<int>(cars.size()) - 2) << "the cars drive their loops";
     EXPECT_FALSE(Walkers().empty());

@@ -108,6 +108,22 @@ TEST_F(VehiclesTest, KindsShareTheirMeshesAndWrecksLookCrashed) {
     EXPECT_FALSE(body(w)->sharedMaterials[2]->unlit) << "a wreck's lamps are dead";
     Quat tilt = w.root->FindChild("Body")->transform().localRotation;
     EXPECT_LT(std::abs(tilt.w), 0.9999f) << "a wreck leans";
+    // Emergency vehicles flash red and blue by turns; a wrecked one's lamps are dead.
+    content::Vehicle police = content::AddVehicle(holder_, "P", VehicleKind::PoliceCar, Vec3(30, 0, 0), 0.f);
+    content::Vehicle deadPolice =
+        content::AddVehicle(holder_, "D", VehicleKind::PoliceCar, Vec3(40, 0, 0), 0.f, true);
+    EXPECT_EQ(deadPolice.root->FindChild("Beacons"), nullptr);
+    EXPECT_EQ(a.root->FindChild("Beacons"), nullptr);
+    GameObject* red = police.root->FindChild("Beacons/Red");
+    GameObject* blue = police.root->FindChild("Beacons/Blue");
+    ASSERT_TRUE(red && blue);
+    Engine::Frame(0.1);
+    bool redFirst = red->activeSelf();
+    EXPECT_NE(redFirst, blue->activeSelf());
+    Engine::Frame(0.25);
+    EXPECT_NE(red->activeSelf(), redFirst) << "they take turns";
+    EXPECT_NE(red->activeSelf(), blue->activeSelf());
+
     GameObject* smoke = w.root->FindChild("Smoke");
     ASSERT_NE(smoke, nullptr);
     Engine::Frame(1.0 / 60);
