@@ -27,6 +27,7 @@
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
 #include "content/gameplay/Missions.h"
+#include "content/gameplay/RescueHud.h"
 #include "content/gameplay/Rockets.h"
 #include "content/player/PlayerAssets.h"
 #include "content/tutorial/Tutorial.h"
@@ -596,6 +597,7 @@ void BuildGameplay(GamePlayRefs& refs) {
     BuildLevels(refs);
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
+    BuildRescueHud(refs);  // the rescue line in the kill counter's place, the TIME row by level kind
     BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
     BuildMissions(refs);  // the story missions' scenes, people and markers, on the built HUD
     refs.robotControls = hud.robotControls;
