@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/frontend/MenuShowcaseLoop.h"
 #include "content/player/PlayerModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/levels/CutScene1.h"
+#include "game/levels/CutScene5Script.h"
+#include "game/levels/CutSceneHandler.h"
+#include "game/levels/SimpleRotate.h"
+#include "game/levels/cutscene6Script.h"
 
 namespace content {
 
@@ -130,6 +136,73 @@ eng::ParticleSystem* Sparks(GameObject* obj, Color color, int burst, float rate)
     return ps;
 }
 
+// Amber lamps round the pad, turning slowly like a landing-zone marker.
+void AddPadLamps(GameObject* parent) {
+    GameObject* lamps = GameObject::Create("PadLamps", parent);
+    lamps->AddComponent<SimpleRotate>()->speed = 36;
+    auto lit = eng::Material::Create("pad-lamp", art::Hex(0xFFC640));
+    lit->unlit = true;
+    auto mesh = eng::Mesh::Box({0.7f, 0.1f, 0.22f});
+    for (int k = 0; k < 12; ++k) {
+        float a = static_cast<float>(k) * 30.f;
+        float r = a * 3.14159265f / 180.f;
+        GameObject* lamp = MeshObject(lamps, "Lamp" + std::to_string(k), mesh, lit,
+                                      {std::sin(r) * 4.1f, 0.15f, std::cos(r) * 4.1f}, {0, a + 90.f, 0});
+        lamp->GetComponent<eng::MeshRenderer>()->castShadows = false;
+    }
+}
+
+// The showcase after the opening. Each stage is an inactive object with one of the showcase
+// sequencers; the loop brings out a copy of each at its time, every cycle:
+//   0 s     Landing: five seconds on, the hovering car vanishes into the conversion burst;
+//   2.5 s   Standing: four seconds on (at 6.5 s), the burst gives way to the robot in its low view;
+//   9 s     TakeOff: at 12 s the robot converts again, at 13.5 s the flying car lifts off the pad;
+//   12.5 s  PadFlare: a second on, as the car lifts, a flare of blue sparks off the pad.
+// The flight lasts 5.4 s; the wings are levelled at 19.5 s and the cycle ends at 22 s.
+void AddShowcase(MenuBackdrop& m) {
+    m.showcase = GameObject::Create("Showcase", m.root);
+    auto* loop = m.showcase->AddComponent<MenuShowcaseLoop>();
+    // The opening of the menu has levelled the wings by 14.5 s; the car hovers a little first.
+    loop->firstCycleAt = 15.f;
+    loop->cycleLength = 22.f;
+    loop->flyingcar = m.flyingcar;
+    loop->levelWingsAt = 19.5f;
+    auto stage = [&](const std::string& name, float at) {
+        GameObject* s = GameObject::Create(name, m.showcase);
+        s->SetActive(false);
+        loop->stages.push_back({s, at});
+        return s;
+    };
+
+    auto* landing = stage("Landing", 0.f)->AddComponent<CutSceneHandler>();
+    landing->jet = m.flyingcar;
+    landing->robotransform = m.converter;
+
+    auto* standing = stage("Standing", 2.5f)->AddComponent<cutscene6Script>();
+    standing->car_dummy = m.converter;
+    standing->robo_animated = m.groundcam;
+
+    auto* takeOff = stage("TakeOff", 9.f)->AddComponent<CutScene5Script>();
+    takeOff->car_dummy = m.groundcam;
+    takeOff->car_animated = m.converter;
+    takeOff->car_flying = m.flyingcar;
+
+    GameObject* flareStage = stage("PadFlare", 12.5f);
+    auto* flare = flareStage->AddComponent<CutScene1>();
+    flare->delay = 1.5f;  // the burst has died down by then, and the stage goes out with it
+    GameObject* sparks = GameObject::Create("Flare", flareStage);
+    sparks->transform().localPosition = {0, 0.2f, 0};
+    auto* burst = Sparks(sparks, art::Hex(0x4FC3FF), 110, 0.f);
+    burst->loop = false;
+    burst->duration = 1.2f;
+    burst->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
+    burst->shape.radius = 1.6f;
+    burst->startSpeed = {2.f, 6.f};
+    burst->gravityModifier = 0.6f;
+    sparks->SetActive(false);
+    flare->fire = sparks;
+}
+
 }  // namespace
 
 MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord& record) {
@@ -149,6 +222,7 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
     ring->emissionColor = art::Shade(art::Hex(0xFFB300), 0.35f);
     MeshObject(m.root, "PadRing", eng::Mesh::Cylinder(4.7f, 0.08f, 48), ring, {0, 0.03f, 0});
     AddBuildings(m.root);
+    AddPadLamps(m.root);
 
     GameObject* sun = GameObject::Create("Sun", m.root);
     sun->transform().SetLocalEulerAngles({38, -35, 0});
@@ -241,6 +315,7 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
         flame->simulationSpace = eng::ParticleSystem::Space::Local;
     }
     m.flyingcar->SetActive(false);
+    AddShowcase(m);
     return m;
 }
 
