@@ -192,12 +192,13 @@ void AddShowcase(MenuBackdrop& m) {
     flare->delay = 1.5f;  // the burst has died down by then, and the stage goes out with it
     GameObject* sparks = GameObject::Create("Flare", flareStage);
     sparks->transform().localPosition = {0, 0.2f, 0};
-    auto* burst = Sparks(sparks, art::Hex(0x4FC3FF), 110, 0.f);
+    auto* burst = Sparks(sparks, art::Hex(0x4FC3FF), 160, 0.f);
     burst->loop = false;
     burst->duration = 1.2f;
     burst->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
     burst->shape.radius = 1.6f;
     burst->startSpeed = {2.f, 6.f};
+    burst->startSize = {0.18f, 0.4f};
     burst->gravityModifier = 0.6f;
     sparks->SetActive(false);
     flare->fire = sparks;

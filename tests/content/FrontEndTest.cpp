@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "GameFixture.h"
 #include "content/Scenes.h"
@@ -516,6 +517,54 @@ TEST_F(FrontEndTest, MenuBackdropConvertsTheRobotIntoTheFlyingCar) {
     Frames(60 * 6 + 5);
     float roll = Obj(backdrop + "/FlyingCar")->transform().eulerAngles().z;  // 0..360
     EXPECT_LT(std::min(roll, 360.f - roll), 0.01f);
+}
+
+// After the opening the backdrop loops: the hovering car vanishes into the burst and the robot
+// stands again, then converts and lifts off with a flare off the pad; every cycle brings out fresh
+// copies of its sequencers and clears the old ones away.
+TEST_F(FrontEndTest, MenuBackdropShowcaseLoopsTheRobotAndTheFlyingCar) {
+    Launch();
+    const std::string backdrop = "MainMenu/MenuBackdrop/";
+    struct Beat {
+        float at;  // seconds into the cycle
+        const char* shown;
+        std::vector<const char*> hidden;
+    };
+    const Beat beats[] = {
+        {4.6f, "FlyingCar", {"Converter", "GroundView"}},  // still hovering
+        {5.4f, "Converter", {"FlyingCar", "GroundView"}},  // gone into the burst
+        {6.9f, "GroundView", {"Converter", "FlyingCar"}},  // the robot stands again
+        {11.6f, "GroundView", {"Converter", "FlyingCar"}},
+        {12.4f, "Converter", {"GroundView", "FlyingCar"}},  // converting
+        {13.9f, "FlyingCar", {"Converter", "GroundView"}},  // lifting off
+        {21.5f, "FlyingCar", {"Converter", "GroundView"}},
+    };
+    float now = 0.f;
+    auto runTo = [&](float t) {
+        Frames(static_cast<int>(std::lround((t - now) * 60.f)));
+        now = t;
+    };
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const float start = 15.f + 22.f * static_cast<float>(cycle);
+        for (const Beat& b : beats) {
+            runTo(start + b.at);
+            SCOPED_TRACE(testing::Message() << "cycle " << cycle << " at " << b.at << " s");
+            EXPECT_TRUE(Shown(backdrop + b.shown));
+            for (const char* h : b.hidden) EXPECT_FALSE(Shown(backdrop + h)) << h;
+            if (b.at == 13.9f) {
+                // The flight starts over from the pad, with the flare under it.
+                EXPECT_LT(Obj(backdrop + "FlyingCar")->transform().position().y, 1.6f);
+                EXPECT_TRUE(Shown(backdrop + "Showcase/PadFlare(Clone)/Flare"));
+            }
+        }
+        runTo(start + 21.5f);
+        float roll = Obj(backdrop + "FlyingCar")->transform().eulerAngles().z;
+        EXPECT_LT(std::min(roll, 360.f - roll), 0.01f) << "cycle " << cycle;
+        // The stage originals, and no more than this cycle's four copies.
+        EXPECT_LE(Obj(backdrop + "Showcase")->children().size(), 8u);
+    }
+    runTo(now + 1.f);  // into the third cycle: last cycle's copies have gone
+    EXPECT_LE(Obj(backdrop + "Showcase")->children().size(), 5u);
 }
 
 }  // namespace
