@@ -7,12 +7,17 @@
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
 #include "content/services/ClipSynth.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/levels/MeteorFall.h"
+#include "game/levels/RandomForceScript.h"
+#include "game/levels/SimpleRotate.h"
 #include "game/levels/spwanMeteor.h"
 #include "game/levels/waterCollideCheck.h"
 
@@ -37,7 +42,7 @@ constexpr Color kStone = Rgb(128, 126, 120);
 constexpr Color kScorch = Rgb(46, 40, 36);
 
 struct HazardModels {
-    eng::MeshPtr pond, field, rock, fireball;
+    eng::MeshPtr pond, field, rock, fireball, buoy, pumpTower, pumpRotor;
     std::vector<eng::MaterialPtr> pondMaterials, fieldMaterials;
     eng::MaterialPtr rockMaterial, particle;
 };
@@ -141,6 +146,53 @@ eng::MeshPtr RockMesh() {
     return b.Build("MeteorRock");
 }
 
+// A red and white marker buoy with a lamp on its mast, its origin at the waterline.
+eng::MeshPtr BuoyMesh() {
+    eng::MeshBuilder b;
+    const Quat up(1, 0, 0, 0);
+    AddShape(b, eng::Mesh::Cylinder(0.45f, 0.5f, 12), {0, 0.1f, 0}, up, Vec3(1.f), Rgb(210, 40, 36), kLit);
+    AddShape(b, eng::Mesh::Cylinder(0.46f, 0.14f, 12), {0, 0.28f, 0}, up, Vec3(1.f), Rgb(236, 236, 230),
+             kLit);
+    AddShape(b, eng::Mesh::Cone(0.38f, 0.6f, 12), {0, 0.65f, 0}, up, Vec3(1.f), Rgb(210, 40, 36), kLit);
+    AddBox(b, {0, 1.15f, 0}, {0.06f, 0.5f, 0.06f}, Rgb(60, 60, 64), kLit);
+    AddShape(b, eng::Mesh::Sphere(0.12f, 8, 6), {0, 1.45f, 0}, up, Vec3(1.f), Rgb(255, 200, 80), kGlow);
+    return b.Build("Buoy");
+}
+
+// The wind pump on the pond's bank: a lattice tower and a tail vane (the rotor turns on its own).
+eng::MeshPtr PumpTowerMesh() {
+    eng::MeshBuilder b;
+    const Color steel = Rgb(120, 124, 130);
+    for (float sx : {-1.f, 1.f})
+        for (float sz : {-1.f, 1.f})
+            AddBox(b, {sx * 0.55f, 3.5f, sz * 0.55f}, {0.1f, 7.1f, 0.1f}, steel, kLit,
+                   eng::Euler(sz * 4.5f, 0, -sx * 4.5f));
+    for (float y : {1.5f, 3.5f, 5.5f}) {
+        float w = 1.3f - y * 0.1f;
+        AddBox(b, {0, y, w * 0.5f}, {w, 0.06f, 0.06f}, steel, kLit);
+        AddBox(b, {0, y, -w * 0.5f}, {w, 0.06f, 0.06f}, steel, kLit);
+        AddBox(b, {w * 0.5f, y, 0}, {0.06f, 0.06f, w}, steel, kLit);
+        AddBox(b, {-w * 0.5f, y, 0}, {0.06f, 0.06f, w}, steel, kLit);
+    }
+    AddBox(b, {0, 7.1f, 0}, {0.5f, 0.3f, 0.5f}, Rgb(90, 92, 96), kLit);
+    AddBox(b, {0, 7.15f, -1.1f}, {0.06f, 0.06f, 1.8f}, steel, kLit);
+    AddBox(b, {0, 7.25f, -2.1f}, {0.04f, 0.8f, 0.9f}, Rgb(196, 60, 44), kLit);  // the tail vane
+    return b.Build("WindPumpTower");
+}
+
+// Eight sheet-metal blades round a hub, in the rotor's own XZ plane so it turns about its up axis.
+eng::MeshPtr PumpRotorMesh() {
+    eng::MeshBuilder b;
+    AddShape(b, eng::Mesh::Cylinder(0.22f, 0.2f, 10), Vec3(0.f), Quat(1, 0, 0, 0), Vec3(1.f), Rgb(70, 72, 76),
+             kLit);
+    for (int k = 0; k < 8; ++k) {
+        Quat r = eng::Euler(0, static_cast<float>(k) * 45.f, 0);
+        AddBox(b, r * Vec3(0, 0, 0.95f), {0.34f, 0.03f, 1.4f}, Rgb(226, 226, 220), kLit,
+               r * eng::Euler(0, 0, 18.f));
+    }
+    return b.Build("WindPumpRotor");
+}
+
 eng::TexturePtr SoftDot() {
     const int n = 32;
     auto t = MakeTexture("HazardSoftDot", n, n);
@@ -160,6 +212,9 @@ const HazardModels& Models() {
         h.pond = PondMesh();
         h.field = FieldMesh();
         h.rock = RockMesh();
+        h.buoy = BuoyMesh();
+        h.pumpTower = PumpTowerMesh();
+        h.pumpRotor = PumpRotorMesh();
         auto lit = eng::Material::Create("Hazards", Color::White());
         lit->smoothness = 0.15f;
         auto water = eng::Material::Create("PondWater", Color::White());
@@ -285,8 +340,53 @@ void BuildPond(GamePlayRefs& refs) {
     auto* jettyBox = jetty->AddComponent<eng::BoxCollider>();
     jettyBox->center = Vec3(kPondMin.x + 3.f, 0.32f, c.y);
     jettyBox->size = Vec3(10.f, 0.16f, 2.2f);
+
+    // A buoy drifting on the water: a steady push along its heading while it turns slowly, so it
+    // circles lazily round its mooring; the float under the lamp rocks on the ripples.
+    eng::GameObject* buoy = eng::GameObject::Create("Buoy", pond);
+    buoy->layer = kPropLayer;
+    buoy->transform().SetPosition({c.x + 7.f, kWaterLevel + 0.02f, c.y + 4.f});
+    auto* buoyBody = buoy->AddComponent<eng::Rigidbody>();
+    buoyBody->mass = 40.f;
+    buoyBody->drag = 5.f;  // with the push, a drift of half a metre a second
+    buoyBody->useGravity = false;
+    buoyBody->constraints = eng::kFreezePositionY | eng::kFreezeRotation;
+    auto* float_ = buoy->AddComponent<eng::SphereCollider>();
+    float_->radius = 0.45f;
+    float_->center = Vec3(0, 0.5f, 0);  // clear of the water's own box
+    buoy->AddComponent<SimpleRotate>()->speed = 20;
+    buoy->AddComponent<RandomForceScript>()->rb = buoyBody;
+    eng::GameObject* floatModel = eng::GameObject::Create("Float", buoy);
+    floatModel->AddComponent<eng::MeshRenderer>(m.buoy)->sharedMaterials = m.fieldMaterials;
+    static const eng::AnimationClipPtr rock = [] {
+        auto clip = eng::AnimationClip::Create("rock", 2.6f, eng::WrapMode::Loop);
+        clip->AddPositionKey("", 0.f, {0, 0, 0}).AddPositionKey("", 1.3f, {0, 0.08f, 0});
+        clip->AddPositionKey("", 2.6f, {0, 0, 0});
+        clip->AddEulerKey("", 0.f, {5, 0, -3}).AddEulerKey("", 1.3f, {-4, 0, 4});
+        clip->AddEulerKey("", 2.6f, {5, 0, -3});
+        return clip;
+    }();
+    floatModel->AddComponent<eng::Animation>()->AddClip(rock);
+
+    // The wind pump on the north-east bank, its rotor into the wind off the water.
+    eng::GameObject* pump = eng::GameObject::Create("WindPump", pond);
+    pump->layer = kPropLayer;
+    pump->transform().SetPosition({kPondMax.x + 3.f, 0.f, kPondMax.y + 3.f});
+    pump->transform().SetRotation(eng::Euler(0, -135.f, 0));  // facing the middle of the pond
+    pump->AddComponent<eng::MeshRenderer>(m.pumpTower)->sharedMaterials = m.fieldMaterials;
+    auto* legs = pump->AddComponent<eng::BoxCollider>();
+    legs->center = Vec3(0, 3.5f, 0);
+    legs->size = Vec3(1.2f, 7.f, 1.2f);
+    eng::GameObject* rotor = eng::GameObject::Create("Rotor", pump);
+    rotor->transform().localPosition = {0, 7.1f, 0.45f};
+    rotor->transform().localRotation = eng::Euler(90.f, 0, 0);  // its up axis along the shaft
+    rotor->AddComponent<eng::MeshRenderer>(m.pumpRotor)->sharedMaterials = m.fieldMaterials;
+    rotor->AddComponent<SimpleRotate>()->speed = 120;
+
     refs.named["Pond"] = pond;
     refs.named["Pond/Water"] = water;
+    refs.named["Pond/Buoy"] = buoy;
+    refs.named["Pond/WindPump/Rotor"] = rotor;
 }
 
 void BuildMeteorTrap(GamePlayRefs& refs) {

@@ -40,10 +40,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessProfile.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/gameplay/JetToRobotConversionTriger.h"
+#include "game/levels/TrailEffectManager.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 #include "kits/car/CarCamera.h"
@@ -631,6 +633,27 @@ GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
         p->emission.rateOverTime = 120.f;
         p->maxParticles = 60;
     }
+    // Short vapour ribbons off the wingtips that breathe in and out as the car flies.
+    static const eng::MaterialPtr vapour = [] {
+        auto mat = eng::Material::Create("WingtipVapour");
+        mat->transparent = true;
+        mat->unlit = true;
+        mat->renderQueue = 3000;
+        return mat;
+    }();
+    for (float side : {-1.f, 1.f}) {
+        GameObject* tip = Node(side < 0 ? "WingtipL" : "WingtipR", jet, {side * 2.42f, 0.74f, -0.7f});
+        auto* trail = tip->AddComponent<eng::TrailRenderer>();
+        trail->sharedMaterials = {vapour};
+        trail->time = 0.3f;
+        trail->minVertexDistance = 0.4f;
+        trail->startWidth = 0.14f;
+        trail->endWidth = 0.f;
+        trail->startColor = Color(0.85f, 0.95f, 1.f, 0.75f);
+        trail->endColor = Color(0.7f, 0.85f, 1.f, 0.f);
+        trail->castShadows = false;
+        tip->AddComponent<TrailEffectManager>();
+    }
     refs.named["jetParent"] = Inactive(jetParent);
     refs.named["jet"] = Inactive(jet);
     refs.named["boostParticles"] = boost;
@@ -708,7 +731,8 @@ void BuildDeathScene(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     refs.named["flareParticles"] = flare;
 }
 
-// Landing zones for the flying car over three open crossings (the trigger reacts on the levels whose record has landing zones).
+// Landing zones for the flying car over three open crossings (the trigger reacts on the levels whose record
+// has landing zones).
 void BuildConversionZones(GamePlayRefs& refs) {
     if (!refs.environment) return;
     GameObject* zones = Node("ConversionZones", refs.environment);

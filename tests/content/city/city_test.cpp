@@ -121,7 +121,9 @@ TEST_F(CityTest, StaticGeometryIsMergedAndLitByAShadowingSun) {
     ASSERT_FALSE(renderers.empty());
     int drawCalls = 0;
     for (MeshRenderer* r : renderers) drawCalls += r->mesh->submeshCount();
-    EXPECT_LE(drawCalls, 28);  // the city's merged geometry, the pond and the meteor field
+    // The city's merged geometry, the pond and the meteor field, and the pond's props that move or
+    // turn (the buoy, the wind pump and its rotor), which cannot be merged.
+    EXPECT_LE(drawCalls, 30);
     ASSERT_EQ(Light::All().size(), 1u);
     EXPECT_EQ(Light::All()[0]->type, Light::Type::Directional);
     EXPECT_NE(Light::All()[0]->shadows, Light::Shadows::None);

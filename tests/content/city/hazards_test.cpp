@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/GamePlayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -117,6 +120,33 @@ TEST_F(HazardsTest, MeteorsFallOnARobotInTheTrapBurstAndClearAway) {
     EXPECT_GT(health->healthLeft, 60.f);
     RunFor(m->clearAfter + 0.5);
     for (MeteorFall* left : meteors()) EXPECT_NE(left, m) << "cleared away after its burst";
+}
+
+// The pond's props keep moving while the level runs: the wind pump's rotor turns on its shaft and
+// the buoy, pushed along its turning heading, circles on the water without drifting off it.
+TEST_F(HazardsTest, ThePondsWindPumpTurnsAndItsBuoyCirclesOnTheWater) {
+    GameObject* rotor = refs_.Named("Pond/WindPump/Rotor");
+    GameObject* buoy = refs_.Named("Pond/Buoy");
+    ASSERT_NE(rotor, nullptr);
+    ASSERT_NE(buoy, nullptr);
+    const Vec3 shaft = rotor->transform().up();
+    const Vec3 blade = rotor->transform().forward();
+    const Vec3 mooring = buoy->transform().position();
+    float farthest = 0.f;
+    for (int second = 0; second < 20; ++second) {
+        RunFor(1.0);
+        Vec3 at = buoy->transform().position();
+        farthest = std::max(farthest, glm::length(at - mooring));
+        EXPECT_NEAR(at.y, mooring.y, 1e-3f) << "it floats at the waterline";
+        EXPECT_TRUE(at.x > content::kPondMin.x + 1.f && at.x < content::kPondMax.x - 1.f &&
+                    at.z > content::kPondMin.y + 1.f && at.z < content::kPondMax.y - 1.f)
+            << "still on the water after " << second + 1 << " s";
+    }
+    EXPECT_GT(farthest, 1.f) << "the buoy drifts";
+    EXPECT_LT(farthest, 5.f) << "round its mooring, not away";
+    EXPECT_GT(glm::dot(rotor->transform().up(), shaft), 0.999f) << "the shaft holds still";
+    // 120 degrees a second for 20 s is a whole number of turns plus 240 degrees.
+    EXPECT_NEAR(glm::dot(rotor->transform().forward(), blade), std::cos(glm::radians(240.f)), 0.05f);
 }
 
 }  // namespace

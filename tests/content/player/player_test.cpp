@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "kits/car/CarController.h"
+#include "kits/flight/FlightSystem.h"
 #include "kits/hero/OrbitCamera.h"
 
 using namespace eng;
@@ -198,6 +201,35 @@ TEST_F(PlayerTest, CarLevelTakesTheRigAndStartsInTheCar) {
     EXPECT_TRUE(morph->FindChild("Car")->activeSelf());
     EXPECT_FALSE(morph->FindChild("Robot")->activeSelf());
     EXPECT_NEAR(morph->FindChild("Car")->transform().localScale.x, 1.f, 1e-3f);
+}
+
+// The flying car trails vapour off both wingtips: ribbons that shorten from their first length to
+// a breath of about a tenth of a second and keep pulsing there while the car flies.
+TEST_F(PlayerTest, FlyingCarTrailsPulsingVapourOffItsWingtips) {
+    Start(4);
+    N("jetParent")->SetActive(true);
+    N("jet")->SetActive(true);
+    auto* flight = N("jet")->GetComponent<kits::FlightSystem>();
+    flight->Speed = 30.f;
+    std::vector<TrailRenderer*> trails;
+    for (const char* tip : {"WingtipL", "WingtipR"}) {
+        GameObject* o = N("jet")->FindChild(tip);
+        ASSERT_NE(o, nullptr) << tip;
+        trails.push_back(o->GetComponent<TrailRenderer>());
+        ASSERT_NE(trails.back(), nullptr) << tip;
+    }
+    RunFor(1.f);
+    std::set<int> lengths;  // in twentieths of a second
+    for (int k = 0; k < 12; ++k) {
+        RunFor(0.1f);
+        for (TrailRenderer* t : trails) {
+            EXPECT_GT(t->time, 0.02f);
+            EXPECT_LT(t->time, 0.18f);
+            EXPECT_GT(t->positionCount(), 0) << "a ribbon behind the moving car";
+            lengths.insert(static_cast<int>(std::lround(t->time * 20.f)));
+        }
+    }
+    EXPECT_GE(lengths.size(), 2u) << "the ribbons breathe rather than stand still";
 }
 
 }  // namespace
