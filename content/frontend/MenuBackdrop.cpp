@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/city/Geometry.h"
 #include "content/frontend/MenuShowcaseLoop.h"
 #include "content/player/PlayerModels.h"
 #include "engine/anim/Animation.h"
@@ -136,20 +137,20 @@ eng::ParticleSystem* Sparks(GameObject* obj, Color color, int burst, float rate)
     return ps;
 }
 
-// Amber lamps round the pad, turning slowly like a landing-zone marker.
+// Amber lamps round the pad, turning slowly like a landing-zone marker; one mesh, one draw.
 void AddPadLamps(GameObject* parent) {
     GameObject* lamps = GameObject::Create("PadLamps", parent);
     lamps->AddComponent<SimpleRotate>()->speed = 36;
-    auto lit = eng::Material::Create("pad-lamp", art::Hex(0xFFC640));
-    lit->unlit = true;
-    auto mesh = eng::Mesh::Box({0.7f, 0.1f, 0.22f});
+    eng::MeshBuilder ring;
     for (int k = 0; k < 12; ++k) {
         float a = static_cast<float>(k) * 30.f;
         float r = a * 3.14159265f / 180.f;
-        GameObject* lamp = MeshObject(lamps, "Lamp" + std::to_string(k), mesh, lit,
-                                      {std::sin(r) * 4.1f, 0.15f, std::cos(r) * 4.1f}, {0, a + 90.f, 0});
-        lamp->GetComponent<eng::MeshRenderer>()->castShadows = false;
+        geo::AddBox(ring, {std::sin(r) * 4.1f, 0.15f, std::cos(r) * 4.1f}, {0.7f, 0.1f, 0.22f},
+                    Color::White(), 0, eng::Euler(0, a + 90.f, 0));
     }
+    auto lit = eng::Material::Create("pad-lamp", art::Hex(0xFFC640));
+    lit->unlit = true;
+    lamps->AddComponent<eng::MeshRenderer>(ring.Build("PadLamps"), lit)->castShadows = false;
 }
 
 // The showcase after the opening. Each stage is an inactive object with one of the showcase
