@@ -1,0 +1,34 @@
+// Small pieces the gameplay builders share: placed child objects, switched-off templates, plain
+// materials, world-space particles that fade, and the Idle / Run / Attack controller the enemy AI drives.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace content {
+
+// A child of `parent` at `at`, turned by `rot`, both in the parent's space.
+eng::GameObject* Node(const std::string& name, eng::GameObject* parent, eng::Vec3 at = eng::Vec3(0.f),
+                      eng::Quat rot = eng::Quat(1, 0, 0, 0));
+
+// Switches `o` off and hands it back: templates wait switched off until they are copied.
+eng::GameObject* Inactive(eng::GameObject* o);
+
+// A material of one colour, lit unless `unlit`.
+eng::MaterialPtr Plain(const std::string& name, eng::Color c, bool unlit = false);
+
+// A world-space particle system on `o` drawn with `look`, its colour and size changing over a
+// particle's life (the caller sets the ends).
+eng::ParticleSystem* Particles(eng::GameObject* o, const eng::MaterialPtr& look);
+
+// The controller the enemy AI steers by its "Idle", "Run" and "Attacking" bools, starting in Idle;
+// Attacking wins over Run, Run over Idle.
+eng::AnimatorControllerPtr IdleRunAttackController(const std::string& name, eng::AnimationClipPtr idle,
+                                                   eng::AnimationClipPtr run, eng::AnimationClipPtr attack);
+
+}  // namespace content
