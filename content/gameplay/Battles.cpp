@@ -373,13 +373,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     capsule->height = pm::kRobotHeight * kind.size;
     capsule->center = {0.f, 0.5f * pm::kRobotHeight * kind.size, 0.f};
 
-    auto* animator = o->AddComponent<eng::Animator>();
-    animator->SetRuntimeAnimatorController(RobotAnimator());
-    animator->SetBool("Idle", true);
-
-    auto* ai = o->AddComponent<kits::NpcAi>();
-    ai->animator = animator;
-    ai->obstacleMask = kWalkableMask;
+    auto* ai = AddEnemyAi(o, RobotAnimator());
     // A battle robot knows where its enemy is anywhere on the field.
     ai->sightRange = 220.f;
     ai->loseRange = 260.f;
@@ -420,10 +414,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
         pod->launchSound = sound;
     }
 
-    auto* health = o->AddComponent<CharacterDamage>();
-    health->hitPoints = kind.hitPoints;
-    health->initialHitPoints = kind.hitPoints;
-    health->deadReplacement = parts.wreck;
+    auto* health = AddEnemyHealth(o, kind.hitPoints, parts.wreck);
     health->dieSound = ClipSynth::Get("blastSound");
     AddRocketDamageArea(o, 1.5f * kind.size, capsule->center);  // the player's rocket blasts
     return o;

@@ -267,13 +267,7 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     capsule->height = 1.85f;
     capsule->center = {0.f, 0.925f, 0.f};
 
-    auto* animator = o->AddComponent<eng::Animator>();
-    animator->SetRuntimeAnimatorController(CriminalAnimator());
-    animator->SetBool("Idle", true);
-
-    auto* ai = o->AddComponent<kits::NpcAi>();
-    ai->animator = animator;
-    ai->obstacleMask = kWalkableMask;
+    auto* ai = AddEnemyAi(o, CriminalAnimator());
     ai->sightRange = 32.f;
     ai->shootDistance = 18.f;
 
@@ -301,12 +295,9 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     gun->inaccuracy = 1.6f;
     gun->damage = 0.8f;
 
-    auto* health = o->AddComponent<CharacterDamage>();
     // The hub deals 3 to 7 a frame for each gun that hits, so a thug takes about a second of fire
     // from both miniguns: a fight, not a sweep.
-    health->hitPoints = 600.f;
-    health->initialHitPoints = 600.f;
-    health->deadReplacement = refs.Named("deadCriminal");
+    AddEnemyHealth(o, 600.f, refs.Named("deadCriminal"));
     AddRocketDamageArea(o, 1.6f, {0.f, 1.f, 0.f});
     return o;
 }

@@ -1,5 +1,8 @@
 #include "content/gameplay/Parts.h"
 
+#include "content/city/CityLayers.h"
+#include "engine/anim/Animator.h"
+
 namespace content {
 
 eng::GameObject* Node(const std::string& name, eng::GameObject* parent, eng::Vec3 at, eng::Quat rot) {
@@ -45,6 +48,24 @@ eng::AnimatorControllerPtr IdleRunAttackController(const std::string& name, eng:
     c->AddTransition("*", "Run", {{"Run", Mode::If}});
     c->AddTransition("*", "Idle", {{"Idle", Mode::If}});
     return c;
+}
+
+kits::NpcAi* AddEnemyAi(eng::GameObject* o, const eng::AnimatorControllerPtr& controller) {
+    auto* animator = o->AddComponent<eng::Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    animator->SetBool("Idle", true);
+    auto* ai = o->AddComponent<kits::NpcAi>();
+    ai->animator = animator;
+    ai->obstacleMask = kWalkableMask;
+    return ai;
+}
+
+CharacterDamage* AddEnemyHealth(eng::GameObject* o, float hitPoints, eng::GameObject* deadReplacement) {
+    auto* health = o->AddComponent<CharacterDamage>();
+    health->hitPoints = hitPoints;
+    health->initialHitPoints = hitPoints;
+    health->deadReplacement = deadReplacement;
+    return health;
 }
 
 }  // namespace content

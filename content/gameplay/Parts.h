@@ -1,5 +1,5 @@
 // Small pieces the gameplay builders share: placed child objects, switched-off templates, plain
-// materials, world-space particles that fade, and the Idle / Run / Attack controller the enemy AI drives.
+// materials, world-space particles that fade, and an enemy on foot's controller, brain and health.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/levels/CharacterDamage.h"
+#include "kits/npc/NpcAi.h"
 
 namespace content {
 
@@ -30,5 +32,12 @@ eng::ParticleSystem* Particles(eng::GameObject* o, const eng::MaterialPtr& look)
 // Attacking wins over Run, Run over Idle.
 eng::AnimatorControllerPtr IdleRunAttackController(const std::string& name, eng::AnimationClipPtr idle,
                                                    eng::AnimationClipPtr run, eng::AnimationClipPtr attack);
+
+// An enemy on foot's brain: an animator on `o` running `controller` from Idle, and the AI that walks
+// and shoots through it, seeing round the city's ground, buildings and props.
+kits::NpcAi* AddEnemyAi(eng::GameObject* o, const eng::AnimatorControllerPtr& controller);
+
+// An enemy's health, full at `hitPoints`, leaving `deadReplacement` where it falls.
+CharacterDamage* AddEnemyHealth(eng::GameObject* o, float hitPoints, eng::GameObject* deadReplacement);
 
 }  // namespace content
