@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/camera/CutSceneCamera.h"
 
 eng::Vec3 AimPointOf(const eng::GameObject& enemy) {
     if (auto* c = enemy.GetComponent<eng::Collider>(); c && c->enabled()) return c->bounds().center;
@@ -75,8 +76,10 @@ void AimMarker::LateUpdate() {
     transform().SetPosition(at);
 
     if (eng::GameObject* r = reticle.get()) {
-        r->SetActive(best != nullptr);
-        if (best) {
+        // A mission's opening scene is no time to aim: its view shows no reticle.
+        const bool shown = best != nullptr && !CutSceneCamera::AnyActive();
+        r->SetActive(shown);
+        if (shown) {
             float dist = std::max(1.f, glm::length(at - eye));
             // Drawn a little in front of the enemy, so its body does not swallow half the frame.
             r->transform().SetPosition(at + (eye - at) / dist * std::min(2.5f, dist * 0.5f));

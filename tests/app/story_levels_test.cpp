@@ -3,6 +3,7 @@
 // has: the movement and look axes and the HUD's buttons by label. Each level must end in the
 // level-complete event, 50 coins and the next level unlocked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +148,9 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
         const StoryCase& c = GetParam();
         eng::Engine::ResetForTests();
         eng::Input::Reset();
-        dir = fs::path(testing::TempDir()) / ("story-" + c.name);
+        // Other runs of the suite may share the machine: a directory of this process's own.
+        dir = fs::path(testing::TempDir()) /
+              ("story-" + c.name + "-" + std::to_string(static_cast<long>(getpid())));
         fs::remove_all(dir);
         fs::create_directories(dir);
         app::AppOptions options;
