@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "bench/game/LevelRun.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,34 +18,7 @@
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
-
-void FreshProcess() {
-    eng::Log::SetStderr(false);
-    eng::Engine::ResetForTests();
-    eng::Input::Reset();
-    eng::PlayerPrefs::OpenInMemory();
-    eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
-    GameConstants::ResetForTests();
-    content::RegisterScenes();
-}
-
-void StartLevel(int level) {
-    GameConstants::currentLevel = level;
-    GameConstants::PlayLevel = true;
-    eng::SceneManager::LoadNow("GamePlay");
-}
-
-void RunUntil(double t) {
-    while (eng::Time::timeD() < t) eng::Engine::Frame(kDt);
-}
-
-eng::Button* Find(const std::string& label) {
-    for (eng::Button* b : eng::Button::ActiveButtons())
-        for (const std::string& l : b->Labels())
-            if (l == label) return b;
-    return nullptr;
-}
+using namespace bench;
 
 // Microseconds of one frame of an empty scene: the yardstick every figure here is divided by.
 double EmptyFrameMicros() {

@@ -3,6 +3,7 @@
 // rockets).
 #include <benchmark/benchmark.h>
 
+#include "bench/game/LevelRun.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,31 +17,13 @@
 
 namespace {
 
-void Press(const std::string& label) {
-    for (eng::Button* b : eng::Button::ActiveButtons())
-        for (const std::string& l : b->Labels())
-            if (l == label) {
-                b->Click();
-                return;
-            }
-}
-
-void RunTo(double seconds) {
-    while (eng::Time::timeD() < seconds) eng::Engine::Frame(1.0 / 60.0);
-}
+using namespace bench;
 
 // range(0): 1 with the wave fighting, 0 with it switched off.
 void BM_BattleFrame(benchmark::State& state) {
-    eng::Log::SetStderr(false);
-    eng::Engine::ResetForTests();
-    eng::PlayerPrefs::OpenInMemory();
-    eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
-    GameConstants::ResetForTests();
-    content::RegisterScenes();
-    GameConstants::currentLevel = 17;
-    GameConstants::PlayLevel = true;
-    eng::SceneManager::LoadNow("GamePlay");
-    RunTo(6.0);
+    FreshProcess();
+    StartLevel(17);
+    RunUntil(6.0);
     eng::GameObject* battleObject = eng::GameObject::FindPath("LevelHandler/Level17/RobotBattle");
     auto* battle = battleObject ? battleObject->GetComponent<RobotBattleHandler>() : nullptr;
     if (!battle) {
@@ -48,9 +31,9 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     battle->minimumEnemiesToSpawn = battle->maximumEnemiesToSpawn - 1;  // the largest wave
-    RunTo(10.2);
+    RunUntil(10.2);
     Press("ObjectiveDialogueHandler.OkButtonClicked");
-    RunTo(12.5);
+    RunUntil(12.5);
     // The robot stands its ground for as long as the benchmark runs.
     if (eng::GameObject* robot = eng::GameObject::FindWithTag("Player"))
         if (auto* health = robot->GetComponent<HeroControllerExtension>())
@@ -61,7 +44,7 @@ void BM_BattleFrame(benchmark::State& state) {
             if (state.range(0) == 0) o->SetActive(false);
             fighting += o->activeInHierarchy();
         }
-    RunTo(20.0);  // the wave has walked up and is shooting
+    RunUntil(20.0);  // the wave has walked up and is shooting
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
     state.counters["robots"] = fighting;
     eng::Engine::ResetForTests();

@@ -3,6 +3,7 @@
 // loops.
 #include <benchmark/benchmark.h>
 
+#include "bench/game/LevelRun.h"
 #include "content/Scenes.h"
 #include "content/city/Traffic.h"
 #include "engine/core/Engine.h"
@@ -14,37 +15,15 @@
 
 namespace {
 
-void FreshProcess() {
-    eng::Log::SetStderr(false);
-    eng::Engine::ResetForTests();
-    eng::PlayerPrefs::OpenInMemory();
-    eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
-    GameConstants::ResetForTests();
-    content::RegisterScenes();
-}
-
-void StartLevel(int level) {
-    GameConstants::currentLevel = level;
-    GameConstants::PlayLevel = true;
-    eng::SceneManager::LoadNow("GamePlay");
-}
-
-void Press(const std::string& label) {
-    for (eng::Button* b : eng::Button::ActiveButtons())
-        for (const std::string& l : b->Labels())
-            if (l == label) {
-                b->Click();
-                return;
-            }
-}
+using namespace bench;
 
 // One frame of level 3 once its set-up has run: criminals out, objective confirmed, controls up.
 void BM_RunningLevelFrame(benchmark::State& state) {
     FreshProcess();
     StartLevel(3);
-    while (eng::Time::timeD() < 10.2) eng::Engine::Frame(1.0 / 60.0);
+    RunUntil(10.2);
     Press("ObjectiveDialogueHandler.OkButtonClicked");
-    while (eng::Time::timeD() < 12.5) eng::Engine::Frame(1.0 / 60.0);
+    RunUntil(12.5);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
     eng::Engine::ResetForTests();
 }
@@ -55,7 +34,7 @@ BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
 void BM_MissionFrame(benchmark::State& state) {
     FreshProcess();
     StartLevel(static_cast<int>(state.range(0)));
-    while (eng::Time::timeD() < 6.0) eng::Engine::Frame(1.0 / 60.0);
+    RunUntil(6.0);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
     eng::Engine::ResetForTests();
 }
@@ -93,9 +72,9 @@ void BM_Level3TrafficFrame(benchmark::State& state) {
             eng::GameObject::Create("DenseTraffic", eng::GameObject::FindPath("Environment"));
         content::AddTraffic(dense, plan, {}, perLoop, cars);
     }
-    while (eng::Time::timeD() < 10.2) eng::Engine::Frame(1.0 / 60.0);
+    RunUntil(10.2);
     Press("ObjectiveDialogueHandler.OkButtonClicked");
-    while (eng::Time::timeD() < 12.5) eng::Engine::Frame(1.0 / 60.0);
+    RunUntil(12.5);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
     state.counters["cars"] = cars < 0 ? traffic->childCount() : cars;
     state.counters["people"] = cars < 0 ? people->childCount() : 0;

@@ -1,5 +1,8 @@
 #include "content/city/Geometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content::geo {
 
 Color Scale(Color c, float k) {
@@ -67,6 +70,19 @@ void SetPixel(eng::Texture& t, int x, int y, Color c) {
 void FillRect(eng::Texture& t, int x0, int y0, int x1, int y1, Color c) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) SetPixel(t, x, y, c);
+}
+
+eng::TexturePtr SoftDot(const std::string& name) {
+    const int n = 32;
+    auto t = MakeTexture(name, n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
+                  dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+            float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+            SetPixel(*t, x, y, Color(1.f, 1.f, 1.f, a * a));
+        }
+    return t;
 }
 
 }  // namespace content::geo

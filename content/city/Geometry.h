@@ -41,6 +41,8 @@ void AddShape(eng::MeshBuilder& b, const eng::MeshPtr& shape, Vec3 pos, Quat rot
 eng::TexturePtr MakeTexture(const std::string& name, int w, int h);
 void SetPixel(eng::Texture& t, int x, int y, Color c);
 void FillRect(eng::Texture& t, int x0, int y0, int x1, int y1, Color c);  // x1, y1 exclusive
+// A white 32 x 32 dot whose alpha falls off from the centre: the look of smoke, sparks and glows.
+eng::TexturePtr SoftDot(const std::string& name);
 
 // A small deterministic generator for layouts: the city must not draw from the game's random
 // numbers (that would shift every seeded run) and must come out the same on every load.

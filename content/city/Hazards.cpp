@@ -193,19 +193,6 @@ eng::MeshPtr PumpRotorMesh() {
     return b.Build("WindPumpRotor");
 }
 
-eng::TexturePtr SoftDot() {
-    const int n = 32;
-    auto t = MakeTexture("HazardSoftDot", n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
-                  dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
-            float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
-            SetPixel(*t, x, y, Color(1.f, 1.f, 1.f, a * a));
-        }
-    return t;
-}
-
 const HazardModels& Models() {
     static const HazardModels m = [] {
         HazardModels h;
@@ -226,7 +213,7 @@ const HazardModels& Models() {
         h.rockMaterial = eng::Material::Create("MeteorRock", Color::White());
         h.rockMaterial->emissionColor = Rgb(90, 30, 10);  // hot from the fall
         h.particle = eng::Material::Create("HazardParticles");
-        h.particle->mainTexture = SoftDot();
+        h.particle->mainTexture = SoftDot("HazardSoftDot");
         h.particle->transparent = true;
         h.particle->unlit = true;
         return h;

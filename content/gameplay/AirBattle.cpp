@@ -1,7 +1,9 @@
 #include "content/gameplay/AirBattle.h"
 
+#include "content/DataRead.h"
 #include "content/city/CityLayers.h"
 #include "content/gameplay/HudWidgets.h"
+#include "content/gameplay/Parts.h"
 #include "content/gameplay/Rockets.h"
 #include "content/player/PlayerModels.h"
 #include "content/services/ClipSynth.h"
@@ -42,25 +44,6 @@ using eng::Vec3;
 constexpr float kTemplateScale = 12.f;
 constexpr float kS = 1.f / kTemplateScale;
 
-GameObject* Node(const std::string& name, GameObject* parent, Vec3 at = Vec3(0.f),
-                 Quat rot = Quat(1, 0, 0, 0)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = at;
-    o->transform().localRotation = rot;
-    return o;
-}
-
-GameObject* Inactive(GameObject* o) {
-    o->SetActive(false);
-    return o;
-}
-
-eng::MaterialPtr Plain(const std::string& name, Color c, bool unlit = false) {
-    auto m = eng::Material::Create(name, c);
-    m->unlit = unlit;
-    return m;
-}
-
 // ---------------------------------------------------------------- data
 
 GunTuning ReadGun(const DataFile& f, const nlohmann::json& j, const std::string& at, bool ranged) {
@@ -82,18 +65,6 @@ GunTuning ReadGun(const DataFile& f, const nlohmann::json& j, const std::string&
     g.range = f.Field<float>(j, "range", at);
     g.spread = f.Field<float>(j, "spread", at);
     return g;
-}
-
-eng::Vec3 ReadVec3(const DataFile& f, const nlohmann::json& j, const std::string& key,
-                   const std::string& at) {
-    const nlohmann::json& v = f.Array(j, key, at);
-    if (v.size() != 3) f.Fail(at + "." + key, "expected a list of three numbers");
-    Vec3 out;
-    for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) f.Fail(at + "." + key + "[" + std::to_string(i) + "]", "expected a number");
-        out[i] = v[i].get<float>();
-    }
-    return out;
 }
 
 }  // namespace
@@ -125,7 +96,7 @@ AirData ReadAirData(const DataFile& f) {
         for (size_t k = 0; k < spawners.size(); ++k) {
             std::string sat = at + ".spawners[" + std::to_string(k) + "]";
             AirSpawner s;
-            s.position = ReadVec3(f, spawners[k], "position", sat);
+            s.position = ReadVec3(f, f.Array(spawners[k], "position", sat), sat + ".position");
             s.enemyCount = f.Field<float>(spawners[k], "enemyCount", sat);
             s.timeSpawnMax = f.Field<int>(spawners[k], "timeSpawnMax", sat);
             s.radiun = f.Field<int>(spawners[k], "radiun", sat);
@@ -199,11 +170,7 @@ eng::MaterialPtr Smoky() {
 }
 
 eng::ParticleSystem* Fire(GameObject* o, float scale) {
-    auto* p = o->AddComponent<eng::ParticleSystem>();
-    p->material = Smoky();
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->colorOverLifetime.enabled = true;
-    p->sizeOverLifetime.enabled = true;
+    auto* p = Particles(o, Smoky());
     p->shape.angle = 15.f;
     p->shape.radius = 0.5f * scale;
     p->startSpeed = {1.f, 2.5f};
@@ -219,11 +186,7 @@ eng::ParticleSystem* Fire(GameObject* o, float scale) {
 }
 
 eng::ParticleSystem* Smoke(GameObject* o, float scale) {
-    auto* p = o->AddComponent<eng::ParticleSystem>();
-    p->material = Smoky();
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->colorOverLifetime.enabled = true;
-    p->sizeOverLifetime.enabled = true;
+    auto* p = Particles(o, Smoky());
     p->shape.angle = 20.f;
     p->shape.radius = 0.6f * scale;
     p->startSpeed = {1.f, 3.f};

@@ -7,6 +7,7 @@
 
 #include "content/city/CityLayers.h"
 #include "content/gameplay/HudWidgets.h"
+#include "content/gameplay/Parts.h"
 #include "content/gameplay/Rockets.h"
 #include "content/player/PlayerModels.h"
 #include "content/services/ClipSynth.h"
@@ -136,40 +137,12 @@ eng::MaterialPtr ParticleLook() {
     return m;
 }
 
-eng::MaterialPtr Glow(const std::string& name, Color c) {
-    auto m = eng::Material::Create(name, c);
-    m->unlit = true;
-    return m;
-}
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec3 at = Vec3(0.f),
-                 Quat rot = Quat(1, 0, 0, 0)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = at;
-    o->transform().localRotation = rot;
-    return o;
-}
-
 GameObject* Shape(const std::string& name, GameObject* parent, const eng::MeshPtr& mesh,
                   const std::vector<eng::MaterialPtr>& slots, Vec3 at = Vec3(0.f),
                   Quat rot = Quat(1, 0, 0, 0)) {
     GameObject* o = Node(name, parent, at, rot);
     o->AddComponent<eng::MeshRenderer>(mesh)->sharedMaterials = slots;
     return o;
-}
-
-GameObject* Inactive(GameObject* o) {
-    o->SetActive(false);
-    return o;
-}
-
-eng::ParticleSystem* Particles(GameObject* o, const eng::MaterialPtr& look) {
-    auto* p = o->AddComponent<eng::ParticleSystem>();
-    p->material = look;
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->colorOverLifetime.enabled = true;
-    p->sizeOverLifetime.enabled = true;
-    return p;
 }
 
 // Sparks thrown out once, then a few more while it burns.
@@ -264,17 +237,7 @@ const eng::AnimatorControllerPtr& RobotAnimator() {
                 attack->AddEulerKey(barrels, 0.08f * static_cast<float>(k),
                                     {0.f, 0.f, 120.f * static_cast<float>(k)});
 
-        using Mode = eng::AnimatorController::ConditionMode;
-        auto c = eng::AnimatorController::Create("enemyRobot");
-        c->AddParameter("Idle", eng::AnimatorController::ParamType::Bool, 1.f);
-        c->AddParameter("Run", eng::AnimatorController::ParamType::Bool);
-        c->AddParameter("Attacking", eng::AnimatorController::ParamType::Bool);
-        c->AddState("Idle", idle).AddState("Run", run).AddState("Attack", attack);
-        c->defaultState = "Idle";
-        c->AddTransition("*", "Attack", {{"Attacking", Mode::If}});
-        c->AddTransition("*", "Run", {{"Run", Mode::If}});
-        c->AddTransition("*", "Idle", {{"Idle", Mode::If}});
-        return c;
+        return IdleRunAttackController("enemyRobot", idle, run, attack);
     }();
     return ctrl;
 }
@@ -312,8 +275,8 @@ Figure BuildFigure(GameObject* root, const BattleKind& kind, const KindLook& loo
 
 // A shot's flash and tracer at a muzzle; returns the flash's renderer.
 eng::MeshRenderer* ArmMuzzle(GameObject* muzzle, GameObject*& tracer) {
-    static const eng::MaterialPtr flashLook = Glow("enemyRobotFlash", Color(1.f, 0.78f, 0.3f, 1.f));
-    static const eng::MaterialPtr tracerLook = Glow("enemyRobotTracer", Color(1.f, 0.55f, 0.25f, 1.f));
+    static const eng::MaterialPtr flashLook = Plain("enemyRobotFlash", Color(1.f, 0.78f, 0.3f, 1.f), true);
+    static const eng::MaterialPtr tracerLook = Plain("enemyRobotTracer", Color(1.f, 0.55f, 0.25f, 1.f), true);
     GameObject* flash = Node("Flash", muzzle, {0.f, 0.f, 0.12f}, eng::Euler(90.f, 0.f, 0.f));
     auto* r = flash->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.14f, 0.42f, 8), flashLook);
     r->SetEnabled(false);
@@ -341,7 +304,7 @@ GameObject* RocketTemplate(GameObject* holder, const BattleKind& kind, GameObjec
     }();
     static const eng::MaterialPtr nose =
         eng::Material::Create("enemyRocketNose", Color(0.8f, 0.12f, 0.08f, 1.f));
-    static const eng::MaterialPtr flame = Glow("enemyRocketFlame", Color(1.f, 0.7f, 0.25f, 1.f));
+    static const eng::MaterialPtr flame = Plain("enemyRocketFlame", Color(1.f, 0.7f, 0.25f, 1.f), true);
     GameObject* t = Inactive(Node("EnemyRocket_" + kind.name, holder));
     t->layer = 2;  // no gun line or camera stops on it
     Node("Body", t, Vec3(0.f), eng::Euler(90.f, 0.f, 0.f))
@@ -410,13 +373,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     capsule->height = pm::kRobotHeight * kind.size;
     capsule->center = {0.f, 0.5f * pm::kRobotHeight * kind.size, 0.f};
 
-    auto* animator = o->AddComponent<eng::Animator>();
-    animator->SetRuntimeAnimatorController(RobotAnimator());
-    animator->SetBool("Idle", true);
-
-    auto* ai = o->AddComponent<kits::NpcAi>();
-    ai->animator = animator;
-    ai->obstacleMask = kWalkableMask;
+    auto* ai = AddEnemyAi(o, RobotAnimator());
     // A battle robot knows where its enemy is anywhere on the field.
     ai->sightRange = 220.f;
     ai->loseRange = 260.f;
@@ -457,10 +414,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
         pod->launchSound = sound;
     }
 
-    auto* health = o->AddComponent<CharacterDamage>();
-    health->hitPoints = kind.hitPoints;
-    health->initialHitPoints = kind.hitPoints;
-    health->deadReplacement = parts.wreck;
+    auto* health = AddEnemyHealth(o, kind.hitPoints, parts.wreck);
     health->dieSound = ClipSynth::Get("blastSound");
     AddRocketDamageArea(o, 1.5f * kind.size, capsule->center);  // the player's rocket blasts
     return o;
@@ -494,7 +448,7 @@ GameObject* BuildCutScene(GameObject* record, RobotBattleHandler* handler, const
     path->startOnEnable = true;
     cam->transform().SetPosition(path->points.front());
 
-    static const eng::MaterialPtr beaconLook = Glow("battleBeacon", Color(1.f, 0.15f, 0.1f, 1.f));
+    static const eng::MaterialPtr beaconLook = Plain("battleBeacon", Color(1.f, 0.15f, 0.1f, 1.f), true);
     static const eng::MaterialPtr poleLook =
         eng::Material::Create("battleBeaconPole", Color(0.2f, 0.2f, 0.22f, 1.f));
     GameObject* beacons = Node("Beacons", scene);

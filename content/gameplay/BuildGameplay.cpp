@@ -23,6 +23,7 @@
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
 #include "content/city/Traffic.h"
+#include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -68,35 +69,7 @@ using eng::Vec2;
 using eng::Vec3;
 namespace c = ui::colors;
 
-constexpr Vec2 kTopLeft{0.f, 1.f};
-constexpr Vec2 kTopRight{1.f, 1.f};
-constexpr Vec2 kTopCentre{0.5f, 1.f};
-constexpr Vec2 kBottomLeft{0.f, 0.f};
-constexpr Vec2 kBottomRight{1.f, 0.f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-
-// Binds a press to `Class::Operation` of a component that may be gone by the time the press comes.
-template <class T>
-void OnClick(eng::Button* b, const char* label, T* target, std::function<void(T&)> op) {
-    eng::Ref<T> ref(target);
-    b->AddListener(label, [ref, op] {
-        if (T* t = ref.get()) op(*t);
-    });
-}
-template <class T>
-void OnDown(eng::Button* b, const char* label, T* target, std::function<void(T&)> op) {
-    eng::Ref<T> ref(target);
-    b->AddPointerDown(label, [ref, op] {
-        if (T* t = ref.get()) op(*t);
-    });
-}
-template <class T>
-void OnUp(eng::Button* b, const char* label, T* target, std::function<void(T&)> op) {
-    eng::Ref<T> ref(target);
-    b->AddPointerUp(label, [ref, op] {
-        if (T* t = ref.get()) op(*t);
-    });
-}
+using namespace ui::anchors;
 
 GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint& p) {
     GameObject* o = GameObject::Create(name, parent);

@@ -1,6 +1,7 @@
 #include "content/gameplay/Combat.h"
 
 #include "content/city/CityLayers.h"
+#include "content/gameplay/Parts.h"
 #include "content/gameplay/Rockets.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -30,26 +31,8 @@ using eng::Vec3;
 // How far the miniguns reach: across two city blocks.
 constexpr float kGunReach = 130.f;
 
-GameObject* Node(const std::string& name, GameObject* parent, Vec3 at = Vec3(0.f),
-                 Quat rot = Quat(1, 0, 0, 0)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = at;
-    o->transform().localRotation = rot;
-    return o;
-}
-
-GameObject* Inactive(GameObject* o) {
-    o->SetActive(false);
-    return o;
-}
-
-eng::MaterialPtr Flat(const std::string& name, Color c) {
-    auto m = eng::Material::Create(name, c);
-    return m;
-}
-
 eng::ParticleSystem* Sparks(GameObject* o, Color c, int count, float speed) {
-    static eng::MaterialPtr mat = Flat("spark", Color(1.f, 1.f, 1.f, 1.f));
+    static eng::MaterialPtr mat = Plain("spark", Color(1.f, 1.f, 1.f, 1.f));
     auto* p = o->AddComponent<eng::ParticleSystem>();
     p->material = mat;
     p->simulationSpace = eng::ParticleSystem::Space::World;
@@ -78,7 +61,7 @@ GunTemplates MakeGunTemplates(GameObject* holder) {
     t.spark = Inactive(Node("MiniGunSpark", holder));
     Sparks(t.spark, Color(1.f, 0.8f, 0.3f, 1.f), 10, 6.f);
     t.shell = Inactive(Node("EmptyShell", holder));
-    static eng::MaterialPtr brass = Flat("brass", Color(0.85f, 0.65f, 0.2f, 1.f));
+    static eng::MaterialPtr brass = Plain("brass", Color(0.85f, 0.65f, 0.2f, 1.f));
     Node("Case", t.shell, Vec3(0.f), eng::Euler(90.f, 0.f, 0.f))
         ->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(0.025f, 0.09f, 6), brass);
     auto* sphere = t.shell->AddComponent<eng::SphereCollider>();
@@ -111,13 +94,13 @@ void ArmGun(MiniGun_FireScript_Handler* gun, bool gunOne, GameObject* camera, co
 
     if (GameObject* barrels = o->FindChild("Barrels")) {
         gun->miniGun_FrontSideRotator = barrels;
-        static eng::MaterialPtr flashLook = Flat("muzzleFlash", Color(1.f, 0.85f, 0.35f, 1.f));
+        static eng::MaterialPtr flashLook = Plain("muzzleFlash", Color(1.f, 0.85f, 0.35f, 1.f));
         GameObject* flash = Node("Flash", barrels, {0.f, 0.f, 0.95f}, eng::Euler(90.f, 0.f, 0.f));
         flash->SetSiblingIndex(0);
         flash->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.12f, 0.35f, 8), flashLook)
             ->SetEnabled(false);
         GameObject* tracer = Node("Tracer", barrels, {0.f, 0.f, 0.9f});
-        static eng::MaterialPtr tracerLook = Flat("tracer", Color(1.f, 0.9f, 0.5f, 1.f));
+        static eng::MaterialPtr tracerLook = Plain("tracer", Color(1.f, 0.9f, 0.5f, 1.f));
         auto* p = tracer->AddComponent<eng::ParticleSystem>();
         p->material = tracerLook;
         p->simulationSpace = eng::ParticleSystem::Space::World;
@@ -186,7 +169,7 @@ const CriminalMeshes& Meshes() {
 }
 
 eng::MaterialPtr CriminalLook() {
-    static eng::MaterialPtr m = Flat("criminal", Color::White());
+    static eng::MaterialPtr m = Plain("criminal", Color::White());
     return m;
 }
 
@@ -234,17 +217,7 @@ const eng::AnimatorControllerPtr& CriminalAnimator() {
             .AddEulerKey("Chest/Arms", 0.2f, {0.f, 0.f, 0.f});
         shoot->AddEulerKey("LegL", 0.f, {-10.f, 0.f, 0.f}).AddEulerKey("LegR", 0.f, {8.f, 0.f, 0.f});
 
-        using Mode = eng::AnimatorController::ConditionMode;
-        auto ctrl = eng::AnimatorController::Create("criminal");
-        ctrl->AddParameter("Idle", eng::AnimatorController::ParamType::Bool, 1.f);
-        ctrl->AddParameter("Run", eng::AnimatorController::ParamType::Bool);
-        ctrl->AddParameter("Attacking", eng::AnimatorController::ParamType::Bool);
-        ctrl->AddState("Idle", idle).AddState("Run", run).AddState("Attack", shoot);
-        ctrl->defaultState = "Idle";
-        ctrl->AddTransition("*", "Attack", {{"Attacking", Mode::If}});
-        ctrl->AddTransition("*", "Run", {{"Run", Mode::If}});
-        ctrl->AddTransition("*", "Idle", {{"Idle", Mode::If}});
-        return ctrl;
+        return IdleRunAttackController("criminal", idle, run, shoot);
     }();
     return c;
 }
@@ -294,23 +267,17 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     capsule->height = 1.85f;
     capsule->center = {0.f, 0.925f, 0.f};
 
-    auto* animator = o->AddComponent<eng::Animator>();
-    animator->SetRuntimeAnimatorController(CriminalAnimator());
-    animator->SetBool("Idle", true);
-
-    auto* ai = o->AddComponent<kits::NpcAi>();
-    ai->animator = animator;
-    ai->obstacleMask = kWalkableMask;
+    auto* ai = AddEnemyAi(o, CriminalAnimator());
     ai->sightRange = 32.f;
     ai->shootDistance = 18.f;
 
     GameObject* rifle = o->FindChild("Chest/Arms/Rifle");
     GameObject* muzzle = Node("Muzzle", rifle, {0.f, 0.02f, 0.78f});
-    static eng::MaterialPtr flashLook = Flat("enemyFlash", Color(1.f, 0.8f, 0.3f, 1.f));
+    static eng::MaterialPtr flashLook = Plain("enemyFlash", Color(1.f, 0.8f, 0.3f, 1.f));
     GameObject* flash = Node("Flash", muzzle, {0.f, 0.f, 0.08f}, eng::Euler(90.f, 0.f, 0.f));
     auto* flashRenderer = flash->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.07f, 0.2f, 6), flashLook);
     flashRenderer->SetEnabled(false);
-    static eng::MaterialPtr tracerLook = Flat("enemyTracer", Color(1.f, 0.75f, 0.3f, 1.f));
+    static eng::MaterialPtr tracerLook = Plain("enemyTracer", Color(1.f, 0.75f, 0.3f, 1.f));
     GameObject* tracer = Inactive(Node("Tracer", muzzle));
     Node("Streak", tracer, {0.f, 0.f, 4.f})
         ->AddComponent<eng::MeshRenderer>(eng::Mesh::Box({0.025f, 0.025f, 6.f}), tracerLook);
@@ -328,12 +295,9 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     gun->inaccuracy = 1.6f;
     gun->damage = 0.8f;
 
-    auto* health = o->AddComponent<CharacterDamage>();
     // The hub deals 3 to 7 a frame for each gun that hits, so a thug takes about a second of fire
     // from both miniguns: a fight, not a sweep.
-    health->hitPoints = 600.f;
-    health->initialHitPoints = 600.f;
-    health->deadReplacement = refs.Named("deadCriminal");
+    AddEnemyHealth(o, 600.f, refs.Named("deadCriminal"));
     AddRocketDamageArea(o, 1.6f, {0.f, 1.f, 0.f});
     return o;
 }

@@ -30,6 +30,16 @@ inline constexpr eng::Color kGo{0.16f, 0.62f, 0.3f, 0.95f};
 inline constexpr eng::Color kBarBack{0.f, 0.f, 0.f, 0.55f};
 }  // namespace colors
 
+// The anchors the HUD's screens place their widgets by.
+namespace anchors {
+inline constexpr eng::Vec2 kTopLeft{0.f, 1.f};
+inline constexpr eng::Vec2 kTopRight{1.f, 1.f};
+inline constexpr eng::Vec2 kTopCentre{0.5f, 1.f};
+inline constexpr eng::Vec2 kBottomLeft{0.f, 0.f};
+inline constexpr eng::Vec2 kBottomRight{1.f, 0.f};
+inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+}  // namespace anchors
+
 // A filled disc with a soft edge; tinted by the image colour, shared by every round widget.
 eng::TexturePtr Disc();
 

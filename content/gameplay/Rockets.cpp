@@ -5,6 +5,7 @@
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
 #include "content/effects/Effects.h"
+#include "content/gameplay/Parts.h"
 #include "content/services/ClipSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -30,54 +31,16 @@ using eng::GameObject;
 using eng::Quat;
 using eng::Vec3;
 
-GameObject* Node(const std::string& name, GameObject* parent, Vec3 at = Vec3(0.f),
-                 Quat rot = Quat(1, 0, 0, 0)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = at;
-    o->transform().localRotation = rot;
-    return o;
-}
-
-GameObject* Inactive(GameObject* o) {
-    o->SetActive(false);
-    return o;
-}
-
-eng::TexturePtr Puff() {
-    static const eng::TexturePtr t = [] {
-        const int n = 32;
-        auto tex = geo::MakeTexture("RocketPuff", n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
-                      dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
-                float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
-                geo::SetPixel(*tex, x, y, Color(1.f, 1.f, 1.f, a * a));
-            }
-        return tex;
-    }();
-    return t;
-}
-
 eng::MaterialPtr Glow() {
     static eng::MaterialPtr m = [] {
         auto mat = eng::Material::Create("RocketGlow");
-        mat->mainTexture = Puff();
+        mat->mainTexture = geo::SoftDot("RocketPuff");
         mat->transparent = true;
         mat->unlit = true;
         mat->renderQueue = 3000;
         return mat;
     }();
     return m;
-}
-
-eng::ParticleSystem* Particles(GameObject* o) {
-    auto* p = o->AddComponent<eng::ParticleSystem>();
-    p->material = Glow();
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->colorOverLifetime.enabled = true;
-    p->sizeOverLifetime.enabled = true;
-    return p;
 }
 
 // A slim white missile with a red nose and four fins, nose along +Z.
@@ -147,7 +110,7 @@ GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
 
     // The flame and its smoke are the first child: they go out at the impact.
     GameObject* exhaust = Node("Exhaust", m, {0.f, 0.f, -0.65f}, eng::Euler(0.f, 180.f, 0.f));
-    auto* flame = Particles(exhaust);
+    auto* flame = Particles(exhaust, Glow());
     flame->shape.angle = 6.f;
     flame->shape.radius = 0.05f;
     flame->startSpeed = {6.f, 9.f};
@@ -159,7 +122,7 @@ GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
     flame->emission.rateOverTime = 90.f;
     flame->maxParticles = 40;
     GameObject* smoke = Node("Smoke", exhaust);
-    auto* puff = Particles(smoke);
+    auto* puff = Particles(smoke, Glow());
     puff->shape.angle = 10.f;
     puff->shape.radius = 0.1f;
     puff->startSpeed = {0.5f, 1.5f};

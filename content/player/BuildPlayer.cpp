@@ -82,18 +82,7 @@ struct Materials {
 };
 
 eng::TexturePtr SoftDot() {
-    static const eng::TexturePtr t = [] {
-        const int n = 32;
-        auto tex = MakeTexture("SoftDot", n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
-                      dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
-                float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
-                SetPixel(*tex, x, y, Color(1.f, 1.f, 1.f, a * a));
-            }
-        return tex;
-    }();
+    static const eng::TexturePtr t = geo::SoftDot("SoftDot");
     return t;
 }
 

@@ -11,7 +11,9 @@
 //                            the HUD's car conversion buttons put away
 // Reads from GamePlayRefs: "myPlayer", robotControls (its "Joystick" and "FlyButton"), gpUiManager.
 #include "content/Data.h"
+#include "content/DataRead.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/Bind.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
 #include "content/tutorial/Tutorial.h"
@@ -36,12 +38,7 @@ using eng::Vec2;
 using eng::Vec3;
 namespace c = ui::colors;
 
-constexpr Vec2 kTopLeft{0.f, 1.f};
-constexpr Vec2 kTopRight{1.f, 1.f};
-constexpr Vec2 kTopCentre{0.5f, 1.f};
-constexpr Vec2 kBottomLeft{0.f, 0.f};
-constexpr Vec2 kBottomRight{1.f, 0.f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
+using namespace ui::anchors;
 constexpr eng::Color kGold{1.f, 0.78f, 0.16f, 1.f};
 constexpr eng::Color kCyan{0.3f, 0.9f, 1.f, 1.f};
 
@@ -49,16 +46,10 @@ constexpr eng::Color kCyan{0.3f, 0.9f, 1.f, 1.f};
 constexpr Vec2 kStickAt{270.f, 270.f};
 constexpr Vec2 kFlyAt{-260.f, 470.f};
 
-Vec3 ReadVec3(const DataFile& f, const nlohmann::json& j, const std::string& key) {
+// A point by its key in `j`, which stands at the top of the file.
+Vec3 PointAt(const DataFile& f, const nlohmann::json& j, const std::string& key) {
     if (!j.contains(key)) f.Fail(key, "missing");
-    const nlohmann::json& v = j.at(key);
-    if (!v.is_array() || v.size() != 3) f.Fail(key, "expected a list of three numbers");
-    Vec3 out;
-    for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) f.Fail(key + "[" + std::to_string(i) + "]", "expected a number");
-        out[i] = v[i].get<float>();
-    }
-    return out;
+    return ReadVec3(f, j.at(key), key);
 }
 
 }  // namespace
@@ -80,10 +71,10 @@ TutorialData ReadTutorialData(const DataFile& file) {
         file.Fail("fade.fadeAmount", "expected a step above 0 and at most 1");
     if (d.fadeDelay < 0.f) file.Fail("fade.fadeDelay", "expected 0 or more");
     const nlohmann::json& start = file.Object(file.root(), "start");
-    d.start.position = ReadVec3(file, start, "position");
+    d.start.position = PointAt(file, start, "position");
     d.start.yaw = file.Field<float>(start, "yaw", "start");
-    d.firstPoint = ReadVec3(file, file.root(), "firstPoint");
-    d.finalPoint = ReadVec3(file, file.root(), "finalPoint");
+    d.firstPoint = PointAt(file, file.root(), "firstPoint");
+    d.finalPoint = PointAt(file, file.root(), "finalPoint");
     return d;
 }
 
@@ -240,7 +231,6 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
     GameObject* exit = GameObject::Create("Exit", root);
     exit->AddComponent<eng::Canvas>()->sortOrder = 22;
     auto* handler = exit->AddComponent<TutorialExit>();
-    eng::Ref<TutorialExit> ref(handler);
     handler->controls = refs.robotControls;
     if (refs.gpUiManager)
         if (GameObject* conversion = refs.gpUiManager->FindChild("RobocarConversionButtons"))
@@ -248,9 +238,8 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
 
     eng::Button* skip = ui::TextButton(exit, "SkipTutorialButton", "SKIP  (Esc)", kTopRight, {-160.f, -80.f},
                                        {270.f, 90.f}, c::kAction);
-    skip->AddListener("TutorialExit.SkipClicked", [ref] {
-        if (TutorialExit* e = ref.get()) e->SkipClicked();
-    });
+    OnClick<TutorialExit>(skip, "TutorialExit.SkipClicked", handler,
+                          [](TutorialExit& e) { e.SkipClicked(); });
     handler->skipButton = skip->gameObject();
 
     ui::Dialog done = ui::MakeDialog(exit, "TutorialDone", "TUTORIAL COMPLETE", {1400.f, 780.f});
@@ -265,9 +254,8 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
               kCentre, {0.f, 10.f}, {1300.f, 300.f}, 38, eng::TextAnchor::MiddleCenter, c::kText);
     eng::Button* next = ui::TextButton(done.panel, "TutorialContinueButton", "TO THE MISSIONS", {0.5f, 0.f},
                                        {0.f, 100.f}, {560.f, 110.f});
-    next->AddListener("TutorialExit.ContinueClicked", [ref] {
-        if (TutorialExit* e = ref.get()) e->ContinueClicked();
-    });
+    OnClick<TutorialExit>(next, "TutorialExit.ContinueClicked", handler,
+                          [](TutorialExit& e) { e.ContinueClicked(); });
     handler->donePanel = done.root;
 }
 

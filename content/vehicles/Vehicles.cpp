@@ -387,17 +387,8 @@ const eng::MaterialPtr& LampMaterial(bool wrecked) {
 
 const eng::MaterialPtr& SmokeMaterial() {
     static const eng::MaterialPtr m = [] {
-        const int n = 32;
-        auto tex = MakeTexture("VehicleSmoke", n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f;
-                float dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
-                float a = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
-                SetPixel(*tex, x, y, Color(1.f, 1.f, 1.f, a * a));
-            }
         auto mat = eng::Material::Create("VehicleSmoke");
-        mat->mainTexture = tex;
+        mat->mainTexture = SoftDot("VehicleSmoke");
         mat->transparent = true;
         mat->unlit = true;
         return mat;

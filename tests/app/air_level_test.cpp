@@ -2,27 +2,18 @@
 // player and the enemies are and answers with the input axes and the HUD's buttons by label, as a
 // player would: level 8 won in the air, and a rocket fired on level 10 that strikes and kills.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "app/headless/Script.h"
-#include "app/headless/Session.h"
-#include "engine/core/Commands.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/ui/Button.h"
-#include "sdk/AdMediation.h"
+#include "tests/app/Driven.h"
 
-namespace fs = std::filesystem;
+using driven::Button;
+using driven::Tap;
+using driven::Until;
 using eng::GameObject;
 using eng::Vec3;
 
@@ -30,68 +21,14 @@ namespace {
 
 class Driven : public testing::Test {
   protected:
-    fs::path dir;
-    app::Session session;
-    std::vector<std::string> lines;  // the trace as it is written
-    int sink = 0;
+    driven::Run run;
 
     void Start(int level, const std::string& name) {
-        eng::Engine::ResetForTests();
-        eng::Input::Reset();
-        // Other checkouts on this machine run the same tests at the same time: a directory of our own.
-        dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        app::AppOptions options;
-        options.headless = true;
-        options.seed = 5;
-        options.seedSet = true;
-        options.dataDir = (dir / "data").string();
-        options.level = level;
-        options.traceFile = (dir / "run.jsonl").string();
-        sink = eng::Trace::AddSink([this](const eng::Trace::Json& j) { lines.push_back(j.dump()); });
         std::string error;
-        ASSERT_EQ(session.Begin(options, error), 0) << error;
-    }
-    void TearDown() override {
-        session.End();
-        eng::Trace::RemoveSink(sink);
-        eng::Engine::ResetForTests();
-        eng::Input::Reset();
-        eng::Commands::Unregister("ad");
-        sdk::AdMediation::ResetForTests();
-        fs::remove_all(dir);
+        ASSERT_TRUE(run.Start(name, 5, level, error)) << error;
     }
 
-    static void Frame() { eng::Engine::Frame(1.0 / 60.0); }
-    static eng::Button* Button(const std::string& label) {
-        std::string why;
-        eng::Button* b = app::FindScriptButton(label, why);
-        return b && b->IsInteractable() ? b : nullptr;
-    }
-    // Runs frames until `done` holds or `seconds` of real time have passed; true when it held.
-    static bool Until(double seconds, const std::function<bool()>& done) {
-        double end = eng::Time::unscaledTimeD() + seconds;
-        while (eng::Time::unscaledTimeD() < end) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    // Taps a button as soon as it is up; false when it never came.
-    static bool Tap(const std::string& label, double within = 20.0) {
-        return Until(within, [&] {
-            if (eng::Button* b = Button(label)) return b->Click();
-            return false;
-        });
-    }
-
-    int Count(const std::string& what) const {
-        int n = 0;
-        for (const std::string& line : lines)
-            if (line.find(what) != std::string::npos) ++n;
-        return n;
-    }
+    int Count(const std::string& what) const { return run.Count(what); }
 
     static GameObject* NearestEnemy(Vec3 from) {
         GameObject* best = nullptr;

@@ -3,24 +3,19 @@
 // sidesteps with the stick. The first wave falls, the robot is repaired and the next wave is called;
 // the robots holding the plaza of level 10 fall and the level is won.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/AppOptions.h"
 #include "app/headless/Script.h"
-#include "app/headless/Session.h"
-#include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "sdk/AdMediation.h"
+#include "tests/app/Driven.h"
 
 namespace fs = std::filesystem;
 
@@ -115,37 +110,17 @@ WaveLog ReadTrace(const fs::path& file) {
 class DrivenRun : public ::testing::Test {
   protected:
     fs::path Play(int level, double seconds) {
-        eng::Engine::ResetForTests();
-        // Other checkouts may run the same test at the same time: a directory of this process's own.
-        dir_ = fs::path(testing::TempDir()) /
-               ("driven-" + std::to_string(level) + "-" + std::to_string(static_cast<long>(getpid())));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        app::AppOptions options;
-        options.headless = true;
-        options.seed = 7;
-        options.seedSet = true;
-        options.dataDir = (dir_ / "data").string();
-        options.level = level;
-        options.traceFile = (dir_ / "run.jsonl").string();
-        app::Session session;
         std::string error;
-        EXPECT_EQ(session.Begin(options, error), 0) << error;
+        EXPECT_TRUE(run_.Start("driven-" + std::to_string(level), 7, level, error)) << error;
         BattleDriver driver;
         while (eng::Time::unscaledTimeD() < seconds && !eng::Engine::quitRequested()) {
             driver.BeforeFrame();
-            eng::Engine::Frame(options.dt);
+            eng::Engine::Frame(run_.options.dt);
         }
-        session.End();
-        return options.traceFile;
+        run_.End();
+        return run_.options.traceFile;
     }
-    void TearDown() override {
-        eng::Engine::ResetForTests();
-        eng::Commands::Unregister("ad");
-        sdk::AdMediation::ResetForTests();
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
+    driven::Run run_;
 };
 
 class BattleLevels : public DrivenRun, public ::testing::WithParamInterface<int> {};

@@ -1,0 +1,53 @@
+// Setting up a level of the real "GamePlay" scene for a benchmark: a fresh engine with consent
+// given, the level started, frames run up to a game time, and the HUD's buttons found by label.
+#pragma once
+
+#include <string>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/state/GameConstants.h"
+
+namespace bench {
+
+constexpr double kDt = 1.0 / 60.0;
+
+inline void FreshProcess() {
+    eng::Log::SetStderr(false);
+    eng::Engine::ResetForTests();
+    eng::Input::Reset();
+    eng::PlayerPrefs::OpenInMemory();
+    eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
+    GameConstants::ResetForTests();
+    content::RegisterScenes();
+}
+
+inline void StartLevel(int level) {
+    GameConstants::currentLevel = level;
+    GameConstants::PlayLevel = true;
+    eng::SceneManager::LoadNow("GamePlay");
+}
+
+// Runs frames until the game clock reaches `t` seconds.
+inline void RunUntil(double t) {
+    while (eng::Time::timeD() < t) eng::Engine::Frame(kDt);
+}
+
+// The active button with that label, or null.
+inline eng::Button* Find(const std::string& label) {
+    for (eng::Button* b : eng::Button::ActiveButtons())
+        for (const std::string& l : b->Labels())
+            if (l == label) return b;
+    return nullptr;
+}
+
+inline void Press(const std::string& label) {
+    if (eng::Button* b = Find(label)) b->Click();
+}
+
+}  // namespace bench
