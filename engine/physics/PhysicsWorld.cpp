@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <bit>
@@ -1065,6 +1066,8 @@ bool RayAccepts(const ProxyOwner* o, int mask, bool triggers) {
 }
 
 // Filters per collider (a body's parts may be on different layers) and keeps the nearest or all.
+constexpr btScalar kInsideFraction = 1e-6f;
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     int mask;
     bool triggers;
@@ -1081,6 +1084,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = Resolve(OwnerOf(r.m_collisionObject), child);
         if (!c || !(LayerBit(*c) & static_cast<uint32_t>(mask))) return m_closestHitFraction;
+        // The GJK cast reports a ray that starts inside a shape as a hit at its very start; such a
+        // ray does not hit that shape.
+        if (r.m_hitFraction <= kInsideFraction) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal
                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -1111,6 +1117,9 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     std::vector<RaycastHit> out;
     if (glm::length(to - from) <= 0.f) return out;
     RayCallback cb(mask, HitsTriggers(q), all);
+    // Bullet's default ray-against-convex test misses a large box when the ray starts a few
+    // centimetres above it (a short probe over the ground); the GJK cast does not.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     PhysicsWorld::Instance().bulletWorld()->rayTest(ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)

@@ -508,6 +508,28 @@ TEST_F(PhysicsTest, LinecastReturnsTheNearestHitWithTheBodysObject) {
     EXPECT_FALSE(Physics::Linecast(Vec3(0.f), Vec3(4.f, 0.f, 0.f)));
 }
 
+// A short probe that starts a few centimetres over a field-sized ground box (a falling meteor's step,
+// a foot probe) finds the ground where it is, straight down or slanted; one from inside finds nothing.
+TEST_F(PhysicsTest, AShortRayJustAboveALargeGroundBoxHitsIt) {
+    Load([] {
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform().localPosition = Vec3(0.f, -0.5f, 0.f);
+        ground->AddComponent<BoxCollider>()->size = Vec3(800.f, 1.f, 800.f);
+    });
+    Steps(1);
+    for (float height : {0.01f, 0.03f, 0.08f, 0.3f})
+        for (float x : {-185.f, -3.f, 0.f, 17.5f, 150.f})
+            for (Vec3 dir : {Vec3(0.f, -1.f, 0.f), glm::normalize(Vec3(0.3f, -1.f, 0.2f))}) {
+                SCOPED_TRACE("height " + std::to_string(height) + " x " + std::to_string(x));
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(Vec3(x, height, 40.f), dir, hit, 0.75f));
+                EXPECT_NEAR(hit.point.y, 0.f, 0.01f);
+            }
+    // One that starts inside the box does not hit it.
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.f, -0.3f, 40.f), Vec3(0.f, -1.f, 0.f), 0.75f));
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.f, -0.3f, 40.f), Vec3(0.f, 1.f, 0.f), 0.75f));
+}
+
 TEST_F(PhysicsTest, CastsFollowLayerMasksAndTriggerChoice) {
     CastScene s;
     Load([&] { s = BuildCastScene(); });
