@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/levels/EdgeClimbTriggerActivate.h"
 #include "game/levels/MeteorFall.h"
 #include "game/levels/RandomForceScript.h"
 #include "game/levels/SimpleRotate.h"
@@ -387,6 +388,14 @@ void BuildMeteorTrap(GamePlayRefs& refs) {
     volume->isTrigger = true;
     volume->center = Vec3(0.f, 5.f, 0.f);
     volume->size = Vec3(30.f, 10.f, 30.f);
+    // The trap arms itself when something first crosses the field's edge, a few strides out.
+    volume->SetEnabled(false);
+    eng::GameObject* edge = eng::GameObject::Create("Edge", trap);
+    auto* edgeVolume = edge->AddComponent<eng::BoxCollider>();
+    edgeVolume->isTrigger = true;
+    edgeVolume->center = Vec3(0.f, 5.f, 0.f);
+    edgeVolume->size = Vec3(50.f, 10.f, 50.f);
+    edge->AddComponent<EdgeClimbTriggerActivate>()->triggerToActivate = volume;
     auto* spawner = trap->AddComponent<spwanMeteor>();
     // High over the field and off to the east, so the meteors streak in at a slant.
     eng::GameObject* point = eng::GameObject::Create("MeteorSpawnPoint", trap);

@@ -10,6 +10,7 @@
 #include "content/GamePlayScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -91,6 +92,8 @@ TEST_F(HazardsTest, MeteorsFallOnARobotInTheTrapBurstAndClearAway) {
     auto* spawner = trap->GetComponent<spwanMeteor>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_FALSE(spawner->meteor->activeInHierarchy()) << "the template waits out of play";
+    EXPECT_FALSE(trap->GetComponent<eng::BoxCollider>()->enabled())
+        << "armed only once someone crosses the edge";
     GameObject* robot = Robot(content::kMeteorField + Vec3(4.f, 0.f, -3.f));
     auto* health = robot->AddComponent<HeroControllerExtension>();
     auto meteors = [] {
@@ -100,6 +103,7 @@ TEST_F(HazardsTest, MeteorsFallOnARobotInTheTrapBurstAndClearAway) {
         return out;
     };
     RunFor(0.2);
+    EXPECT_TRUE(trap->GetComponent<eng::BoxCollider>()->enabled());
     ASSERT_EQ(meteors().size(), 1u);
     MeteorFall* m = meteors()[0];
     EXPECT_GT(m->transform().position().y, 50.f) << "it comes from high above";
