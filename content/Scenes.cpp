@@ -16,8 +16,8 @@ void RegisterScenes() {
 }
 
 // The built-in demo: a first launch from the splash through consent, the welcome bonus, level
-// selection (declining the tutorial) and the guided first robot purchase into level 0, then a minute of play (walk, turn,
-// fire, fly, pause and resume). Times are seconds of real time since start.
+// selection (declining the tutorial) and the guided first robot purchase into level 0, then a minute
+// of play (walk, turn, fire, fly, pause and resume). Times are seconds of real time since start.
 std::string DemoScript() {
     return R"(# First launch: the splash decides when the consent dialog comes up; then the welcome bonus and
 # level selection.

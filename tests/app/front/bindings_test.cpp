@@ -1,6 +1,7 @@
 // The key table against the real HUD: every key's labels must name a button of the gameplay scene,
 // so a renamed HUD operation shows up here rather than as a dead key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -20,7 +21,9 @@ namespace {
 
 TEST(InputBindings, EveryKeyReachesAButtonOfTheGameplayHud) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "bindings";
+    // Other checkouts may run the same test at the same time: a directory of this process's own.
+    fs::path dir =
+        fs::path(::testing::TempDir()) / ("bindings-" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(dir);
     eng::Engine::ResetForTests();
     app::AppOptions o;
@@ -53,7 +56,8 @@ TEST(InputBindings, EveryKeyReachesAButtonOfTheGameplayHud) {
 // and once the tutorial has put it away it presses the HUD's FLY again.
 TEST(InputBindings, SpacePressesTheTutorialsFlyWhileItShowsAndTheHudsOtherwise) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "bindings-tutorial";
+    fs::path dir =
+        fs::path(::testing::TempDir()) / ("bindings-tutorial-" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(dir);
     eng::Engine::ResetForTests();
     GameConstants::ResetForTests();
