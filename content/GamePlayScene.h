@@ -29,7 +29,7 @@ struct GamePlayRefs {
     eng::GameObject* jetControls = nullptr;
     eng::GameObject* convertToJetButton = nullptr;
     eng::GameObject* tutorial = nullptr;  // the guided tutorial's root
-    eng::GameObject* entry = nullptr;  // holds the entry component; created last
+    eng::GameObject* entry = nullptr;     // holds the entry component; created last
 
     // Objects one area builds and another wires ("myPlayer", "playerCam", "groundCar", ...).
     std::map<std::string, eng::GameObject*> named;

@@ -20,9 +20,9 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/city/Traffic.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
-#include "content/city/Traffic.h"
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/HudWidgets.h"
@@ -571,8 +571,8 @@ void BuildGameplay(GamePlayRefs& refs) {
     Hud hud = BuildHud(refs);
     BuildHub(refs, hud);
     BuildRescueHud(refs);  // the rescue line in the kill counter's place, the TIME row by level kind
-    BuildBattles(refs);  // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
-    BuildMissions(refs);  // the story missions' scenes, people and markers, on the built HUD
+    BuildBattles(refs);    // the robot battles' waves, cut-scenes and HUD labels, on the built HUD
+    BuildMissions(refs);   // the story missions' scenes, people and markers, on the built HUD
     refs.robotControls = hud.robotControls;
     refs.jetControls = hud.jetControls;
     refs.convertToJetButton = hud.carButton;

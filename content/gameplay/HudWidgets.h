@@ -54,16 +54,17 @@ eng::RectTransform* Fill(eng::GameObject* o);
 eng::Image* Panel(eng::GameObject* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 offset,
                   eng::Vec2 size, eng::Color color, bool blocksPresses = false);
 eng::Text* Label(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 anchor,
-                 eng::Vec2 offset, eng::Vec2 size, int fontSize, eng::TextAnchor align = eng::TextAnchor::MiddleCenter,
-                 eng::Color color = colors::kText, bool bold = false);
+                 eng::Vec2 offset, eng::Vec2 size, int fontSize,
+                 eng::TextAnchor align = eng::TextAnchor::MiddleCenter, eng::Color color = colors::kText,
+                 bool bold = false);
 
 // A round button of `diameter` with an icon text and a small caption under it (empty: none).
 eng::Button* RoundButton(eng::GameObject* parent, const std::string& name, const std::string& icon,
                          const std::string& caption, eng::Vec2 anchor, eng::Vec2 offset, float diameter,
                          eng::Color color = colors::kAction);
 // A rectangular button with a centred text, as dialogs use.
-eng::Button* TextButton(eng::GameObject* parent, const std::string& name, const std::string& text, eng::Vec2 anchor,
-                        eng::Vec2 offset, eng::Vec2 size, eng::Color color = colors::kGo);
+eng::Button* TextButton(eng::GameObject* parent, const std::string& name, const std::string& text,
+                        eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size, eng::Color color = colors::kGo);
 
 // A horizontal bar with a caption on its left; the returned image is the fill (fill amount 1 = full).
 struct Bar {
@@ -80,6 +81,7 @@ struct Dialog {
     eng::GameObject* panel = nullptr;
     eng::Text* title = nullptr;
 };
-Dialog MakeDialog(eng::GameObject* parent, const std::string& name, const std::string& title, eng::Vec2 panelSize);
+Dialog MakeDialog(eng::GameObject* parent, const std::string& name, const std::string& title,
+                  eng::Vec2 panelSize);
 
 }  // namespace content::ui

@@ -27,9 +27,9 @@ struct LevelRecord {
     ScenePoint start;
     ScenePoint pickUp;
     int killTarget = 0;
-    std::vector<eng::Vec3> enemies;       // where the level's criminals stand
-    std::string enemyKind;                // when set, its enemies are robots of this battles.json kind
-    std::optional<eng::Vec3> finalSpot;   // where a rescued person is delivered
+    std::vector<eng::Vec3> enemies;      // where the level's criminals stand
+    std::string enemyKind;               // when set, its enemies are robots of this battles.json kind
+    std::optional<eng::Vec3> finalSpot;  // where a rescued person is delivered
     // The level's kinds; a record without them is a story level on foot with a clock.
     bool car = false;
     bool battle = false;

@@ -457,7 +457,8 @@ void GamePlayManager::DamageEnemy(eng::GameObject* enemy, float damage) {
     CharacterDamage* health = enemy->GetComponentInParent<CharacterDamage>();
     if (!health) {
         // Aircraft carry the flight kit's damage manager instead.
-        if (auto* craft = enemy->GetComponentInParent<kits::DamageManager>()) craft->ApplyDamage(damage, myPlayer.get());
+        if (auto* craft = enemy->GetComponentInParent<kits::DamageManager>())
+            craft->ApplyDamage(damage, myPlayer.get());
         return;
     }
     health->ApplyDamage(damage, eng::Vec3(0.f), eng::Vec3(0.f), myPlayer.get(), true, false, nullptr, 0.f);

@@ -41,7 +41,7 @@ TEST_F(PeopleTest, EachPoseHoldsTheFigureWhereItBelongs) {
         float minHead, maxHead;
     } cases[] = {
         {content::PersonPose::Standing, 1.45f, 1.6f}, {content::PersonPose::Walking, 1.4f, 1.6f},
-        {content::PersonPose::Running, 1.3f, 1.6f},    {content::PersonPose::Lying, 0.f, 0.4f},
+        {content::PersonPose::Running, 1.3f, 1.6f},   {content::PersonPose::Lying, 0.f, 0.4f},
         {content::PersonPose::Carried, 0.f, 0.7f},  // about the hips, which are the root
     };
     for (const Case& c : cases) {
