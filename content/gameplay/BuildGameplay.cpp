@@ -367,7 +367,8 @@ Hud BuildHud(GamePlayRefs& refs) {
     kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
     if (Crosshair* cross = AddCrosshair(out.robotControls))
         for (const char* gun : {"miniGun", "miniGun2"})
-            if (GameObject* o = refs.Named(gun)) cross->guns.emplace_back(o->GetComponent<MiniGun_FireScript_Handler>());
+            if (GameObject* o = refs.Named(gun))
+                cross->guns.emplace_back(o->GetComponent<MiniGun_FireScript_Handler>());
 
     out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight,
                                      {-230.f, 230.f}, 230.f, c::kFire);
@@ -478,9 +479,8 @@ Hud BuildHud(GamePlayRefs& refs) {
     // Shown again after a pick-up.
     hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
 
-    GameObject* hint0 =
-        Hint(canvas, "TutorialHint",
-             "Walk: {walk}.  Look: {look}.  Hold {fire}: miniguns.  {fly}: take off.");
+    GameObject* hint0 = Hint(canvas, "TutorialHint",
+                             "Walk: {walk}.  Look: {look}.  Hold {fire}: miniguns.  {fly}: take off.");
     GameObject* hint1 =
         Hint(canvas, "TutorialHint1",
              "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
@@ -499,14 +499,15 @@ Hud BuildHud(GamePlayRefs& refs) {
     CutSceneHud::AddTo(canvas,
                        {out.robotControls, out.drivoControls, out.jetControls, out.robocarConversionButtons,
                         out.flyingConversionButtons, pick->gameObject()});
-    const std::vector<GameObject*> controls = {out.robotControls,           out.drivoControls,
-                                               out.jetControls,             out.robocarConversionButtons,
-                                               out.flyingConversionButtons, pick->gameObject()};
+    const std::vector<GameObject*> controls = {
+        out.robotControls,           out.drivoControls, out.jetControls, out.robocarConversionButtons,
+        out.flyingConversionButtons, pick->gameObject()};
     AddControlGlows(controls);
-    AddDialogInputLock(canvas,
-                       {hud->objectiveDialogue.get(), hud->pauseDialogue.get(), hud->levelCompleteDialogue.get(),
-                        hud->levelFailDialogue.get(), hud->revive_dilog.get()},
-                       controls);
+    AddDialogInputLock(
+        canvas,
+        {hud->objectiveDialogue.get(), hud->pauseDialogue.get(), hud->levelCompleteDialogue.get(),
+         hud->levelFailDialogue.get(), hud->revive_dilog.get()},
+        controls);
     AddControlNotice(canvas);
     return out;
 }

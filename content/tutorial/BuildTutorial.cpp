@@ -253,7 +253,8 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
                             "ARM: {arm}        PICK UP: {pickup}        BOOST: {boost}\n"
                             "ROBOT / CAR / TAKE OFF: {robot} / {car} / {takeoff}\n"
                             "PAUSE: {pause}",
-                            kCentre, {0.f, 10.f}, {1300.f, 300.f}, 38, eng::TextAnchor::MiddleCenter, c::kText)
+                            kCentre, {0.f, 10.f}, {1300.f, 300.f}, 38, eng::TextAnchor::MiddleCenter,
+                            c::kText)
                       ->gameObject());
     eng::Button* next = ui::TextButton(done.panel, "TutorialContinueButton", "TO THE MISSIONS", {0.5f, 0.f},
                                        {0.f, 100.f}, {560.f, 110.f});
