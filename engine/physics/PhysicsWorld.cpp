@@ -678,7 +678,8 @@ struct PhysicsWorld::Impl {
             rb.setWorldTransform(BodyPose(pos, rot, bp.com));
         } else {
             // Code that moved the Transform of a dynamic body teleports it.
-            bool moved = !bp.written || t.localPosition != bp.writtenPos || t.localRotation != bp.writtenRot;
+            bool moved =
+                !bp.written || t.localPosition() != bp.writtenPos || t.localRotation() != bp.writtenRot;
             if (bp.movePos || bp.moveRot || moved) {
                 Vec3 pos = bp.movePos ? bp.moveToPos : t.position();
                 Quat rot = bp.moveRot ? bp.moveToRot : t.rotation();
@@ -725,8 +726,8 @@ struct PhysicsWorld::Impl {
                 bp.movePos = bp.moveRot = false;
             }
             bp.written = true;
-            bp.writtenPos = t.localPosition;
-            bp.writtenRot = t.localRotation;
+            bp.writtenPos = t.localPosition();
+            bp.writtenRot = t.localRotation();
         }
         // Triggers riding on a body follow it now, so that casts until the next step see them there.
         for (Rigidbody* b : bodies)
