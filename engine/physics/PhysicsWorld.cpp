@@ -617,12 +617,19 @@ struct PhysicsWorld::Impl {
         ColliderProxy& p = *c.proxy();
         if (!p.object && !p.solid) return;  // left by its deactivating body; leaves on its own OnDisable
         const Transform& t = c.gameObject()->transform();
-        if (!(c.Describe() == p.desc) || c.isTrigger != p.trigger || c.center != p.center ||
-            AncestryOf(c.gameObject()) != p.ancestry) {
+        const bool fieldsKept = c.Describe() == p.desc && c.isTrigger == p.trigger && c.center == p.center;
+        // A new parent anywhere up the chain changes the world version too, so the ancestry walk
+        // is needed only after a move.
+        const uint64_t version = t.worldVersion();
+        const uint64_t bodyVersion = p.solid ? p.body->gameObject()->transform().worldVersion() : 0;
+        if (fieldsKept && version == p.syncedVersion && bodyVersion == p.syncedBodyVersion) return;
+        if (!fieldsKept || AncestryOf(c.gameObject()) != p.ancestry) {
             Detach(c);
             Attach(c);
             return;
         }
+        p.syncedVersion = version;
+        p.syncedBodyVersion = bodyVersion;
         if (p.solid) {
             if (t.lossyScale() != p.scale) {
                 Detach(c);
