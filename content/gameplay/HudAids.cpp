@@ -68,9 +68,10 @@ void AddPromptText(eng::GameObject* label) {
 void AddControlNotice(eng::GameObject* canvas) {
     using namespace ui::anchors;
     auto* notice = canvas->AddComponent<ControlNotice>();
-    eng::Image* panel = ui::Panel(canvas, "ControlNotice", {0.5f, 0.f}, {0.f, 130.f}, {1000.f, 76.f},
+    // Between the stick and the rocket button, clear of both.
+    eng::Image* panel = ui::Panel(canvas, "ControlNotice", {0.5f, 0.f}, {0.f, 140.f}, {740.f, 104.f},
                                   ui::colors::kPanelSolid);
-    notice->label = ui::Label(panel->gameObject(), "Text", "", kCentre, {0.f, 0.f}, {960.f, 70.f}, 34,
+    notice->label = ui::Label(panel->gameObject(), "Text", "", kCentre, {0.f, 0.f}, {700.f, 96.f}, 30,
                               eng::TextAnchor::MiddleCenter, ui::colors::kAccent, true);
     notice->panel = panel->gameObject();
     panel->gameObject()->SetActive(false);

@@ -110,8 +110,11 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Fire held as the dialog comes up: the guns stop with it.
+        trace_.Clear();
+        // Fire and fly held as the dialog comes up: the guns stop with it, and letting go of fly
+        // later is no tap of FLY.
         mapper_.KeyDown("f");
+        mapper_.KeyDown("space");
         Frames(60);
         ASSERT_TRUE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         c.open();
@@ -123,10 +126,11 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
         ASSERT_TRUE(dialogUp());
         EXPECT_FALSE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         mapper_.KeyUp("f");
+        mapper_.KeyUp("space");
         Frames(2);
 
         // Under it: a tap of pad X, then fire and fly held with walking, longer than the guns' spin-up.
-        trace_.Clear();
+        const int hitsBefore = Hits();
         mapper_.GamepadButton("x", true);
         Frames(3);
         mapper_.GamepadButton("x", false);
@@ -145,7 +149,7 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
         Frames(90);
 
         EXPECT_EQ(trace_.Events("GpUiManager.OnFlyPressed").size(), 0u);
-        EXPECT_EQ(Hits(), 0) << "a burst from the tap";
+        EXPECT_EQ(Hits(), hitsBefore) << "a burst from the tap";
         EXPECT_FALSE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         EXPECT_FALSE(Robot()->GetComponent<HeroCtrl>()->PlayerState()) << "airborne";
         Vec3 moved = Robot()->transform().position() - before;
