@@ -98,6 +98,7 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     ReachTheObjective();
     ConfirmIt();
     ControlGlow* fireGlow = FireButton()->GetComponent<ControlGlow>();
+    GameObject* crosshair = GameObject::Find("Crosshair")->FindChild("Mark");
     auto* level = GameObject::Find("LevelHandler")->GetComponent<LevelHandler>();
     struct Case {
         const char* name;
@@ -124,6 +125,7 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
                    driven::Button("PauseHandler.ResumeClicked");
         };
         ASSERT_TRUE(dialogUp());
+        EXPECT_FALSE(crosshair->activeSelf()) << "a crosshair over the dialog";
         EXPECT_FALSE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         mapper_.KeyUp("f");
         mapper_.KeyUp("space");
@@ -143,6 +145,7 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
         EXPECT_FALSE(fireGlow->lit());
         c.close();  // with fire, fly and walk still held
         ASSERT_FALSE(dialogUp());
+        EXPECT_TRUE(crosshair->activeSelf());
         mapper_.KeyUp("f");
         mapper_.KeyUp("space");
         mapper_.KeyUp("w");
