@@ -327,8 +327,9 @@ GameObject* Hint(GameObject* canvas, const std::string& name, const std::string&
     close->AddListener("Hint.Close", [self] {
         if (GameObject* o = self.get()) o->SetActive(false);
     });
-    ui::Label(panel->gameObject(), "Close", "TAP TO CLOSE", {1.f, 0.5f}, {-90.f, 0.f}, {160.f, 60.f}, 20,
-              eng::TextAnchor::MiddleCenter, c::kTextDim);
+    AddPromptText(ui::Label(panel->gameObject(), "Close", "{close}", {1.f, 0.5f}, {-90.f, 0.f}, {160.f, 60.f},
+                            20, eng::TextAnchor::MiddleCenter, c::kTextDim)
+                      ->gameObject());
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
