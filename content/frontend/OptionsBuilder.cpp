@@ -1,10 +1,11 @@
 // Builds the options screen: a dialog of the front end's style on a canvas of its own, so the same
 // screen opens over the main menu and over a paused level. Three tabs (display, controls, keys),
 // each row a caption with a value button or a slider, and Back at the foot.
+#include "content/frontend/OptionsBuilder.h"
+
 #include <cctype>
 
 #include "content/frontend/Art.h"
-#include "content/frontend/OptionsBuilder.h"
 #include "content/frontend/Screens.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/OptionsScreen.h"
@@ -36,19 +37,20 @@ eng::Text* CaptionText(eng::Button* button) {
 }
 
 // A row whose value is its button's caption: a press flips or steps it.
-void ValueRow(OptionsScreen* screen, GameObject* page, int row, const std::string& caption, const std::string& id,
-              bool cycles) {
+void ValueRow(OptionsScreen* screen, GameObject* page, int row, const std::string& caption,
+              const std::string& id, bool cycles) {
     float y = kRowTop - kRowStep * static_cast<float>(row);
     Label(page, Title(id) + "Caption", caption, Box{{0.f, 0.5f}, {110.f, y}, {760.f, 80.f}, {0.f, 0.5f}},
           Caption());
     eng::Button* b;
     if (cycles)
         b = TextButton(page, Title(id) + "Button", "", At(0.5f, 0.5f, 400.f, y, 440.f, 84.f), colors::Info(),
-                       "OptionsScreen.CycleClicked", On(screen, [id](OptionsScreen& s) { s.CycleClicked(id); }), 40);
+                       "OptionsScreen.CycleClicked",
+                       On(screen, [id](OptionsScreen& s) { s.CycleClicked(id); }), 40);
     else
         b = TextButton(page, Title(id) + "Button", "", At(0.5f, 0.5f, 400.f, y, 440.f, 84.f), colors::Info(),
-                       "OptionsScreen.ToggleClicked", On(screen, [id](OptionsScreen& s) { s.ToggleClicked(id); }),
-                       40);
+                       "OptionsScreen.ToggleClicked",
+                       On(screen, [id](OptionsScreen& s) { s.ToggleClicked(id); }), 40);
     screen->values[id] = eng::Ref<eng::Text>(CaptionText(b));
 }
 
@@ -57,11 +59,12 @@ eng::Slider* SliderRow(OptionsScreen* screen, GameObject* page, int row, const s
     float y = kRowTop - kRowStep * static_cast<float>(row);
     Label(page, Title(id) + "Caption", caption, Box{{0.f, 0.5f}, {110.f, y}, {760.f, 80.f}, {0.f, 0.5f}},
           Caption());
-    eng::Slider* slider = VolumeSlider(page, Title(id) + "Slider", At(0.5f, 0.5f, 330.f, y, 440.f, 48.f),
-                                       colors::Action());
+    eng::Slider* slider =
+        VolumeSlider(page, Title(id) + "Slider", At(0.5f, 0.5f, 330.f, y, 440.f, 48.f), colors::Action());
     slider->SetMinValue(0.1f);
     slider->SetMaxValue(3.f);
-    slider->AddListener(binding, [ref = eng::Ref<OptionsScreen>(screen), changed](float) { ((*ref).*changed)(); });
+    slider->AddListener(binding,
+                        [ref = eng::Ref<OptionsScreen>(screen), changed](float) { ((*ref).*changed)(); });
     eng::Text* value = Label(page, Title(id) + "Value", "", At(0.5f, 0.5f, 610.f, y, 100.f, 70.f),
                              TextStyle{40, colors::Gold(), eng::TextAnchor::MiddleLeft});
     screen->values[id] = eng::Ref<eng::Text>(value);
@@ -84,9 +87,10 @@ void BuildKeysPage(OptionsScreen* screen, GameObject* page) {
                                     On(screen, [id](OptionsScreen& s) { s.RebindClicked(id); }), 32);
         screen->keyTexts[id] = eng::Ref<eng::Text>(CaptionText(b));
     }
-    TextButton(page, "ResetKeysButton", "RESET KEYS", At(0.5f, 0.5f, 410.f, kRowTop - 70.f * 6.f, 380.f, 62.f),
-               colors::Danger(), "OptionsScreen.ResetKeysClicked",
-               On(screen, [](OptionsScreen& s) { s.ResetKeysClicked(); }), 32);
+    TextButton(page, "ResetKeysButton", "RESET KEYS",
+               At(0.5f, 0.5f, 410.f, kRowTop - 70.f * 6.f, 380.f, 62.f), colors::Danger(),
+               "OptionsScreen.ResetKeysClicked", On(screen, [](OptionsScreen& s) { s.ResetKeysClicked(); }),
+               32);
 }
 
 }  // namespace
@@ -99,10 +103,10 @@ OptionsScreen* BuildOptionsScreen(GameObject* parent) {
     const char* tabNames[] = {"DISPLAY", "CONTROLS", "KEYS"};
     const char* tabObjects[] = {"OptionsDisplayTab", "OptionsControlsTab", "OptionsKeysTab"};
     for (int i = 0; i < 3; ++i) {
-        eng::Button* tab = TextButton(d.panel, tabObjects[i], tabNames[i],
-                                      At(0.5f, 0.5f, -420.f + 420.f * static_cast<float>(i), 355.f, 380.f, 96.f),
-                                      art::Hex(0x2F6FD6), "OptionsScreen.TabClicked",
-                                      On(screen, [i](OptionsScreen& s) { s.TabClicked(i); }), 42);
+        eng::Button* tab = TextButton(
+            d.panel, tabObjects[i], tabNames[i],
+            At(0.5f, 0.5f, -420.f + 420.f * static_cast<float>(i), 355.f, 380.f, 96.f), art::Hex(0x2F6FD6),
+            "OptionsScreen.TabClicked", On(screen, [i](OptionsScreen& s) { s.TabClicked(i); }), 42);
         screen->tabs.emplace_back(tab->gameObject());
     }
 
@@ -118,17 +122,19 @@ OptionsScreen* BuildOptionsScreen(GameObject* parent) {
     screen->lookSlider = SliderRow(screen, controls, 1, "MOUSE SPEED", "lookSensitivity",
                                    "OptionsScreen.LookSliderChanged", &OptionsScreen::LookSliderChanged);
     ValueRow(screen, controls, 2, "MOUSE INVERT Y", "invertY", false);
-    screen->padLookSlider = SliderRow(screen, controls, 3, "PAD LOOK SPEED", "padLookSensitivity",
-                                      "OptionsScreen.PadLookSliderChanged", &OptionsScreen::PadLookSliderChanged);
+    screen->padLookSlider =
+        SliderRow(screen, controls, 3, "PAD LOOK SPEED", "padLookSensitivity",
+                  "OptionsScreen.PadLookSliderChanged", &OptionsScreen::PadLookSliderChanged);
     ValueRow(screen, controls, 4, "PAD INVERT Y", "padInvertY", false);
-    ValueRow(screen, controls, 5, "PAUSE WHEN THE WINDOW LOSES FOCUS", "pauseOnFocusLoss", false);
+    ValueRow(screen, controls, 5, "PAUSE ON FOCUS LOSS", "pauseOnFocusLoss", false);
 
     GameObject* keys = Node(d.panel, "KeysPage");
     BuildKeysPage(screen, keys);
 
     for (GameObject* p : {display, controls, keys}) screen->pages.emplace_back(p);
-    screen->hint = Label(d.panel, "Hint", "", At(0.5f, 0.f, 0.f, 190.f, 1400.f, 60.f),
-                         TextStyle{32, eng::Color(0.85f, 0.9f, 1.f, 0.9f), eng::TextAnchor::MiddleCenter, false, true});
+    screen->hint =
+        Label(d.panel, "Hint", "", At(0.5f, 0.f, 0.f, 190.f, 1400.f, 60.f),
+              TextStyle{32, eng::Color(0.85f, 0.9f, 1.f, 0.9f), eng::TextAnchor::MiddleCenter, false, true});
     TextButton(d.panel, "OptionsBackButton", "BACK", At(0.5f, 0.f, 0.f, 90.f, 360.f, 120.f), colors::Play(),
                "OptionsScreen.BackClicked", On(screen, [](OptionsScreen& s) { s.BackClicked(); }), 54);
     return screen;

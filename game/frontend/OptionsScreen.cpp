@@ -16,11 +16,16 @@ const char* OnOff(bool on) {
     return on ? "ON" : "OFF";
 }
 
-template <class T>
-void Put(std::map<std::string, eng::Ref<eng::Text>>& texts, const std::string& id, const T& text) {
+// A label drawn with a shadow is two texts, the shadow and the face above it: both change.
+void SetText(eng::Text* t, const std::string& text) {
+    if (!t) return;
+    t->text = text;
+    for (eng::Text* copy : t->gameObject()->GetComponentsInChildren<eng::Text>(true)) copy->text = text;
+}
+
+void Put(std::map<std::string, eng::Ref<eng::Text>>& texts, const std::string& id, const std::string& text) {
     auto it = texts.find(id);
-    if (it == texts.end()) return;
-    if (eng::Text* t = it->second.get()) t->text = text;
+    if (it != texts.end()) SetText(it->second.get(), text);
 }
 
 std::string Fixed1(float v) {
@@ -122,11 +127,11 @@ void OptionsScreen::CycleClicked(const std::string& option) {
     if (option == "frameCap") {
         // "None" counts as the highest cap.
         auto rank = [](int cap) { return cap == 0 ? 1 << 30 : cap; };
-        options_.frameCap = Next(FrameCaps(), options_.frameCap, [&](int a, int b) { return rank(a) < rank(b); });
+        options_.frameCap =
+            Next(FrameCaps(), options_.frameCap, [&](int a, int b) { return rank(a) < rank(b); });
     }
     if (option == "uiScale")
-        options_.uiScale =
-            Next(UiScales(), options_.uiScale, [](float a, float b) { return a + 1e-3f < b; });
+        options_.uiScale = Next(UiScales(), options_.uiScale, [](float a, float b) { return a + 1e-3f < b; });
     Store();
 }
 
@@ -160,7 +165,7 @@ void OptionsScreen::Update() {
         // Escape comes back through the Back button's binding and cancels there.
         if (key == "escape") return;
         if (KeyBindings::Reserved(key)) {
-            if (eng::Text* h = hint.get()) h->text = KeyBindings::Label(key) + " IS KEPT FOR THE GAME: PICK ANOTHER KEY";
+            SetText(hint.get(), KeyBindings::Label(key) + " IS KEPT FOR THE GAME: PICK ANOTHER KEY");
             return;
         }
         KeyBindings::Rebind(waitingFor_, key);
@@ -177,9 +182,11 @@ void OptionsScreen::Store() {
 
 void OptionsScreen::Refresh() {
     Put(values, "fullscreen", options_.fullscreen ? "FULL SCREEN" : "WINDOW");
-    Put(values, "windowSize", std::to_string(options_.windowWidth) + " x " + std::to_string(options_.windowHeight));
+    Put(values, "windowSize",
+        std::to_string(options_.windowWidth) + " x " + std::to_string(options_.windowHeight));
     Put(values, "vsync", OnOff(options_.vsync));
-    Put(values, "frameCap", options_.frameCap == 0 ? std::string("NONE") : std::to_string(options_.frameCap) + " FPS");
+    Put(values, "frameCap",
+        options_.frameCap == 0 ? std::string("NONE") : std::to_string(options_.frameCap) + " FPS");
     Put(values, "uiScale", std::to_string(static_cast<int>(std::lround(options_.uiScale * 100))) + "%");
     Put(values, "lookSensitivity", Fixed1(options_.lookSensitivity));
     Put(values, "padLookSensitivity", Fixed1(options_.padLookSensitivity));
@@ -191,12 +198,11 @@ void OptionsScreen::Refresh() {
     if (eng::Slider* s = padLookSlider.get()) s->SetValueWithoutNotify(options_.padLookSensitivity);
     for (auto& [id, key] : KeyBindings::Current())
         Put(keyTexts, id, id == waitingFor_ ? std::string("PRESS A KEY") : KeyBindings::Label(key));
-    if (eng::Text* h = hint.get()) {
-        if (!waitingFor_.empty())
-            h->text = std::string("PRESS THE KEY FOR ") + KeyBindings::Find(waitingFor_)->caption + "  -  ESCAPE CANCELS";
-        else if (page_ == 2)
-            h->text = "CLICK A KEY TO CHANGE IT. KEYS GO BY THEIR PLACE ON THE KEYBOARD.";
-        else
-            h->text = "CHANGES TAKE EFFECT AT ONCE.";
-    }
+    if (!waitingFor_.empty())
+        SetText(hint.get(), std::string("PRESS THE KEY FOR ") + KeyBindings::Find(waitingFor_)->caption +
+                                "  -  ESCAPE CANCELS");
+    else if (page_ == 2)
+        SetText(hint.get(), "CLICK A KEY TO CHANGE IT. KEYS GO BY THEIR PLACE ON THE KEYBOARD.");
+    else
+        SetText(hint.get(), "CHANGES TAKE EFFECT AT ONCE.");
 }
