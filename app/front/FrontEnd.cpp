@@ -120,7 +120,8 @@ void FrontEnd::BeginFrame(float dt) {
         if (watcher_->Poll(*this, changed)) ApplySettings(changed);
     }
     // Always-on mouse look holds the pointer while the player plays and lets it go for every dialog.
-    bool capture = settings_.mouseLookAlways && !config_.offscreen && focused_ && PlayFocus::PlayerInControl();
+    bool capture =
+        settings_.mouseLookAlways && !config_.offscreen && focused_ && PlayFocus::PlayerInControl();
     if (capture != captured_) {
         captured_ = capture;
         if (!capture) input_.MouseFire(false);

@@ -1,7 +1,7 @@
 // What each action, fixed key, gamepad button and screen zone drives: the HUD button an action's key
-// presses (by the label of the button's binding, "GpUiManager.flyButtonPressed"), the axes the movement and look controls
-// feed, and the button pressed when the window loses focus. The HUD's authors own these tables: a
-// label that no button on screen carries makes its key do nothing but its engine key state.
+// presses (by the label of the button's binding, "GpUiManager.flyButtonPressed"), the axes the movement and
+// look controls feed, and the button pressed when the window loses focus. The HUD's authors own these tables:
+// a label that no button on screen carries makes its key do nothing but its engine key state.
 #pragma once
 
 #include <map>

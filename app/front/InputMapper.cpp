@@ -109,7 +109,8 @@ void InputMapper::ReleaseKeyButton(const std::string& holder) {
 
 const std::vector<std::string>* InputMapper::LabelsFor(const std::string& key) const {
     std::string action = KeyBindings::ActionOf(key);
-    if (auto it = bindings_.actionButtons.find(action); !action.empty() && it != bindings_.actionButtons.end())
+    if (auto it = bindings_.actionButtons.find(action);
+        !action.empty() && it != bindings_.actionButtons.end())
         return &it->second;
     if (auto it = bindings_.keyButtons.find(key); it != bindings_.keyButtons.end()) return &it->second;
     return nullptr;
@@ -266,7 +267,8 @@ void InputMapper::Update(float dt) {
     float rate = dt > 0 ? 1.f / (dt * kFullLookSpeed) : 0.f;
     eng::Vec2 drag = (pad + mouseLook_) * rate * settings_.lookSensitivity;
     drag.y = settings_.invertY ? drag.y : -drag.y;
-    eng::Vec2 stickLook = glm::clamp(stickRight_, eng::Vec2(-1.f), eng::Vec2(1.f)) * settings_.padLookSensitivity;
+    eng::Vec2 stickLook =
+        glm::clamp(stickRight_, eng::Vec2(-1.f), eng::Vec2(1.f)) * settings_.padLookSensitivity;
     stickLook.y = settings_.padInvertY ? stickLook.y : -stickLook.y;
     look_ = drag + stickLook;
     mouseLook_ = {0.f, 0.f};

@@ -69,7 +69,8 @@ int RunWindowed(const AppOptions& options) {
     // takes its own size), without changing them.
     config.window.width = options.sizeSet || screenshotRun ? options.width : settings.windowWidth;
     config.window.height = options.sizeSet || screenshotRun ? options.height : settings.windowHeight;
-    config.window.fullscreen = (options.windowModeSet ? options.fullscreen : settings.fullscreen) && !screenshotRun;
+    config.window.fullscreen =
+        (options.windowModeSet ? options.fullscreen : settings.fullscreen) && !screenshotRun;
     // A --screenshot run is for docs and tests: no window on screen, and no vsync wait per frame.
     config.window.hidden = screenshotRun;
     config.window.vsync = settings.vsync && !screenshotRun;

@@ -5,8 +5,8 @@
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
 #include "content/frontend/Art.h"
-#include "content/frontend/OptionsBuilder.h"
 #include "content/frontend/MenuBackdrop.h"
+#include "content/frontend/OptionsBuilder.h"
 #include "content/frontend/Screens.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Slider.h"
@@ -182,8 +182,8 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
                colors::Action(), "settings.RateUsClicked", On(dialog, [](settings& s) { s.RateUsClicked(); }),
                50);
     TextButton(d.panel, "SettingsOptionsButton", "OPTIONS", At(0.5f, 0.f, 0.f, 110.f, 300.f, 130.f),
-               art::Hex(0x8E5CF0), "settings.OptionsClicked", On(dialog, [](settings& s) { s.OptionsClicked(); }),
-               50);
+               art::Hex(0x8E5CF0), "settings.OptionsClicked",
+               On(dialog, [](settings& s) { s.OptionsClicked(); }), 50);
     TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
                colors::Info(), "settings.BackButtonClicked",
                On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);

@@ -1,5 +1,5 @@
-// The pause dialog: resume, home, restart and the options screen. Resume hands control back through the hub; home and
-// restart ask the hub to reload the scene (restart re-arms the level first).
+// The pause dialog: resume, home, restart and the options screen. Resume hands control back through the hub;
+// home and restart ask the hub to reload the scene (restart re-arms the level first).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -12,7 +12,7 @@ class PauseHandler : public eng::Behaviour {
     // The dialog being closed.
     static inline eng::Event<eng::GameObject*> ShowGameControls{"PauseHandler.ShowGameControls"};
 
-    eng::Ref<eng::GameObject> jetmap;  // the minimap, hidden while paused
+    eng::Ref<eng::GameObject> jetmap;       // the minimap, hidden while paused
     eng::Ref<OptionsScreen> optionsScreen;  // opened in place of the dialog, the level still paused
 
     void ResumeClicked();

@@ -11,7 +11,7 @@ struct GameOptions {
     int windowWidth = 1280;  // the windowed size, 640x360 .. 16384 each way
     int windowHeight = 720;
     bool vsync = true;
-    int frameCap = 60;  // frames per second; 0 none, else 15 .. 1000
+    int frameCap = 60;    // frames per second; 0 none, else 15 .. 1000
     float uiScale = 1.f;  // 0.5 .. 3
     // Mouse (and touch drag) look, and the pad's right stick, each with its own speed and Y sense.
     float lookSensitivity = 1.f;  // 0.1 .. 5

@@ -28,12 +28,10 @@ bool Plausible(const std::string& key) {
 
 const std::vector<KeyBindings::Action>& KeyBindings::Actions() {
     static const std::vector<Action> actions = {
-        {"moveForward", "FORWARD", "w"},  {"moveBack", "BACK", "s"},
-        {"moveLeft", "LEFT", "a"},        {"moveRight", "RIGHT", "d"},
-        {"fire", "FIRE", "f"},            {"fly", "FLY / LAND", "space"},
-        {"rocket", "ROCKET", "r"},        {"pickUp", "PICK UP", "e"},
-        {"arm", "ARM WEAPONS", "q"},      {"robot", "ROBOT", "1"},
-        {"car", "CAR", "2"},              {"flyingCar", "FLYING CAR", "3"},
+        {"moveForward", "FORWARD", "w"},  {"moveBack", "BACK", "s"},  {"moveLeft", "LEFT", "a"},
+        {"moveRight", "RIGHT", "d"},      {"fire", "FIRE", "f"},      {"fly", "FLY / LAND", "space"},
+        {"rocket", "ROCKET", "r"},        {"pickUp", "PICK UP", "e"}, {"arm", "ARM WEAPONS", "q"},
+        {"robot", "ROBOT", "1"},          {"car", "CAR", "2"},        {"flyingCar", "FLYING CAR", "3"},
         {"boost", "BOOST", "left shift"},
     };
     return actions;
