@@ -21,6 +21,7 @@
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
 #include "content/city/Traffic.h"
+#include "content/frontend/OptionsBuilder.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
@@ -195,6 +196,11 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     eng::Button* home =
         ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
+    eng::Button* options = ui::TextButton(d.panel, "PauseOptionsButton", "OPTIONS", kCentre, {0.f, -220.f},
+                                          {520.f, 100.f}, c::kAction);
+    OnClick<PauseHandler>(options, "PauseHandler.OptionsClicked", pause,
+                          [](PauseHandler& p) { p.OptionsClicked(); });
+    pause->optionsScreen = BuildOptionsScreen(canvas->parent());
     hud->pauseDialogue = d.root;
 }
 
