@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/PromptText.h"
+#include "game/state/KeyBindings.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ TEST_F(ControlPromptsTest, ALabelFollowsThePlayerFromOneInputToAnother) {
     ControlPrompts::SetKind(InputKind::KeyboardMouse);
     Frames(1);
     EXPECT_EQ(label->text, "Hold F or the left mouse button.");
+    // The player binds fire to G: the text names G at once.
+    ASSERT_TRUE(KeyBindings::Rebind("fire", "g"));
+    Frames(1);
+    EXPECT_EQ(label->text, "Hold G or the left mouse button.");
+    KeyBindings::ResetToDefaults();
 }
 
 TEST_F(ControlPromptsTest, APhraseTableMissingATokenIsRefusedByFileAndField) {
