@@ -58,7 +58,11 @@ std::string ControlPrompts::Expand(const std::string& text, InputKind k) {
     for (size_t i = 0; i < text.size();) {
         const size_t close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
         if (close != std::string::npos) {
-            auto it = phrases.find(text.substr(i + 1, close - i - 1));
+            std::string token = text.substr(i + 1, close - i - 1);
+            // The mouse looks around by itself unless the options ask for its right button.
+            if (token == "look" && k == InputKind::KeyboardMouse && !GameOptions::Load().mouseLookAlways)
+                token = "lookWithButton";
+            auto it = phrases.find(token);
             if (it != phrases.end()) {
                 out += NameKeys(it->second);
                 i = close + 1;
