@@ -602,6 +602,7 @@ void BuildGameplay(GamePlayRefs& refs) {
     refs.convertToJetButton = hud.carButton;
     BuildRockets(refs);
     BuildAirBattle(refs);
+    AddControlGlows({hud.jetControls});  // the flying car's FIRE comes with the air fight
 }
 
 }  // namespace content

@@ -45,7 +45,7 @@ void AddControlGlows(const std::vector<eng::GameObject*>& roots) {
         if (!root) continue;
         for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true)) {
             auto* face = b->GetComponent<eng::Image>();
-            if (!face) continue;
+            if (!face || b->GetComponent<ControlGlow>()) continue;
             // A lighter copy of the button's own shape over it, so it reads as the same control lit.
             eng::GameObject* glow = eng::GameObject::Create("Glow", b->gameObject());
             ui::Fill(glow);

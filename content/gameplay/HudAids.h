@@ -15,7 +15,7 @@ namespace content {
 void LoadControlPhrases();
 void ReadControlPhrases(const DataFile& file);
 
-// A glow over every button under `roots`, shown while the button is held.
+// A glow over every button under `roots` that has none yet, shown while the button is held.
 void AddControlGlows(const std::vector<eng::GameObject*>& roots);
 // The label's text names the controls of the input in use from now on.
 void AddPromptText(eng::GameObject* label);
