@@ -509,7 +509,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     const std::vector<GameObject*> controls = {
         out.robotControls,           out.drivoControls, out.jetControls, out.robocarConversionButtons,
         out.flyingConversionButtons, pick->gameObject()};
-    AddControlGlows(controls);
+    AddControlAids(controls);
     AddDialogInputLock(
         canvas,
         {hud->objectiveDialogue.get(), hud->pauseDialogue.get(), hud->levelCompleteDialogue.get(),
@@ -602,7 +602,7 @@ void BuildGameplay(GamePlayRefs& refs) {
     refs.convertToJetButton = hud.carButton;
     BuildRockets(refs);
     BuildAirBattle(refs);
-    AddControlGlows({hud.jetControls});  // the flying car's FIRE comes with the air fight
+    AddControlAids({hud.jetControls});  // the flying car's FIRE comes with the air fight
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "content/gameplay/HudWidgets.h"
 #include "engine/ui/Button.h"
 #include "game/hud/ControlGlow.h"
+#include "game/hud/ControlHold.h"
 #include "game/hud/ControlNotice.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/DialogInputLock.h"
@@ -40,7 +41,7 @@ void LoadControlPhrases() {
     loaded = true;
 }
 
-void AddControlGlows(const std::vector<eng::GameObject*>& roots) {
+void AddControlAids(const std::vector<eng::GameObject*>& roots) {
     for (eng::GameObject* root : roots) {
         if (!root) continue;
         for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true)) {
@@ -57,6 +58,7 @@ void AddControlGlows(const std::vector<eng::GameObject*>& roots) {
             auto* lit = b->gameObject()->AddComponent<ControlGlow>();
             lit->button = b;
             lit->glow = glow;
+            b->gameObject()->AddComponent<ControlHold>()->button = b;
         }
     }
 }

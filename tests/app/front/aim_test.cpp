@@ -213,4 +213,25 @@ TEST_F(DesktopPlay, AKeyWhoseControlThisLevelLacksSaysWhyInTheWordsOfTheInputInU
     EXPECT_EQ(notice->shown(), "You are the robot already.");
 }
 
+// F held as the robot turns into the car and let go in it: the robot that comes back does not fire
+// on, though the hidden FIRE never heard the key's release.
+TEST_F(DesktopPlay, FireHeldIntoTheCarIsLetGoWithIt) {
+    ReachTheObjective();
+    ConfirmIt();
+    auto* gun = Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>();
+    ASSERT_TRUE(Until(20, [] { return driven::Button("GpUiManager.SwitchJetModePressed") != nullptr; }));
+    mapper_.KeyDown("f");
+    Frames(60);
+    ASSERT_TRUE(gun->gunStartFiring);
+    Key("2");
+    Frames(120);
+    mapper_.KeyUp("f");
+    Frames(10);
+    ASSERT_TRUE(Until(20, [] { return driven::Button("GpUiManager.SwitchRobotModePressed") != nullptr; }));
+    Key("1");
+    ASSERT_TRUE(Until(10, [] { return FireButton() != nullptr; }));
+    Frames(30);
+    EXPECT_FALSE(gun->gunStartFiring);
+}
+
 }  // namespace
