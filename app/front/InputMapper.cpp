@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 
 namespace front {
@@ -107,14 +108,17 @@ void InputMapper::ReleaseKeyButton(const std::string& holder) {
 
 void InputMapper::KeyDown(const std::string& key) {
     std::string k = Lower(key);
+    if (NavDown("key:" + k, NavOfKey(k))) return;
     PressKeyButton("key:" + k, k);
 }
 
 void InputMapper::KeyUp(const std::string& key) {
+    if (NavUp("key:" + Lower(key))) return;
     ReleaseKeyButton("key:" + Lower(key));
 }
 
 void InputMapper::GamepadButton(const std::string& name, bool down) {
+    if (down ? NavDown("pad:" + name, NavOfPad(name)) : NavUp("pad:" + name)) return;
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
     if (down)
@@ -127,6 +131,7 @@ void InputMapper::PointerDown(int id, float x, float y) {
     if (pointers_.count(id)) PointerUp(id, x, y);
     Pointer p;
     p.start = p.last = {x, y};
+    eng::UiFocus::SetVisible(false);
     if (OverUi(x, y)) {
         p.zone = Zone::Ui;
         eng::UiSystem::PointerDown(id, x, y);
@@ -187,6 +192,10 @@ void InputMapper::ReleaseAll() {
     pointers_.clear();
     if (anyUi) eng::UiSystem::CancelPointers();
     stickLeft_ = stickRight_ = mouseLook_ = {0.f, 0.f};
+    std::vector<std::string> nav;
+    for (auto& [h, ref] : navHeld_) nav.push_back(h);
+    for (auto& h : nav) NavUp(h, false);
+    repeatNav_ = stickNav_ = Nav::None;
 }
 
 void InputMapper::FocusLost() {
@@ -206,6 +215,7 @@ void InputMapper::WriteAxes(const std::vector<std::string>& names, float value, 
 }
 
 void InputMapper::Update(float dt) {
+    NavUpdate(dt);
     auto held = [&](const char* a, const char* b) {
         for (auto& [h, k] : holders_)
             if (k == a || k == b) return true;

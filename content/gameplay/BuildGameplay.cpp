@@ -40,6 +40,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
@@ -192,6 +193,7 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     eng::Button* home =
         ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
+    eng::FocusGroup::Mark(d.root, resume);  // Escape and Start resume
     hud->pauseDialogue = d.root;
 }
 
@@ -333,6 +335,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     Hud out;
     GameObject* canvas = refs.gpUiManager;
     canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
+    eng::FocusGroup::Exclude(canvas);  // arrows and the d-pad drive the robot; its dialogs take them
     auto* hud = canvas->AddComponent<GpUiManager>();
     out.manager = hud;
     // A level's clock lasts three minutes once the objective is confirmed; battles late in the list get

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -148,8 +149,9 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
         ->AddListener("ConsentScript.openPrivacyPolicy", [consent] { consent->openPrivacyPolicy(); });
     ButtonAt("Terms", card, "Terms", {420, 80}, {230, -80}, kNeutral)
         ->AddListener("ConsentScript.openTermPolicy", [consent] { consent->openTermPolicy(); });
-    ButtonAt("Yes", card, "Yes", {420, 100}, {-230, -220}, kGo)
-        ->AddListener("ConsentScript.YesClicked", [consent] { consent->YesClicked(); });
+    eng::Button* yes = ButtonAt("Yes", card, "Yes", {420, 100}, {-230, -220}, kGo);
+    yes->AddListener("ConsentScript.YesClicked", [consent] { consent->YesClicked(); });
+    eng::FocusGroup::Mark(dialog, nullptr, yes);  // an answer is needed: no back button
     ButtonAt("No", card, "No", {420, 100}, {230, -220}, kStop)
         ->AddListener("ConsentScript.NoClicked", [consent] { consent->NoClicked(); });
 }
@@ -173,6 +175,7 @@ void BuildAdOverlay(eng::GameObject* parent) {
     panel->interstitialPanel = inter;
     panel->interstitialClose = ButtonAt("Close", inter, "Close", {240, 90}, {780, 430}, kNeutral);
     panel->interstitialClose->AddListener("AdPanel.CloseClicked", [panel] { panel->CloseClicked(); });
+    eng::FocusGroup::Mark(inter, panel->interstitialClose.get());
 
     eng::GameObject* rewarded = Panel("RewardedVideo", obj, eng::Color{0.04f, 0.06f, 0.1f, 1.f}, true);
     Label("Title", rewarded, "Rewarded video", 80, {1200, 140}, {0, 100});
@@ -180,6 +183,7 @@ void BuildAdOverlay(eng::GameObject* parent) {
     panel->rewardedPanel = rewarded;
     panel->rewardedClose = ButtonAt("Close", rewarded, "Close", {240, 90}, {780, 430}, kNeutral);
     panel->rewardedClose->AddListener("AdPanel.CloseClicked", [panel] { panel->CloseClicked(); });
+    eng::FocusGroup::Mark(rewarded, panel->rewardedClose.get());
 }
 
 void BuildExitDialog(eng::GameObject* parent) {
@@ -192,8 +196,9 @@ void BuildExitDialog(eng::GameObject* parent) {
     Label("Title", card, "Quit Mechshift?", 60, {800, 120}, {0, 90});
     ButtonAt("Yes", card, "Yes", {340, 100}, {-190, -100}, kStop)
         ->AddListener("ExitDialogView.YesClicked", [view] { view->YesClicked(); });
-    ButtonAt("No", card, "No", {340, 100}, {190, -100}, kNeutral)
-        ->AddListener("ExitDialogView.NoClicked", [view] { view->NoClicked(); });
+    eng::Button* no = ButtonAt("No", card, "No", {340, 100}, {190, -100}, kNeutral);
+    no->AddListener("ExitDialogView.NoClicked", [view] { view->NoClicked(); });
+    eng::FocusGroup::Mark(dialog, no, no);  // Escape closes it; a stray Enter does not quit
 }
 
 void BuildToast(eng::GameObject* parent) {

@@ -22,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/hud/GpUiManager.h"
 #include "game/levels/TutorialExit.h"
@@ -230,6 +231,7 @@ GameObject* MapHint(GameObject* canvas) {
 void BuildExit(GameObject* root, GamePlayRefs& refs) {
     GameObject* exit = GameObject::Create("Exit", root);
     exit->AddComponent<eng::Canvas>()->sortOrder = 22;
+    eng::FocusGroup::Exclude(exit);  // SKIP stays on screen in play; Escape is its key
     auto* handler = exit->AddComponent<TutorialExit>();
     handler->controls = refs.robotControls;
     if (refs.gpUiManager)
@@ -272,6 +274,7 @@ void BuildTutorial(GamePlayRefs& refs) {
 
     GameObject* guide = GameObject::Create("Guide", root);
     guide->AddComponent<eng::Canvas>()->sortOrder = 20;
+    eng::FocusGroup::Exclude(guide);  // its FLY is Space's and A's, as the HUD's is
     auto* handler = guide->AddComponent<TutorialHandler>();
     handler->tutorialTexts = data.texts;
     handler->fadeAmount = data.fadeAmount;

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiFocus.h"
 
 namespace eng {
 
@@ -310,6 +311,7 @@ void UiSystem::CancelPointers() {
 void UiSystem::Reset() {
     S() = State{};
     Canvas::uiScale = 1.f;
+    UiFocus::Reset();
 }
 
 }  // namespace eng
