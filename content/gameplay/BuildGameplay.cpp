@@ -334,7 +334,10 @@ GameObject* Hint(GameObject* canvas, const std::string& name, const std::string&
 Hud BuildHud(GamePlayRefs& refs) {
     Hud out;
     GameObject* canvas = refs.gpUiManager;
-    canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
+    auto* hudCanvas = canvas->AddComponent<eng::Canvas>();
+    hudCanvas->sortOrder = 10;
+    // The corners' controls never meet: from 4:3 to 21:9 and on a 1280 x 400 window.
+    hudCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;
     eng::FocusGroup::Exclude(canvas);  // arrows and the d-pad drive the robot; its dialogs take them
     auto* hud = canvas->AddComponent<GpUiManager>();
     out.manager = hud;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/FocusGroup.h"
+#include "game/services/BannerClearance.h"
 
 namespace content::ui {
 
@@ -147,6 +148,7 @@ Dialog MakeDialog(eng::GameObject* parent, const std::string& name, const std::s
                     eng::TextAnchor::MiddleCenter, colors::kAccent, true);
     // Keys and the pad reach the dialog's controls, though the HUD around it is theirs in play.
     eng::FocusGroup::Mark(d.root);
+    d.panel->AddComponent<BannerClearance>();
     d.root->SetActive(false);
     return d;
 }

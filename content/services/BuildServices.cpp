@@ -17,6 +17,7 @@
 #include "game/services/AdBannerSlots.h"
 #include "game/services/AdPanel.h"
 #include "game/services/AdsUtility.h"
+#include "game/services/BannerClearance.h"
 #include "game/services/BigBannerAd.h"
 #include "game/services/ConsentDialog.h"
 #include "game/services/ConsentScript.h"
@@ -82,7 +83,9 @@ eng::RectTransform* Rect(eng::GameObject* o, eng::Vec2 size, eng::Vec2 pos = {0,
 
 eng::GameObject* Overlay(const char* name, eng::GameObject* parent, int sortOrder) {
     eng::GameObject* o = eng::GameObject::Create(name, parent);
-    o->AddComponent<eng::Canvas>()->sortOrder = sortOrder;
+    auto* canvas = o->AddComponent<eng::Canvas>();
+    canvas->sortOrder = sortOrder;
+    canvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;  // the ad's Close stays on screen
     o->AddComponent<eng::RectTransform>()->Stretch();
     return o;
 }
@@ -138,6 +141,7 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
     consent->TermConditionsLink = links.Field<std::string>(links.root(), "termsAndConditions");
 
     eng::GameObject* card = Panel("Card", dialog, kCard, false, {1100, 640});
+    card->AddComponent<BannerClearance>();
     card->SetActive(true);
     Label("Title", card, "Your privacy", 52, {1000, 80}, {0, 230});
     Label("Body", card, "We show ads to keep Mechshift free. May our ad partners personalise them for you?",
@@ -160,11 +164,11 @@ void BuildAdOverlay(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("AdOverlay", parent, 200);
     auto* panel = obj->AddComponent<AdPanel>();
 
-    // Banners first, so a full-screen ad draws over them. They never take a press meant for the HUD.
+    // Banners first, so a full-screen ad draws over them. A press on a banner is the ad's, as on a
+    // phone: it never goes through to a control below (dialogs keep clear of them).
     auto* slots = obj->AddComponent<AdBannerSlots>();
     for (const char* name : {"Banner", "BigBanner"}) {
         eng::GameObject* slot = Panel(name, obj, eng::Color{0.85f, 0.8f, 0.3f, 0.95f}, true);
-        slot->GetComponent<eng::Image>()->raycastTarget = false;
         Label("Text", slot, "Ad", 28, {0, 0})->gameObject()->GetComponent<eng::RectTransform>()->Stretch();
         (std::string(name) == "Banner" ? slots->banner : slots->bigBanner) =
             slot->GetComponent<eng::RectTransform>();
@@ -192,6 +196,7 @@ void BuildExitDialog(eng::GameObject* parent) {
     eng::GameObject* dialog = Panel("Dialog", obj, kDim, true);
     view->dialog = dialog;
     eng::GameObject* card = Panel("Card", dialog, kCard, false, {900, 420});
+    card->AddComponent<BannerClearance>();
     card->SetActive(true);
     Label("Title", card, "Quit Mechshift?", 60, {800, 120}, {0, 90});
     ButtonAt("Yes", card, "Yes", {340, 100}, {-190, -100}, kStop)

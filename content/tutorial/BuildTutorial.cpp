@@ -230,7 +230,9 @@ GameObject* MapHint(GameObject* canvas) {
 
 void BuildExit(GameObject* root, GamePlayRefs& refs) {
     GameObject* exit = GameObject::Create("Exit", root);
-    exit->AddComponent<eng::Canvas>()->sortOrder = 22;
+    auto* exitCanvas = exit->AddComponent<eng::Canvas>();
+    exitCanvas->sortOrder = 22;
+    exitCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;
     eng::FocusGroup::Exclude(exit);  // SKIP stays on screen in play; Escape is its key
     auto* handler = exit->AddComponent<TutorialExit>();
     handler->controls = refs.robotControls;
@@ -273,7 +275,9 @@ void BuildTutorial(GamePlayRefs& refs) {
     start->transform().SetEulerAngles({0.f, data.start.yaw, 0.f});
 
     GameObject* guide = GameObject::Create("Guide", root);
-    guide->AddComponent<eng::Canvas>()->sortOrder = 20;
+    auto* guideCanvas = guide->AddComponent<eng::Canvas>();
+    guideCanvas->sortOrder = 20;
+    guideCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;  // over the HUD, laid out as it is
     eng::FocusGroup::Exclude(guide);  // its FLY is Space's and A's, as the HUD's is
     auto* handler = guide->AddComponent<TutorialHandler>();
     handler->tutorialTexts = data.texts;
