@@ -97,10 +97,10 @@ void Marker(GameObject* parent, float radius, float height, eng::Color color) {
     static eng::MaterialPtr columnGold = Glow("tutorial-column-gold", {kGold.r, kGold.g, kGold.b, 0.32f});
     bool gold = color.r > color.b;
     GameObject* ring = GameObject::Create("Ring", parent);
-    ring->transform().localPosition = {0.f, 0.05f, 0.f};
+    ring->transform().SetLocalPosition({0.f, 0.05f, 0.f});
     ring->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(radius, 0.1f, 40), gold ? ringGold : ringCyan);
     GameObject* column = GameObject::Create("Column", parent);
-    column->transform().localPosition = {0.f, height * 0.5f, 0.f};
+    column->transform().SetLocalPosition({0.f, height * 0.5f, 0.f});
     auto* r = column->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(radius * 0.8f, height, 40),
                                                       gold ? columnGold : columnCyan);
     r->castShadows = false;
