@@ -18,6 +18,7 @@ std::string FontconfigMatch(const std::string& pattern);
 
 // DejaVu Sans, the face the UI is laid out for, or the closest sans-serif face fontconfig offers.
 // False with `error` saying what was looked for and how to get a font when nothing usable is found.
-bool FindUiFonts(UiFontFiles& out, std::string& error, const FontMatcher& match = FontconfigMatch);
+// Without `match`, fontconfig answers both lookups from one loading of its configuration.
+bool FindUiFonts(UiFontFiles& out, std::string& error, const FontMatcher& match = {});
 
 }  // namespace front
