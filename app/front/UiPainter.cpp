@@ -242,6 +242,9 @@ void UiPainter::Text(const std::string& utf8, FontFace face, int pixelSize, cons
         Flush();
         tex->CreateAlpha(atlas.width, atlas.height, atlas.coverage.data());
         atlas.textureId = tex->id();
+        // The GPU holds the atlas from now on; the layout needs only the glyph boxes.
+        atlas.coverage.clear();
+        atlas.coverage.shrink_to_fit();
         atlasTextures_.push_back(std::move(tex));
     }
     UseTexture(atlas.textureId, true);
