@@ -548,14 +548,15 @@ int SceneRenderer::Impl::DrawSubmesh(GpuMesh& gpu, int submesh, const std::vecto
 }
 
 const gl::Texture& SceneRenderer::Impl::TextureFor(const eng::TexturePtr& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
-        t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
-        return white;
+    if (!t) return white;
     auto it = textures.find(t.get());
     if (it != textures.end() && !it->second.source.expired()) return it->second.texture;
+    if (!t->EnsurePixels()) return white;
     GpuTexture g;
     g.source = t;
     g.texture.CreateRgba(t->width, t->height, t->pixels.data(), true, true);
+    // A picture kept in the asset cache lives on in the GPU alone.
+    t->ReleasePixels();
     auto& slot = textures[t.get()];
     slot = std::move(g);
     return slot.texture;

@@ -29,25 +29,34 @@ Store& TheStore() {
     return store;
 }
 
-// Pictures from the asset cache: "name WxH" and the pixels. An entry that does not fit its size
-// makes the whole file suspect, so all of it is drawn again.
+// Pictures from the asset cache: "name WxH" and the pixels, which stay on disk until the front end
+// uploads the picture (and go again after). A picture that does not fit its size makes the whole
+// file suspect, so all of them are drawn again.
 void ReadStored(Store& store) {
     store.read = true;
+    auto file = AssetCache::Open(kCacheFile);
+    if (!file) return;
     std::map<std::string, eng::TexturePtr> stored;
-    for (AssetCache::Entry& e : AssetCache::Read(kCacheFile)) {
+    for (size_t i = 0; i < file->items().size(); ++i) {
+        const AssetCache::File::Item& item = file->items()[i];
         auto t = std::make_shared<eng::Texture>();
-        std::istringstream meta(e.meta);
+        std::istringstream meta(item.meta);
         char x = 0;
         meta >> t->name >> t->width >> x >> t->height;
         if (!meta || x != 'x' || t->width <= 0 || t->height <= 0 ||
-            e.data.size() != static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
-            eng::Log::Warning(std::string("asset cache ") + kCacheFile + ": picture " + e.key +
+            item.size != static_cast<uint64_t>(t->width) * static_cast<uint64_t>(t->height) * 4) {
+            eng::Log::Warning(std::string("asset cache ") + kCacheFile + ": picture " + item.key +
                               " does not fit its size; drawing the pictures again");
             store.drawn = true;
             return;
         }
-        t->pixels = std::move(e.data);
-        stored[e.key] = std::move(t);
+        t->fetch = [file, i](eng::Texture& texture) {
+            // The file was checked whole when opened; a read failing now leaves the picture clear.
+            if (!file->Load(i, texture.pixels))
+                texture.pixels.assign(
+                    static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4, 0);
+        };
+        stored[item.key] = std::move(t);
     }
     store.pictures.merge(stored);
 }
@@ -515,9 +524,13 @@ void StoreCache() {
     for (const auto& [key, t] : store.pictures)
         metas.push_back(t->name + " " + std::to_string(t->width) + "x" + std::to_string(t->height));
     size_t i = 0;
-    for (const auto& [key, t] : store.pictures)
+    for (const auto& [key, t] : store.pictures) {
+        // Pictures read from the old file are brought in for the new one, and let go after.
+        if (!t->EnsurePixels()) return;
         views.push_back({key, metas[i++], t->pixels.data(), t->pixels.size()});
+    }
     if (AssetCache::Write(kCacheFile, views)) store.drawn = false;
+    for (const auto& [key, t] : store.pictures) t->ReleasePixels();
 }
 
 void ForgetCache() {

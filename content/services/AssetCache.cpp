@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -21,35 +22,118 @@ namespace {
 
 // Layout, all integers little endian as the machine writes them:
 //   "MSHASSET" u32 format, u32 stamp length, stamp, u64 entry count,
-//   per entry: u32 key length, key, u32 meta length, meta, u64 data length, data,
+//   per entry: u32 key length, key, u32 meta length, meta, u64 data length;
+//   then every entry's data back to back, in the same order;
 //   then u64 length of everything before, u64 checksum of everything before.
 constexpr char kMagic[8] = {'M', 'S', 'H', 'A', 'S', 'S', 'E', 'T'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;
 constexpr size_t kTrailer = 16;
+constexpr size_t kChunk = 1 << 20;
 
 std::string& Dir() {
     static std::string dir;
     return dir;
 }
 
-// A quick digest that notices a flipped or missing byte; the file is not secret, only fragile.
-uint64_t Checksum(const uint8_t* p, size_t n) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = ((h ^ w) * 0xFF51AFD7ED558CCDull);
-        h ^= h >> 29;
+// A quick digest that notices a flipped or missing byte; the file is not secret, only fragile. Fed
+// in pieces of any length; `total` is the length of everything it will be fed.
+class Digest {
+  public:
+    explicit Digest(uint64_t total) : h_(0x9E3779B97F4A7C15ull ^ total) {}
+    void Update(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        while (n > 0 && pending_ > 0) {
+            Byte(*p++);
+            --n;
+        }
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            Word(w);
+        }
+        while (n-- > 0) Byte(*p++);
     }
-    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-    h ^= h >> 33;
-    return h * 0xC4CEB9FE1A85EC53ull;
+    uint64_t Final() {
+        uint64_t h = h_;
+        for (size_t i = 0; i < pending_; ++i) h = (h ^ tail_[i]) * 0x100000001B3ull;
+        h ^= h >> 33;
+        return h * 0xC4CEB9FE1A85EC53ull;
+    }
+
+  private:
+    void Word(uint64_t w) {
+        h_ = (h_ ^ w) * 0xFF51AFD7ED558CCDull;
+        h_ ^= h_ >> 29;
+    }
+    void Byte(uint8_t b) {
+        tail_[pending_++] = b;
+        if (pending_ == 8) {
+            uint64_t w;
+            std::memcpy(&w, tail_, 8);
+            Word(w);
+            pending_ = 0;
+        }
+    }
+    uint64_t h_;
+    uint8_t tail_[8] = {};
+    size_t pending_ = 0;
+};
+
+bool ReadAt(int fd, void* out, size_t n, uint64_t at) {
+    auto* p = static_cast<uint8_t*>(out);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, static_cast<off_t>(at));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+        at += static_cast<uint64_t>(r);
+    }
+    return true;
 }
 
-class Writer {
+// Reads the index through pread, never past `end`; lengths are checked before anything is allocated.
+class IndexReader {
   public:
-    explicit Writer(size_t reserve) { bytes_.reserve(reserve); }
+    IndexReader(int fd, uint64_t at, uint64_t end) : fd_(fd), at_(at), end_(end) {}
+    template <class T>
+    bool Int(T& v) {
+        if (sizeof v > end_ - at_ || !ReadAt(fd_, &v, sizeof v, at_)) return false;
+        at_ += sizeof v;
+        return true;
+    }
+    bool Text(std::string& s) {
+        uint32_t len;
+        if (!Int(len) || len > end_ - at_) return false;
+        s.resize(len);
+        if (len && !ReadAt(fd_, s.data(), len, at_)) return false;
+        at_ += len;
+        return true;
+    }
+    uint64_t at() const { return at_; }
+    uint64_t left() const { return end_ - at_; }
+
+  private:
+    int fd_;
+    uint64_t at_, end_;
+};
+
+bool WriteAll(int fd, const void* data, size_t n, Digest* digest) {
+    if (digest) digest->Update(data, n);
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// The header and index as bytes, for one write.
+class Bytes {
+  public:
     void Raw(const void* p, size_t n) {
         if (n == 0) return;
         const size_t at = bytes_.size();
@@ -64,77 +148,27 @@ class Writer {
         Int(static_cast<uint32_t>(s.size()));
         Raw(s.data(), s.size());
     }
-    std::vector<uint8_t>& bytes() { return bytes_; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
 
   private:
     std::vector<uint8_t> bytes_;
 };
 
-class Reader {
-  public:
-    Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-    bool Raw(void* out, size_t n) {
-        if (n > n_ - at_) return false;
-        std::memcpy(out, p_ + at_, n);
-        at_ += n;
-        return true;
-    }
-    template <class T>
-    bool Int(T& v) {
-        return Raw(&v, sizeof v);
-    }
-    // Lengths are checked against what is left before anything is allocated.
-    bool Text(std::string& s) {
-        uint32_t len;
-        if (!Int(len) || len > n_ - at_) return false;
-        s.assign(reinterpret_cast<const char*>(p_ + at_), len);
-        at_ += len;
-        return true;
-    }
-    bool Bytes(std::vector<uint8_t>& out) {
-        uint64_t len;
-        if (!Int(len) || len > n_ - at_) return false;
-        out.assign(p_ + at_, p_ + at_ + len);
-        at_ += static_cast<size_t>(len);
-        return true;
-    }
-    size_t left() const { return n_ - at_; }
+}  // namespace
 
-  private:
-    const uint8_t* p_;
-    size_t n_;
-    size_t at_ = 0;
-};
-
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-        ssize_t r = ::read(fd, out.data() + got, out.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    if (got != out.size()) {
-        why = "short read";
-        return false;
-    }
-    return true;
+AssetCache::File::~File() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
-}  // namespace
+bool AssetCache::File::Load(size_t i, std::vector<uint8_t>& out) const {
+    if (i >= items_.size()) return false;
+    const Item& item = items_[i];
+    out.resize(static_cast<size_t>(item.size));
+    if (ReadAt(fd_, out.data(), out.size(), item.offset)) return true;
+    eng::Log::Warning("asset cache " + path_ + ": cannot read " + item.key);
+    out.clear();
+    return false;
+}
 
 void AssetCache::SetDirectory(std::string dir) {
     Dir() = std::move(dir);
@@ -158,43 +192,79 @@ const std::string& AssetCache::Stamp() {
     return stamp;
 }
 
-std::vector<AssetCache::Entry> AssetCache::Read(const std::string& name, const std::string& stamp) {
-    if (Dir().empty()) return {};
+std::shared_ptr<const AssetCache::File> AssetCache::Open(const std::string& name, const std::string& stamp) {
+    if (Dir().empty()) return nullptr;
     const std::string path = Dir() + "/" + name;
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return nullptr;
 
     auto damaged = [&](const std::string& why) {
         eng::Log::Warning("asset cache " + path + ": " + why + "; making its assets again");
-        return std::vector<Entry>{};
+        return nullptr;
     };
-    std::vector<uint8_t> bytes;
-    std::string why;
-    if (!ReadWhole(path, bytes, why)) return damaged("cannot read (" + why + ")");
-    if (bytes.size() < sizeof kMagic + kTrailer || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    auto file = std::make_shared<File>();
+    file->path_ = path;
+    file->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file->fd_ < 0) return damaged(std::string("cannot read (") + std::strerror(errno) + ")");
+    const int fd = file->fd_;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return damaged("cannot read (not a regular file)");
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    char magic[sizeof kMagic];
+    if (size < sizeof kMagic + kTrailer || !ReadAt(fd, magic, sizeof magic, 0) ||
+        std::memcmp(magic, kMagic, sizeof kMagic) != 0)
         return damaged("not an asset cache");
-    const size_t body = bytes.size() - kTrailer;
-    uint64_t length, sum;
-    std::memcpy(&length, bytes.data() + body, 8);
-    std::memcpy(&sum, bytes.data() + body + 8, 8);
-    if (length != body) return damaged("truncated");
-    if (sum != Checksum(bytes.data(), body)) return damaged("checksum mismatch");
+    const uint64_t body = size - kTrailer;
+    uint64_t trailer[2];
+    if (!ReadAt(fd, trailer, sizeof trailer, body)) return damaged("cannot read (short read)");
+    if (trailer[0] != body) return damaged("truncated");
+    // The whole file is checked in pieces, so a damaged byte anywhere is found before any is used.
+    {
+        Digest digest(body);
+        std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(kChunk, body)));
+        for (uint64_t at = 0; at < body;) {
+            size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), body - at));
+            if (!ReadAt(fd, chunk.data(), n, at)) return damaged("cannot read (short read)");
+            digest.Update(chunk.data(), n);
+            at += n;
+        }
+        if (digest.Final() != trailer[1]) return damaged("checksum mismatch");
+    }
 
-    Reader r(bytes.data() + sizeof kMagic, body - sizeof kMagic);
+    IndexReader r(fd, sizeof kMagic, body);
     uint32_t format = 0;
     std::string fileStamp;
     uint64_t count = 0;
     if (!r.Int(format) || format != kFormat) return damaged("format " + std::to_string(format));
     if (!r.Text(fileStamp)) return damaged("truncated");
     if (fileStamp != stamp) return damaged("made by another build (" + fileStamp + ")");
-    if (!r.Int(count)) return damaged("truncated");
-    std::vector<Entry> entries;
-    // Each entry takes at least 16 bytes, which bounds a damaged count before it is trusted.
-    if (count > r.left() / 16) return damaged("bad entry count");
-    entries.resize(static_cast<size_t>(count));
-    for (Entry& e : entries)
-        if (!r.Text(e.key) || !r.Text(e.meta) || !r.Bytes(e.data)) return damaged("truncated entry");
-    if (r.left() != 0) return damaged("trailing bytes");
+    // Each index entry takes at least 16 bytes, which bounds a damaged count before it is trusted.
+    if (!r.Int(count) || count > r.left() / 16) return damaged("bad entry count");
+    file->items_.resize(static_cast<size_t>(count));
+    uint64_t total = 0;
+    for (File::Item& item : file->items_) {
+        if (!r.Text(item.key) || !r.Text(item.meta) || !r.Int(item.size) || item.size > body)
+            return damaged("bad index");
+        total += item.size;
+    }
+    if (total != r.left()) return damaged("bad index");
+    uint64_t at = r.at();
+    for (File::Item& item : file->items_) {
+        item.offset = at;
+        at += item.size;
+    }
+    return file;
+}
+
+std::vector<AssetCache::Entry> AssetCache::Read(const std::string& name, const std::string& stamp) {
+    auto file = Open(name, stamp);
+    if (!file) return {};
+    std::vector<Entry> entries(file->items().size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].key = file->items()[i].key;
+        entries[i].meta = file->items()[i].meta;
+        if (!file->Load(i, entries[i].data)) return {};
+    }
     return entries;
 }
 
@@ -210,46 +280,41 @@ bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& en
     std::filesystem::create_directories(Dir(), ec);
     if (ec) return fail(ec.message());
 
-    size_t total = 64 + stamp.size();
-    for (const EntryView& e : entries) total += 16 + e.key.size() + e.meta.size() + e.size;
-    Writer w(total);
-    w.Raw(kMagic, sizeof kMagic);
-    w.Int(kFormat);
-    w.Text(stamp);
-    w.Int(static_cast<uint64_t>(entries.size()));
+    Bytes head;
+    head.Raw(kMagic, sizeof kMagic);
+    head.Int(kFormat);
+    head.Text(stamp);
+    head.Int(static_cast<uint64_t>(entries.size()));
+    uint64_t body = 0;
     for (const EntryView& e : entries) {
-        w.Text(e.key);
-        w.Text(e.meta);
-        w.Int(static_cast<uint64_t>(e.size));
-        w.Raw(e.data, e.size);
+        head.Text(e.key);
+        head.Text(e.meta);
+        head.Int(static_cast<uint64_t>(e.size));
+        body += e.size;
     }
-    std::vector<uint8_t>& bytes = w.bytes();
-    const uint64_t length = bytes.size();
-    const uint64_t sum = Checksum(bytes.data(), bytes.size());
-    w.Int(length);
-    w.Int(sum);
+    body += head.bytes().size();
 
     // A temp name of this process and call: a second game writing at the same moment has its own.
     static std::atomic<unsigned> serial{0};
     const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::strerror(errno));
-    size_t put = 0;
-    while (put < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        put += static_cast<size_t>(n);
-    }
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || put != bytes.size()) {
+    Digest digest(body);
+    bool ok = WriteAll(fd, head.bytes().data(), head.bytes().size(), &digest);
+    for (const EntryView& e : entries)
+        if (ok && e.size) ok = WriteAll(fd, e.data, e.size, &digest);
+    const uint64_t trailer[2] = {body, digest.Final()};
+    if (ok) ok = WriteAll(fd, trailer, sizeof trailer, nullptr);
+    const std::string why = ok ? "" : std::strerror(errno);
+    if (::close(fd) != 0 && ok) ok = false;
+    if (!ok) {
         ::unlink(temp.c_str());
-        return fail(put != bytes.size() ? std::strerror(writeErrno) : "close failed");
+        return fail(why.empty() ? "close failed" : why);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string renameWhy = std::strerror(errno);
         ::unlink(temp.c_str());
-        return fail(why);
+        return fail(renameWhy);
     }
     return true;
 }

@@ -162,12 +162,32 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
     eng::LogCapture log;
-    EXPECT_EQ(content::art::CoinIcon()->pixels, coin);
-    // The first picture asked for brought the whole file in.
+    eng::TexturePtr coinAgain = content::art::CoinIcon();
+    // The first picture asked for brought the whole index in; the pixels stay on disk until the
+    // front end asks for them, and may go again once it has them.
     EXPECT_EQ(content::art::CacheSize(), 2u);
+    EXPECT_TRUE(coinAgain->pixels.empty());
+    ASSERT_TRUE(coinAgain->EnsurePixels());
+    EXPECT_EQ(coinAgain->pixels, coin);
+    coinAgain->ReleasePixels();
+    EXPECT_TRUE(coinAgain->pixels.empty());
+    ASSERT_TRUE(content::art::LockIcon()->EnsurePixels());
     EXPECT_EQ(content::art::LockIcon()->pixels, lock);
+    ASSERT_TRUE(coinAgain->EnsurePixels());
+    EXPECT_EQ(coinAgain->pixels, coin);
     EXPECT_EQ(content::ClipSynth::Get("blastSound")->samples, blast);
     EXPECT_TRUE(log.lines().empty());
+
+    // A picture drawn since brings the stored ones along into the new file.
+    const std::vector<uint8_t> play = content::art::PlayIcon()->pixels;
+    content::art::StoreCache();
+    content::art::ForgetCache();
+    for (auto [picture, pixels] : {std::pair{content::art::CoinIcon(), &coin},
+                                   {content::art::LockIcon(), &lock},
+                                   {content::art::PlayIcon(), &play}}) {
+        ASSERT_TRUE(picture->EnsurePixels());
+        EXPECT_EQ(picture->pixels, *pixels);
+    }
 
     // A damaged clip file: one line, the clip made again as it was.
     content::ClipSynth::ForgetCache();
