@@ -410,7 +410,7 @@ TEST_F(FrontEndTest, SelectArmsTheLevelAndTheRobotBeforeTheLoad) {
     EXPECT_FALSE(GameConstants::PlayLevel);
 }
 
-TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointAndPaysFifty) {
+TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointWaitsThroughAQuitAndPaysFiftyOnce) {
     DailyClock::SetZoneOffsetForTests(0);
     DailyClock::SetNowForTests(kStart);
     Launch();
@@ -428,14 +428,27 @@ TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointAndPaysFifty) {
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
     Frames(65);
     ASSERT_TRUE(Shown("MainMenu/MenuOverlays/DailyAward"));
+
+    // The player quits without claiming it: the next launch offers it again, and only once.
+    Shutdown();
+    DailyClock::SetNowForTests(kStart + 6 * kHour);
+    log.Clear();
+    StartAgain();
+    EXPECT_FALSE(log.Contains("Claim Reward"));
+    Frames(65);
+    ASSERT_TRUE(Shown("MainMenu/MenuOverlays/DailyAward"));
     EXPECT_TRUE(Click("ClaimAwardButton"));
     EXPECT_EQ(Coins(), 1050);
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
 
-    // Back on the menu later in the same run: nothing more to claim.
+    // Back on the menu later in the same run, or after the next launch: nothing more to claim.
     Reload();
     Frames(90);
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+    Relaunch();
+    Frames(90);
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+    EXPECT_EQ(Coins(), 1050);
 }
 
 TEST_F(FrontEndTest, HoldingTheBackKeyAsksToQuitOnceASecond) {
