@@ -1,5 +1,7 @@
 // The headless run end to end: time limit, summary, scripts and the store lock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -169,4 +171,65 @@ TEST_F(HeadlessRun, StoreHeldByAnotherInstanceExitsTwo) {
     EXPECT_EQ(WEXITSTATUS(status), 2) << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
     EXPECT_NE(output.find(options_.dataDir), std::string::npos) << output;
+}
+
+// A store that cannot be written would silently lose the whole run: the run refuses to start with
+// one line naming the file. Root may write any file, so as root the game runs as nobody.
+TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    eng::PlayerPrefs::Open(options_.dataDir);
+    eng::PlayerPrefs::SetInt("coins", 1234);
+    eng::PlayerPrefs::Close();
+    const std::string store = options_.dataDir + "/prefs.sqlite";
+    const std::string notADir = Write("file", "a file, not a directory");
+    struct Case {
+        const char* name;
+        std::string dataDir;
+        std::string named;  // what the line must name
+    };
+    const Case cases[] = {
+        {"read-only store", options_.dataDir, store},
+        {"data directory that cannot be made", notADir + "/data", notADir + "/data"},
+    };
+    if (root) {
+        ASSERT_EQ(chown(options_.dataDir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown((options_.dataDir + "/prefs.lock").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chmod(store.c_str(), 0644), 0);
+    } else {
+        ASSERT_EQ(chmod(store.c_str(), 0444), 0);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(out[0]);
+            if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(99);
+            execl(MECHSHIFT_EXE, MECHSHIFT_EXE, "--headless", "--until", "0.1", "--data-dir",
+                  c.dataDir.c_str(), static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        close(out[1]);
+        std::string output;
+        char buf[256];
+        ssize_t n;
+        while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+        EXPECT_EQ(output.rfind("mechshift: cannot ", 0), 0u) << output;
+        EXPECT_NE(output.find(c.named), std::string::npos) << output;
+    }
+    ASSERT_EQ(chmod(store.c_str(), 0600), 0);
+    eng::PlayerPrefs::Open(options_.dataDir);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("coins", 0), 1234);
+    eng::PlayerPrefs::Close();
 }
