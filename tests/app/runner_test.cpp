@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Script.h"
@@ -199,34 +200,62 @@ TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
     } else {
         ASSERT_EQ(chmod(store.c_str(), 0444), 0);
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // In a window the reason also goes to the log file (and to a message box, which a --screenshot
+    // run leaves out: nobody is there to close it).
+    const std::string state = (dir_ / "state").string();
+    fs::create_directories(state);
+    if (root) {
+        ASSERT_EQ(chown(state.c_str(), kNobody, kNobody), 0);
+    }
+    // Runs the game in a child (as nobody when root) and returns its exit status and output.
+    auto runGame = [&](std::vector<std::string> args, std::string& output) {
         int out[2];
-        ASSERT_EQ(pipe(out), 0);
+        if (pipe(out) != 0) return -1;
         pid_t child = fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
             dup2(out[1], 1);
             dup2(out[1], 2);
             close(out[0]);
             if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(99);
-            execl(MECHSHIFT_EXE, MECHSHIFT_EXE, "--headless", "--until", "0.1", "--data-dir",
-                  c.dataDir.c_str(), static_cast<char*>(nullptr));
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(MECHSHIFT_EXE)};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(MECHSHIFT_EXE, argv.data());
             _exit(98);
         }
         close(out[1]);
-        std::string output;
         char buf[256];
         ssize_t n;
         while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
         close(out[0]);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string output;
+        EXPECT_EQ(runGame({"--headless", "--until", "0.1", "--data-dir", c.dataDir}, output), 2) << output;
         EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
         EXPECT_EQ(output.rfind("mechshift: cannot ", 0), 0u) << output;
         EXPECT_NE(output.find(c.named), std::string::npos) << output;
+    }
+    // In a window the same line comes first on stderr and goes to the log file; the screen shows it
+    // (a --screenshot run takes the picture instead of waiting for QUIT).
+    if (const char* display = std::getenv("DISPLAY"); display && display[0]) {
+        std::string output;
+        EXPECT_EQ(runGame({"--screenshot", state + "/shot.png", "--data-dir", options_.dataDir}, output), 2)
+            << output;
+        const std::string first = output.substr(0, output.find('\n'));
+        EXPECT_EQ(first.rfind("mechshift: cannot write " + store, 0), 0u) << output;
+        std::ifstream log(state + "/mechshift/mechshift.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        EXPECT_NE(text.str().find("error: " + first.substr(std::string("mechshift: ").size())),
+                  std::string::npos)
+            << text.str();
+        EXPECT_TRUE(fs::exists(state + "/shot.png"));
     }
     ASSERT_EQ(chmod(store.c_str(), 0600), 0);
     eng::PlayerPrefs::Open(options_.dataDir);
