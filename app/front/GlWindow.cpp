@@ -3,12 +3,18 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/front/WindowIcon.h"
+
 namespace front {
 
 namespace {
 
 bool InitVideo(bool hidden, std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // The desktop matches the window to its launcher entry (StartupWMClass, the Wayland app id) by
+    // this name, which is the desktop file's own.
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "net.mechshift.Mechshift");
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "net.mechshift.Mechshift");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
     error = SDL_GetError();
     // With no display at all, offscreen frames can still come from Mesa through EGL.
@@ -46,6 +52,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
         error = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
+    if (!config.hidden) SetWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -10,6 +10,7 @@
 #include "app/front/FramePacer.h"
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
+#include "app/front/LogHeader.h"
 #include "app/front/OpenAlDevice.h"
 #include "app/headless/Script.h"
 #include "content/Scenes.h"
@@ -43,6 +44,7 @@ int RunWindowed(const AppOptions& options) {
     std::string error;
     if (stateDir.empty() || !logFile.Open(stateDir, error))
         eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
+    front::LogStartHeader(logFile.path());
 
     // A script drives the windowed game as it drives a headless run (menus walked to the screen a
     // --screenshot should show); it is checked in full before the window opens.
@@ -78,10 +80,14 @@ int RunWindowed(const AppOptions& options) {
         eng::Log::Error(error);
         return 1;
     }
+    front::LogDisplayHeader(fe->window());
     fe->SetScreenshotDir(ScreenshotDirFor(options));
     fe->ApplySettings(settings);
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
-    if (!screenshotRun) front::OpenAlDevice::Install();
+    if (!screenshotRun) {
+        front::OpenAlDevice::Install();
+        front::LogAudioHeader();
+    }
 
     // A person sits in front of this window: ad panels run on their own timers and links open in
     // the desktop's browser. A --screenshot run is a picture, so it keeps the scripted behaviour.
