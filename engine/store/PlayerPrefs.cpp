@@ -348,6 +348,9 @@ bool OpenFile(Store& s, const std::string& path, Damaged& damaged) {
         // commit would sync on the frame thread.
         Exec(db, "PRAGMA synchronous=NORMAL", path);
         Exec(db, "PRAGMA wal_autocheckpoint=0", path);
+        // The sync thread's checkpoint holds a lock for moments; a set that meets one waits for it
+        // rather than failing.
+        sqlite3_busy_timeout(db, 250);
         // Take the write lock once, so a file (or its -wal or -shm) that can be read but not written
         // is refused now rather than at the first set.
         rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
@@ -464,6 +467,10 @@ void PlayerPrefs::Open(const std::string& dataDirOverride) {
         }
         sqlite3* syncDb = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &syncDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // A connection learns that the file is in WAL mode only when it first reads it; until then
+        // a checkpoint on it does nothing at all.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(syncDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             std::string why = syncDb ? sqlite3_errmsg(syncDb) : sqlite3_errstr(rc);
             sqlite3_close_v2(syncDb);

@@ -410,6 +410,29 @@ TEST_F(StoreTest, KilledWriterKeepsEveryWriteThatReturned) {
     EXPECT_EQ(missing, 0) << "of " << done.size() << " reported writes";
 }
 
+// The frame thread's commit leaves the row in the WAL; the sync thread checkpoints it into the
+// database file itself. A copy of the file alone, without its WAL, shows what a power cut would
+// have kept: after Save() (the sync thread caught up), every set.
+TEST_F(StoreTest, SyncThreadCarriesEverySetIntoTheDatabaseFile) {
+    PlayerPrefs::Open(Dir());
+    for (int32_t i = 0; i < 50; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), i * 7);
+    PlayerPrefs::SetString("differnce", "1.02:03:04");
+    PlayerPrefs::Save();
+    const std::string copy = root_ + "/copy.sqlite";
+    fs::copy_file(DbPath(), copy);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*), sum(value) FROM prefs WHERE type = 0", -1, &st, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 50);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 7 * 49 * 50 / 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 TEST(ResolveDataDir, OverrideThenXdgThenHome) {
     struct Case {
         const char* overrideDir;
