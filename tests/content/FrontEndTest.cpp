@@ -33,6 +33,7 @@ class FrontEndTest : public GameFixture {
         content::RegisterScenes();
         // Consent answered on an earlier launch, so the ad SDK comes up by itself.
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
     }
     void TearDown() override {
         DailyRewardManager::ResetForTests();
@@ -164,6 +165,7 @@ TEST_F(FrontEndTest, RateUsOnEveryThirdMenuStartUntilRateOrNever) {
         Shutdown();
         eng::PlayerPrefs::OpenInMemory();
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
         eng::TraceCapture trace;
         for (int start = 1; start <= 6; ++start) {
             if (start == 1)
