@@ -16,7 +16,7 @@ void ConsentScript::Awake() {
     }
     // "ConsentAccepted" says only that an answer was given; the answer is in "ConsentGiven". A store
     // written before the answer was kept has no answer to honour, so the player is asked again.
-    const int given = eng::PlayerPrefs::GetInt(SaveKeys::ConsentGiven, -1);
+    const int given = eng::PlayerPrefs::GetInt(SaveKeys::ConsentGiven, SaveKeys::ConsentGivenUnknown);
     if (eng::PlayerPrefs::GetInt(SaveKeys::ConsentAccepted, 0) != 0 && (given == 0 || given == 1)) {
         InitilizedSDKs(given == 1);
         if (consentDialog) consentDialog->SetActive(false);

@@ -26,7 +26,7 @@ class SaveKeys {
     static constexpr const char* okTutorial1 = "okTutorial1";
     static constexpr const char* ConsentAccepted = "ConsentAccepted";
     static constexpr const char* ConsentValue = "ConsentValue";
-    // The consent answer itself: 1 yes, 0 no. A store from before it was kept lacks it (read as -1).
+    // The consent answer itself: 1 yes, 0 no. A store from before it was kept lacks it.
     static constexpr const char* ConsentGiven = "ConsentGiven";
     // Other.
     static constexpr const char* playingForTheFirstTime = "playingForTheFirstTime";
@@ -43,19 +43,29 @@ class SaveKeys {
     static constexpr float musicValueDefault = 0.6f;
     static constexpr float fxValueDefault = 0.8f;
     static constexpr int32_t RateItDefault = 1;
+    static constexpr int32_t ConsentGivenUnknown = -1;
 
     // Every int key with its default (all 0 but "RateIt" and "ConsentGiven").
     static const std::vector<std::pair<const char*, int32_t>>& IntKeys() {
         static const std::vector<std::pair<const char*, int32_t>> keys = {
-            {LevelsUnlocked, 0},   {coins, 0},
-            {robot1, 0},           {robot2, 0},
-            {robot3, 0},           {RobotSelectionFirstTime, 0},
-            {welcomeBonus, 0},     {revive, 0},
-            {RateUs, 0},           {RateIt, RateItDefault},
-            {okTutorial, 0},       {okTutorial1, 0},
-            {ConsentAccepted, 0},  {ConsentValue, 0},
-            {ConsentGiven, -1},    {playingForTheFirstTime, 0},
-            {Tutorial_Done, 0},    {TutorialOffered, 0},
+            {LevelsUnlocked, 0},
+            {coins, 0},
+            {robot1, 0},
+            {robot2, 0},
+            {robot3, 0},
+            {RobotSelectionFirstTime, 0},
+            {welcomeBonus, 0},
+            {revive, 0},
+            {RateUs, 0},
+            {RateIt, RateItDefault},
+            {okTutorial, 0},
+            {okTutorial1, 0},
+            {ConsentAccepted, 0},
+            {ConsentValue, 0},
+            {ConsentGiven, ConsentGivenUnknown},
+            {playingForTheFirstTime, 0},
+            {Tutorial_Done, 0},
+            {TutorialOffered, 0},
             {TutorialFinished, 0},
         };
         return keys;
