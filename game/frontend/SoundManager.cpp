@@ -1,5 +1,6 @@
 #include "game/frontend/SoundManager.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/store/PlayerPrefs.h"
@@ -29,6 +30,9 @@ void SoundManager::Awake() {
     instance = this;
     musicValue = eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, SaveKeys::musicValueDefault);
     soundValue = eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, SaveKeys::fxValueDefault);
+    // Sounds the manager does not own (the player's clang, conversion, boost, jet and rockets) hear
+    // the effects slider through their group.
+    eng::AudioMixer::SetVolume(eng::AudioGroup::Effects, soundValue);
 }
 
 void SoundManager::SetMainMenuMusic(bool on) {
@@ -144,4 +148,5 @@ void SoundManager::musicValueChanged(float v) {
 void SoundManager::soundValueChanged(float v) {
     soundValue = v;
     eng::PlayerPrefs::SetFloat(SaveKeys::fxValue, v);
+    eng::AudioMixer::SetVolume(eng::AudioGroup::Effects, v);
 }
