@@ -62,8 +62,8 @@ void SoundManager::SetCarEngineSound(bool on) {
 }
 
 void SoundManager::SetMiniGunFiredSound(bool on) {
-    if (levelCompleted) return;
-    if (on) {
+    // Once the level is over the loop cannot start again, but "off" still stops it.
+    if (on && !levelCompleted) {
         // Called every frame while firing: a playing loop is left alone so the sound stays continuous.
         if (!miniGunFireSound->isPlaying()) {
             miniGunFireSound->SetVolume(soundValue);
@@ -72,6 +72,12 @@ void SoundManager::SetMiniGunFiredSound(bool on) {
     } else {
         miniGunFireSound->Stop();
     }
+}
+
+void SoundManager::EndLevel() {
+    levelCompleted = true;
+    // Fire held at the last kill would leave the loop playing under the dialog.
+    if (eng::AudioSource* gun = miniGunFireSound.get()) gun->Stop();
 }
 
 void SoundManager::SetRocketFiredSound(bool on) {

@@ -336,7 +336,7 @@ void GpUiManager::ShowLevelCompleteDialogue() {
     if (eng::Text* t = coinText.get()) t->text = std::to_string(coins);
 
     SoundManager* s = Sound();
-    if (s) s->levelCompleted = true;
+    if (s) s->EndLevel();
     HideControls();
     SetAt(rescueControls, 0, false);
     // A time-over window that was still open would offer a revive over a won level.
@@ -358,7 +358,7 @@ void GpUiManager::ShowLevelFailDialogue() {
     GameConstants::levelFailed = true;
     if (s) {
         s->playerDied = true;
-        s->levelCompleted = true;
+        s->EndLevel();
     }
     HideControls();
     SetAt(rescueControls, 0, false);

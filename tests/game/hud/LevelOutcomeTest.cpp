@@ -145,15 +145,17 @@ TEST_F(LevelOutcomeTest, ReviveByVideo) {
         }
         Frames(2);
         if (c.watched) {
-            EXPECT_FLOAT_EQ(ui.hud->timerFiller->fillAmount(), 0.5f);
+            EXPECT_NEAR(ui.hud->timerFiller->fillAmount(), 0.5f, 1e-3);  // and already running
             EXPECT_FLOAT_EQ(ui.hud->revive_filler->fillAmount(), 0.f);
             EXPECT_EQ(eng::PlayerPrefs::GetInt("revive", -1), 0);
-            // The clock waits for the controls to come back (resume from the pause dialog).
+            // The level goes on at once: the clock drains and the stamina refills, with no pause and
+            // resume needed.
+            ui.hud->staminaIncreaseAmount = 0.05f;
+            ui.hud->staminaFiller->SetFillAmount(0.2f);
             RunFor(10);
-            EXPECT_FLOAT_EQ(ui.hud->timerFiller->fillAmount(), 0.5f);
-            ui.hud->ShowControls(nullptr);
-            RunFor(10);
-            EXPECT_NEAR(ui.hud->timerFiller->fillAmount(), 0.4f, 1e-3);
+            EXPECT_FALSE(ui.hud->isGamePaused);
+            EXPECT_NEAR(ui.hud->timerFiller->fillAmount(), 0.4f, 2e-3);
+            EXPECT_NEAR(ui.hud->staminaFiller->fillAmount(), 0.7f, 0.01f);
         } else {
             EXPECT_TRUE(ui.reviveDialog->activeSelf()) << c.what;
             RunFor(5.1);
