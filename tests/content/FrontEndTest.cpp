@@ -303,7 +303,7 @@ TEST_F(FrontEndTest, ArrowsBrowseTheFourRobotsWithinRange) {
     }
 }
 
-TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
+TEST_F(FrontEndTest, BuyingAsksAtThePriceTakesExactlyItAndOneCoinShortChangesNothing) {
     eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
     Launch();
     OpenRobotSelection();
@@ -313,6 +313,8 @@ TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
 
     eng::PlayerPrefs::SetInt(SaveKeys::coins, price - 1);
     EXPECT_TRUE(Click("BuyButton"));
+    // The question names the price the player agrees to, for the robot on display.
+    EXPECT_EQ(Robots()->confirmationText->text, "Buy this robot for 1000 coins?");
     EXPECT_TRUE(Click("YesButton"));
     EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/NotEnoughCoinsDialogue"));
     EXPECT_EQ(Coins(), price - 1);
@@ -320,6 +322,12 @@ TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
     EXPECT_TRUE(Click("NotEnoughOkButton"));
 
     eng::PlayerPrefs::SetInt(SaveKeys::coins, price);
+    ASSERT_TRUE(Click("RightArrow"));
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_EQ(Robots()->confirmationText->text,
+              "Buy this robot for " + std::to_string(Robots()->costDetails[2]) + " coins?");
+    EXPECT_TRUE(Click("NoButton"));
+    ASSERT_TRUE(Click("LeftArrow"));
     EXPECT_TRUE(Click("BuyButton"));
     EXPECT_TRUE(Click("YesButton"));
     EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/PurchaseSuccessfulDialogue"));
