@@ -80,7 +80,7 @@ void ScreenEffects::Apply(int width, int height) {
     glDisable(GL_BLEND);
     fringe_.Use();
     fringe_.Set("uFrame", 0);
-    fringe_.Set("uStrength", strength * 0.05f);
+    fringe_.Set("uStrength", strength * 0.035f);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
