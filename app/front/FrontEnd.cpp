@@ -154,7 +154,10 @@ bool FrontEnd::PumpEvents() {
                 if (key == "f12") {
                     d.screenshotRequested = true;
                 } else if (key == "f11") {
-                    window_->SetFullscreen(!window_->fullscreen());
+                    // Stored like the options screen's switch, which then shows the truth.
+                    AppSettings o = AppSettings::Load();
+                    o.fullscreen = !window_->fullscreen();
+                    o.Save();
                 } else if (!key.empty()) {
                     input_.KeyDown(key);
                 }

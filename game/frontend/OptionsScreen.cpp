@@ -100,7 +100,7 @@ void OptionsScreen::TabClicked(int page) {
     for (size_t i = 0; i < tabs.size(); ++i)
         if (eng::GameObject* t = tabs[i].get()) {
             float s = static_cast<int>(i) == page_ ? 1.f : 0.86f;
-            t->transform().localScale = eng::Vec3(s, s, 1.f);
+            t->transform().SetLocalScale(eng::Vec3(s, s, 1.f));
         }
     Refresh();
 }
