@@ -126,6 +126,7 @@ void FrontEnd::BeginFrame(float dt) {
         captured_ = capture;
         if (!capture) input_.MouseFire(false);
         if (!impl_->mouseRight) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+        eng::Log::Line(capture ? "front: pointer held for looking" : "front: pointer free");
     }
     input_.SetScreen(static_cast<float>(frameWidth()), static_cast<float>(frameHeight()), settings_.uiScale);
     input_.Update(dt);
