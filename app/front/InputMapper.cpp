@@ -10,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
+#include "game/hud/ControlPrompts.h"
+#include "game/hud/DialogInputLock.h"
 #include "game/state/KeyBindings.h"
 
 namespace front {
@@ -33,7 +35,10 @@ constexpr float kFullLookSpeed = 900.f;
 
 }  // namespace
 
-InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {}
+InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {
+    // A desktop player has the keyboard and mouse in hand until they touch something else.
+    ControlPrompts::SetKind(InputKind::KeyboardMouse);
+}
 
 void InputMapper::SetScreen(float pixelWidth, float pixelHeight, float uiScale) {
     width_ = std::max(1.f, pixelWidth);
@@ -46,7 +51,7 @@ eng::Button* InputMapper::FindButton(const std::vector<std::string>& labels) con
     auto buttons = eng::Button::ActiveButtons();
     for (const std::string& label : labels)
         for (eng::Button* b : buttons) {
-            if (!b->IsInteractable()) continue;
+            if (!b->IsInteractable() || !DialogInputLock::Allows(*b)) continue;
             auto all = b->Labels();
             if (std::find(all.begin(), all.end(), label) != all.end()) return b;
         }
@@ -78,7 +83,11 @@ void InputMapper::PressKeyButton(const std::string& holder, const std::string& k
     const std::vector<std::string>* labels = LabelsFor(key);
     if (!labels) return;
     eng::Button* b = FindButton(*labels);
-    if (!b) return;
+    if (!b) {
+        // The control is not on screen: the HUD says why when it knows (no flying car on this level).
+        if (!DialogInputLock::Locked()) ControlPrompts::ExplainMissing(*labels);
+        return;
+    }
     eng::Ref<eng::Button> ref(b);
     heldButtons_[key] = ref;
     // Presses run in the UI step of the frame, as a touch on the button would.
@@ -101,8 +110,9 @@ void InputMapper::ReleaseKeyButton(const std::string& holder) {
     heldButtons_.erase(it);
     eng::Engine::PostUi([ref] {
         if (eng::Button* btn = ref.get()) {
-            btn->PointerUp();
-            btn->Click();
+            // A hold that something else ended (a dialog, a cut-scene) is not a tap.
+            const bool held = btn->pressed();
+            if (btn->PointerUp() && held) btn->Click();
         }
     });
 }
@@ -121,6 +131,7 @@ std::string InputMapper::KeyOf(const std::string& actionOrKey) {
 }
 
 void InputMapper::KeyDown(const std::string& key) {
+    ControlPrompts::SetKind(InputKind::KeyboardMouse);
     std::string k = Lower(key);
     PressKeyButton("key:" + k, k);
 }
@@ -133,6 +144,7 @@ void InputMapper::GamepadButton(const std::string& name, bool down) {
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
     if (down) {
+        ControlPrompts::SetKind(InputKind::Gamepad);
         std::string key = KeyOf(it->second);
         if (!key.empty()) PressKeyButton("pad:" + name, key);
     } else
@@ -141,6 +153,7 @@ void InputMapper::GamepadButton(const std::string& name, bool down) {
 
 void InputMapper::PointerDown(int id, float x, float y) {
     if (pointers_.count(id)) PointerUp(id, x, y);
+    ControlPrompts::SetKind(id == 0 ? InputKind::KeyboardMouse : InputKind::Touch);
     Pointer p;
     p.start = p.last = {x, y};
     if (OverUi(x, y)) {
@@ -196,11 +209,14 @@ InputMapper::StickView InputMapper::joystick() const {
 }
 
 void InputMapper::MouseLook(float dx, float dy) {
+    if (dx != 0.f || dy != 0.f) ControlPrompts::SetKind(InputKind::KeyboardMouse);
     mouseLook_ += eng::Vec2(dx, dy);
 }
 
 void InputMapper::GamepadStick(bool right, float x, float y) {
-    (right ? stickRight_ : stickLeft_) = {Deadzone(x), Deadzone(y)};
+    eng::Vec2& stick = right ? stickRight_ : stickLeft_;
+    stick = {Deadzone(x), Deadzone(y)};
+    if (stick != eng::Vec2(0.f)) ControlPrompts::SetKind(InputKind::Gamepad);
 }
 
 void InputMapper::ReleaseAll() {
@@ -230,7 +246,26 @@ void InputMapper::WriteAxes(const std::vector<std::string>& names, float value, 
     for (const std::string& n : names) eng::Input::SetAxis(n, value);
 }
 
+void InputMapper::LetGoOfControls() {
+    for (auto it = heldButtons_.begin(); it != heldButtons_.end();) {
+        eng::Button* b = it->second.get();
+        if (b && DialogInputLock::Allows(*b)) {
+            ++it;
+            continue;
+        }
+        // The key stays down, but its release will tap nothing: the press belonged to the level.
+        eng::Ref<eng::Button> ref = it->second;
+        it = heldButtons_.erase(it);
+        eng::Engine::PostUi([ref] {
+            if (eng::Button* btn = ref.get(); btn && btn->pressed()) btn->PointerUp();
+        });
+    }
+}
+
 void InputMapper::Update(float dt) {
+    // Nothing a player does reaches the robot under a dialog or the pause.
+    const bool locked = DialogInputLock::Locked();
+    if (locked) LetGoOfControls();
     bool fwd = false, back = false, left = false, right = false;
     for (auto& [h, k] : holders_) {
         std::string action = KeyBindings::ActionOf(k);
@@ -272,6 +307,7 @@ void InputMapper::Update(float dt) {
     stickLook.y = settings_.padInvertY ? stickLook.y : -stickLook.y;
     look_ = drag + stickLook;
     mouseLook_ = {0.f, 0.f};
+    if (locked) move_ = look_ = {0.f, 0.f};
 
     WriteAxes(bindings_.moveX, move_.x, lastMoveX_);
     WriteAxes(bindings_.moveY, move_.y, lastMoveY_);

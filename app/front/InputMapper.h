@@ -6,6 +6,9 @@
 // on no control starts a floating joystick on the left part of the screen (the movement axes) or a
 // look pad on the right part (the look axes). Axes are written only when the value this mapper
 // computes changes, so an on-screen joystick of the HUD that writes the same axes is not overridden.
+// While a dialog is open or the game is paused (DialogInputLock) keys press no control of the level
+// and the axes read still. Every device event also tells the HUD which kind of input is in use, so its
+// prompts name the right controls.
 #pragma once
 
 #include <map>
@@ -94,6 +97,8 @@ class InputMapper {
     // An action id stands for the key bound to it; anything else is a key already.
     static std::string KeyOf(const std::string& actionOrKey);
     void ReleaseKeyButton(const std::string& holder);
+    // Under a dialog or the pause: lets go of the controls the held keys press.
+    void LetGoOfControls();
     void WriteAxes(const std::vector<std::string>& names, float value, float& last);
 
     InputBindings bindings_;
