@@ -4,12 +4,24 @@
 #include <map>
 
 #include "game/hud/ControlNotice.h"
+#include "game/state/KeyBindings.h"
 
 namespace {
 
 std::array<std::map<std::string, std::string>, 3>& Phrases() {
     static std::array<std::map<std::string, std::string>, 3> phrases;
     return phrases;
+}
+
+// A keyboard phrase names the keys the player bound and the mouse look the options set.
+std::string KeyboardPhrase(const std::string& phrase) {
+    std::string text = KeyBindings::ExpandKeys(phrase);
+    const std::string mark = "[mouseLook]";
+    if (size_t at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(),
+                     GameOptions::Load().mouseLookAlways ? "move the mouse"
+                                                         : "move the mouse with the right button held");
+    return text;
 }
 
 }  // namespace
@@ -32,7 +44,7 @@ std::string ControlPrompts::Expand(const std::string& text, InputKind k) {
         if (close != std::string::npos) {
             auto it = phrases.find(text.substr(i + 1, close - i - 1));
             if (it != phrases.end()) {
-                out += it->second;
+                out += k == InputKind::KeyboardMouse ? KeyboardPhrase(it->second) : it->second;
                 i = close + 1;
                 continue;
             }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state/GameOptions.h"
+
 enum class InputKind { Touch = 0, KeyboardMouse = 1, Gamepad = 2 };
 
 class ControlPrompts {
@@ -17,8 +19,9 @@ class ControlPrompts {
         kind_ = k;
         ++generation_;
     }
-    // Bumped on every change of kind or phrase, so a label knows when to write its text again.
-    static int generation() { return generation_; }
+    // Bumped on every change of kind or phrase, and of the player's options and keys (keyboard
+    // phrases name the bound keys), so a label knows when to write its text again.
+    static int generation() { return generation_ + static_cast<int>(GameOptions::revision()); }
 
     static void SetPhrase(InputKind k, const std::string& token, const std::string& text);
     static bool HasPhrase(InputKind k, const std::string& token);

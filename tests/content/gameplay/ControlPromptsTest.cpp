@@ -48,7 +48,7 @@ TEST_F(ControlPromptsTest, TheFirstObjectiveNamesTheControlsOfTheInputInUse) {
     const Case cases[] = {
         {InputKind::Touch, {"the left stick", "drag on the right", "Hold FIRE"}},
         {InputKind::KeyboardMouse,
-         {"W A S D", "move the mouse with the right button held", "Hold F or the left mouse button"}},
+         {"W A S D", "move the mouse", "Hold F or the left mouse button"}},
         {InputKind::Gamepad, {"the left stick", "push the right stick", "Hold X or RT"}},
     };
     for (const Case& c : cases) {
