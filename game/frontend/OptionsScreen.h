@@ -55,6 +55,10 @@ class OptionsScreen : public eng::Behaviour {
     const std::string& waitingFor() const { return waitingFor_; }
     int page() const { return page_; }
 
+    // Whether an options screen is up (the menu's back key then belongs to it).
+    static bool AnyOpen();
+
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
@@ -67,4 +71,5 @@ class OptionsScreen : public eng::Behaviour {
     eng::Ref<eng::GameObject> returnTo_;
     std::string waitingFor_;
     int page_ = 0;
+    static inline std::vector<eng::Ref<OptionsScreen>> screens_;  // weak: a reload drops them
 };

@@ -7,6 +7,7 @@
 #include "content/Scenes.h"
 #include "content/gameplay/HudAids.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -61,6 +62,14 @@ TEST_F(OptionsScreenTest, OpensInPlaceOfSettingsAndOfThePauseDialogAndBackBrings
     OpenFromMenu();
     EXPECT_TRUE(Shown("MainMenu/OptionsCanvas/Options"));
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/Settings"));
+    // The back key held over the screen is the screen's (its Back button takes it), not the menu's
+    // request to quit.
+    eng::TraceCapture trace;
+    eng::Input::SetKey("escape", true);
+    Frames(10);
+    eng::Input::SetKey("escape", false);
+    Frames(2);
+    for (auto& call : trace.OfKind("sdk")) EXPECT_NE(call.value("call", ""), "showExitDialog");
     ASSERT_TRUE(Press("OptionsBackButton"));
     EXPECT_FALSE(Shown("MainMenu/OptionsCanvas/Options"));
     EXPECT_TRUE(Shown("MainMenu/MenuOverlays/Settings"));
