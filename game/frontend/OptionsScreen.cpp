@@ -148,11 +148,15 @@ void OptionsScreen::CycleClicked(const std::string& option) {
 
 void OptionsScreen::LookSliderChanged() {
     if (eng::Slider* s = lookSlider.get()) options_.lookSensitivity = s->value();
-    Store();
+    Refresh();
 }
 
 void OptionsScreen::PadLookSliderChanged() {
     if (eng::Slider* s = padLookSlider.get()) options_.padLookSensitivity = s->value();
+    Refresh();
+}
+
+void OptionsScreen::SliderCommitted() {
     Store();
 }
 

@@ -45,8 +45,10 @@ class OptionsScreen : public eng::Behaviour {
     void ToggleClicked(const std::string& option);
     // Steps a row to its next preset ("windowSize", "frameCap", "uiScale").
     void CycleClicked(const std::string& option);
+    // A slider's value shows while it moves; it is stored once the player settles on it.
     void LookSliderChanged();
     void PadLookSliderChanged();
+    void SliderCommitted();
     // Waits for the next key to bind to the action; Escape or Back cancels.
     void RebindClicked(const std::string& action);
     void ResetKeysClicked();

@@ -144,6 +144,10 @@ TEST_F(OptionsScreenTest, EveryRowStoresItsOptionAtOnceAndShowsIt) {
 
     ASSERT_TRUE(Press("OptionsControlsTab"));
     eng::GameObject::Find("PadLookSensitivitySlider")->GetComponent<eng::Slider>()->DragTo(2.5f);
+    EXPECT_EQ(
+        eng::GameObject::Find("PadLookSensitivityValue")->FindChild("Face")->GetComponent<eng::Text>()->text,
+        "2.5");
+    Frames(1);  // the slider hands on the value it settled on
     EXPECT_FLOAT_EQ(GameOptions::Load().padLookSensitivity, 2.5f);
     EXPECT_FLOAT_EQ(GameOptions::Load().lookSensitivity, 1.f);
 
