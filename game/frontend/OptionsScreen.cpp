@@ -65,6 +65,17 @@ void OptionsScreen::Click() {
     if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonClickSound();
 }
 
+void OptionsScreen::Awake() {
+    std::erase_if(screens_, [](const eng::Ref<OptionsScreen>& r) { return !r.get(); });
+    screens_.emplace_back(this);
+}
+
+bool OptionsScreen::AnyOpen() {
+    for (const eng::Ref<OptionsScreen>& r : screens_)
+        if (OptionsScreen* s = r.get(); s && s->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
 void OptionsScreen::OnEnable() {
     options_ = GameOptions::Load();
     waitingFor_.clear();
@@ -137,11 +148,15 @@ void OptionsScreen::CycleClicked(const std::string& option) {
 
 void OptionsScreen::LookSliderChanged() {
     if (eng::Slider* s = lookSlider.get()) options_.lookSensitivity = s->value();
-    Store();
+    Refresh();
 }
 
 void OptionsScreen::PadLookSliderChanged() {
     if (eng::Slider* s = padLookSlider.get()) options_.padLookSensitivity = s->value();
+    Refresh();
+}
+
+void OptionsScreen::SliderCommitted() {
     Store();
 }
 
