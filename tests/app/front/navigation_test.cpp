@@ -132,6 +132,23 @@ TEST_P(MenuNavigation, AFirstLaunchReachesLevelZeroAndPausesAndResumes) {
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
 }
 
+// The main menu's back button asks whether to quit; the same button closes the question again.
+TEST_P(MenuNavigation, BackOnTheMainMenuAsksToQuitAndBackAgainStays) {
+    ASSERT_TRUE(Choose("ConsentScript.YesClicked"));
+    ASSERT_TRUE(Choose("welcomebonus.Onclaim"));
+    ASSERT_TRUE(
+        driven::Until(5, [] { return driven::Button("MainMenuHandler.PlayButtonClicked") != nullptr; }));
+    Tap(GetParam().back);
+    ASSERT_TRUE(driven::Until(1, [] { return Up("Services/ExitDialog/Dialog"); }));
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ExitDialogView.NoClicked")) << "a stray confirm stays";
+    Tap(GetParam().back);
+    EXPECT_FALSE(Up("Services/ExitDialog/Dialog"));
+    driven::Until(2, [] { return false; });
+    EXPECT_FALSE(Up("Services/ExitDialog/Dialog")) << "the back key held no second request";
+    EXPECT_FALSE(eng::Engine::quitRequested());
+    EXPECT_TRUE(Up("MainMenu"));
+}
+
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, MenuNavigation, testing::Values(kKeyboard, kPad),
                          [](const auto& info) { return std::string(info.param.name); });
 
