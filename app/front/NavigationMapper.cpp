@@ -59,7 +59,11 @@ InputMapper::Nav InputMapper::NavOfPad(const std::string& button) {
 }
 
 InputMapper::NavResult InputMapper::NavDown(const std::string& holder, Nav nav) {
-    if (nav == Nav::None || navHeld_.count(holder) || !eng::UiFocus::Active()) return NavResult::Game;
+    if (nav == Nav::None || navHeld_.count(holder)) return NavResult::Game;
+    // Rebinding a key: every key is the game's until it is bound. Escape cancels through the screen's
+    // own back binding.
+    if (eng::UiFocus::capturingKeys() && holder.rfind("key:", 0) == 0) return NavResult::Game;
+    if (!eng::UiFocus::Active()) return NavResult::Game;
     eng::Selectable* target = nullptr;
     if (IsDirection(nav)) {
         eng::UiFocus::SetVisible(true);

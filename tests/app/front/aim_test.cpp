@@ -70,6 +70,8 @@ class DesktopPlay : public testing::Test {
     }
     // The objective dialog up, its OK pressable; the robot's controls are on screen under it.
     void ReachTheObjective() {
+        // A first launch asks about ads over the level; Enter would answer that first.
+        ASSERT_TRUE(driven::Tap("ConsentScript.YesClicked"));
         ASSERT_TRUE(Until(30, [] { return driven::Button("ObjectiveDialogueHandler.OkButtonClicked"); }));
         Frames(10);
     }
@@ -106,7 +108,12 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     const Case cases[] = {
         // A mission states its next step over the running level, the controls still on screen.
         {"a mission's objective", [&] { level->SetObjectiveText(); }, [&] { Key("return"); }},
-        {"the pause", [&] { Key("escape"); }, [&] { Key("escape"); }},
+        {"the pause", [&] { Key("escape"); },
+         [&] {
+             // The pause's ad first: Escape takes its Close once it can be pressed, then resumes.
+             if (Until(3, [] { return driven::Button("AdPanel.CloseClicked") != nullptr; })) Key("escape");
+             Key("escape");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

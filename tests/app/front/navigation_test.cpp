@@ -11,6 +11,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/state/GameConstants.h"
+#include "game/state/KeyBindings.h"
 #include "tests/app/Driven.h"
 
 namespace {
@@ -147,6 +148,38 @@ TEST_P(MenuNavigation, BackOnTheMainMenuAsksToQuitAndBackAgainStays) {
     EXPECT_FALSE(Up("Services/ExitDialog/Dialog")) << "the back key held no second request";
     EXPECT_FALSE(eng::Engine::quitRequested());
     EXPECT_TRUE(Up("MainMenu"));
+}
+
+// The options screen from the settings dialog: reached, its pages and rows moved through, a key
+// rebound (the keys are the screen's while it waits for one) and left again with back.
+TEST_P(MenuNavigation, TheOptionsScreenIsUsedAndLeftWithTheDeviceAlone) {
+    const Device& d = GetParam();
+    ASSERT_TRUE(Choose("ConsentScript.YesClicked"));
+    ASSERT_TRUE(Choose("welcomebonus.Onclaim"));
+    ASSERT_TRUE(Choose("SettingsButton"));
+    ASSERT_TRUE(Choose("settings.OptionsClicked"));
+    ASSERT_TRUE(driven::Until(1, [] { return driven::Button("OptionsScreen.BackClicked") != nullptr; }));
+    eng::Selectable* at = eng::UiFocus::Current();
+    ASSERT_NE(at, nullptr);
+    EXPECT_NE(at->gameObject()->path().find("Options"), std::string::npos) << at->gameObject()->path();
+    ASSERT_TRUE(Choose("OptionsKeysTab"));
+    ASSERT_TRUE(Choose("KeyFire"));
+    if (!d.pad) {
+        // While a key is awaited an arrow is a key like any other, not a move of the focus.
+        mapper_.KeyDown("down");
+        Frames(2);
+        mapper_.KeyUp("down");
+        Frames(2);
+        EXPECT_EQ(KeyBindings::KeyFor("fire"), "down");
+        EXPECT_EQ(eng::UiFocus::Current(), driven::Button("KeyFire"));
+    }
+    Tap(d.back);
+    if (driven::Button("OptionsScreen.BackClicked")) Tap(d.back);  // a rebind still waiting: cancelled first
+    EXPECT_EQ(driven::Button("OptionsScreen.BackClicked"), nullptr);
+    ASSERT_NE(driven::Button("settings.BackButtonClicked"), nullptr);
+    Tap(d.back);
+    EXPECT_EQ(driven::Button("settings.BackButtonClicked"), nullptr);
+    EXPECT_NE(driven::Button("MainMenuHandler.PlayButtonClicked"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, MenuNavigation, testing::Values(kKeyboard, kPad),

@@ -196,11 +196,14 @@ TEST(KeyRebinding, AReboundKeyFiresAfterARestartAndResetRestoresTheOldOne) {
         ASSERT_EQ(session.Begin(options, error), 0) << error;
         ASSERT_TRUE(
             driven::Until(40, [] { return driven::Button("ObjectiveDialogueHandler.OkButtonClicked"); }));
+        // The ads question of a first launch sits over the objective: Enter answers it first.
+        driven::Tap("ConsentScript.YesClicked", 1);
         tapKey("return");
         ASSERT_TRUE(driven::Until(5, [] { return driven::Button("GamePlayManager.OnFireDown"); }));
     };
     auto keysPage = [&] {
-        tapKey("escape");  // pause
+        tapKey("escape");                        // pause
+        driven::Tap("AdPanel.CloseClicked", 3);  // the pause's ad, as a player closes it first
         EXPECT_TRUE(driven::Tap("PauseOptionsButton", 2));
         EXPECT_TRUE(driven::Tap("OptionsKeysTab", 2));
     };
