@@ -6,6 +6,7 @@
 #include "app/headless/Session.h"
 
 #ifdef MECHSHIFT_HAS_FRONT
+#include "app/front/StartupError.h"
 #include "app/front/WindowedApp.h"
 #endif
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         }
         if (int status = session.Begin(options, error); status != 0) {
             std::cerr << "mechshift: " << error << "\n";
+            front::ReportStartupError(options, error);
             return status;
         }
         int status = app::RunWindowed(options);

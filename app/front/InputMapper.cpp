@@ -279,10 +279,10 @@ void InputMapper::LetGoOfControls() {
 }
 
 void InputMapper::Update(float dt) {
-    NavUpdate(dt);
     // Nothing a player does reaches the robot under a dialog or the pause.
     const bool locked = DialogInputLock::Locked();
     if (locked) LetGoOfControls();
+    NavUpdate(dt);
     bool fwd = false, back = false, left = false, right = false;
     for (auto& [h, k] : holders_) {
         std::string action = KeyBindings::ActionOf(k);

@@ -52,14 +52,15 @@ VAlign VerticalOf(eng::TextAnchor a) {
 }  // namespace
 
 const gl::Texture* UiRenderer::TextureFor(const eng::TexturePtr& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
-        t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
-        return nullptr;
+    if (!t) return nullptr;
     auto it = textures_.find(t.get());
     if (it != textures_.end() && !it->second.source.expired()) return &it->second.texture;
+    if (!t->EnsurePixels()) return nullptr;
     Cached& c = textures_[t.get()];
     c.source = t;
     c.texture.CreateRgba(t->width, t->height, t->pixels.data(), true, false);
+    // A picture kept in the asset cache lives on in the GPU alone.
+    t->ReleasePixels();
     return &c.texture;
 }
 

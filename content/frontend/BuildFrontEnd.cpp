@@ -174,11 +174,17 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
             slider->AddListener(
                 "settings.MusicSliderValueChanged",
                 [ref = eng::Ref<settings>(dialog)](float) { ref->MusicSliderValueChanged(); });
+            slider->AddCommitListener(
+                "settings.MusicSliderCommitted",
+                [ref = eng::Ref<settings>(dialog)](float) { ref->MusicSliderCommitted(); });
         } else {
             dialog->soundSlider = slider;
             slider->AddListener(
                 "settings.SoundSliderValueChanged",
                 [ref = eng::Ref<settings>(dialog)](float) { ref->SoundSliderValueChanged(); });
+            slider->AddCommitListener(
+                "settings.SoundSliderCommitted",
+                [ref = eng::Ref<settings>(dialog)](float) { ref->SoundSliderCommitted(); });
         }
     }
     TextButton(d.panel, "SettingsRateButton", "RATE US", At(0.5f, 0.f, -330.f, 110.f, 300.f, 130.f),
@@ -188,8 +194,8 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
                art::Hex(0x8E5CF0), "settings.OptionsClicked",
                On(dialog, [](settings& s) { s.OptionsClicked(); }), 50);
     eng::Button* back = TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
-                                   colors::Info(), "settings.BackButtonClicked",
-                                   On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
+               colors::Info(), "settings.BackButtonClicked",
+               On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
     eng::FocusGroup::Mark(d.root, back);
     return d.root;
 }

@@ -139,7 +139,7 @@ OptionsScreen* BuildOptionsScreen(GameObject* parent) {
     eng::Button* back = TextButton(
         d.panel, "OptionsBackButton", "BACK", At(0.5f, 0.f, 0.f, 90.f, 360.f, 120.f), colors::Play(),
         "OptionsScreen.BackClicked", On(screen, [](OptionsScreen& s) { s.BackClicked(); }), 54);
-    eng::FocusGroup::Mark(d.root, back);  // Escape and B go back, or cancel a rebind
+    eng::FocusGroup::Mark(d.root, back);  // Escape and B go back (or cancel a key being awaited)
     return screen;
 }
 

@@ -197,12 +197,12 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     eng::Button* home =
         ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
-    eng::FocusGroup::Mark(d.root, resume);  // Escape and Start resume
     eng::Button* options = ui::TextButton(d.panel, "PauseOptionsButton", "OPTIONS", kCentre, {0.f, -220.f},
                                           {520.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(options, "PauseHandler.OptionsClicked", pause,
                           [](PauseHandler& p) { p.OptionsClicked(); });
     pause->optionsScreen = BuildOptionsScreen(canvas->parent());
+    eng::FocusGroup::Mark(d.root, resume);  // Escape and Start resume
     hud->pauseDialogue = d.root;
 }
 

@@ -21,6 +21,7 @@ void Slider::Apply(float v, bool notify) {
     value_ = v;
     UpdateVisuals();
     if (!notify) return;
+    commitPending_ = true;
     auto snapshot = onValueChanged_;
     for (auto& b : snapshot)
         if (b.fn) Engine::Guard(this, "onValueChanged", [&] { b.fn(v); });
@@ -77,8 +78,35 @@ void Slider::AddListener(std::string label, std::function<void(float)> fn) {
     onValueChanged_.push_back({std::move(label), std::move(fn)});
 }
 
+void Slider::AddCommitListener(std::string label, std::function<void(float)> fn) {
+    onValueCommitted_.push_back({std::move(label), std::move(fn)});
+}
+
 void Slider::RemoveAllListeners() {
     onValueChanged_.clear();
+    onValueCommitted_.clear();
+}
+
+void Slider::Commit() {
+    if (!commitPending_) return;
+    commitPending_ = false;
+    auto snapshot = onValueCommitted_;
+    for (auto& b : snapshot)
+        if (b.fn) Engine::Guard(this, "onValueCommitted", [&] { b.fn(value_); });
+}
+
+void Slider::LateUpdate() {
+    if (!pressed_) Commit();
+}
+
+void Slider::OnDisable() {
+    Selectable::OnDisable();
+    Commit();
+}
+
+void Slider::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    Commit();
 }
 
 std::vector<std::string> Slider::Labels() const {

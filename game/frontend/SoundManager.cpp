@@ -135,13 +135,21 @@ void SoundManager::PlayEnemyFireSound() {
     if (enemyFireSound->volume() > 0.f) enemyFireSound->PlayOneShot(enemyFireSound->clip(), 0.2f);
 }
 
-void SoundManager::musicValueChanged(float v) {
+void SoundManager::PreviewMusicValue(float v) {
     musicValue = v;
-    eng::PlayerPrefs::SetFloat(SaveKeys::musicValue, v);
     mm->SetVolume(v);
 }
 
-void SoundManager::soundValueChanged(float v) {
+void SoundManager::PreviewSoundValue(float v) {
     soundValue = v;
+}
+
+void SoundManager::musicValueChanged(float v) {
+    PreviewMusicValue(v);
+    eng::PlayerPrefs::SetFloat(SaveKeys::musicValue, v);
+}
+
+void SoundManager::soundValueChanged(float v) {
+    PreviewSoundValue(v);
     eng::PlayerPrefs::SetFloat(SaveKeys::fxValue, v);
 }

@@ -59,7 +59,10 @@ class SoundManager : public eng::Behaviour {
     // Overlapping shots at a third of the effects volume with a random pitch.
     void PlayEnemyFireSound();
 
-    // Settings sliders.
+    // Settings sliders: the volume as the slider moves, heard at once and not stored...
+    void PreviewMusicValue(float v);
+    void PreviewSoundValue(float v);
+    // ...and the value the player let go of, stored.
     void musicValueChanged(float v);
     void soundValueChanged(float v);
 };

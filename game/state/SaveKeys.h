@@ -36,6 +36,9 @@ class SaveKeys {
     // Daily-reward clock (strings; see DailyClock).
     static constexpr const char* sysString = "sysString";
     static constexpr const char* differnce = "differnce";
+    // 1 from the claim point the clock reached until the daily award is claimed, so an award not
+    // claimed before a quit is still offered at the next launch.
+    static constexpr const char* dailyAwardPending = "dailyAwardPending";
 
     // The desktop options (GameOptions, KeyBindings), under a prefix no other key uses.
     static constexpr const char* appUiScale = "app.uiScale";
@@ -79,6 +82,7 @@ class SaveKeys {
             {Tutorial_Done, 0},
             {TutorialOffered, 0},
             {TutorialFinished, 0},
+            {dailyAwardPending, 0},
         };
         return keys;
     }

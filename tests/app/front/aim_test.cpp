@@ -33,6 +33,8 @@ class DesktopPlay : public testing::Test {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(run_.Start("aim", 5, 0, error)) << error;
+        // The first launch's consent question comes over everything; its focus would take Enter.
+        ASSERT_TRUE(driven::Tap("ConsentScript.YesClicked", 5));
     }
 
     void Frames(int n) {
@@ -70,8 +72,6 @@ class DesktopPlay : public testing::Test {
     }
     // The objective dialog up, its OK pressable; the robot's controls are on screen under it.
     void ReachTheObjective() {
-        // A first launch asks about ads over the level; Enter would answer that first.
-        ASSERT_TRUE(driven::Tap("ConsentScript.YesClicked"));
         ASSERT_TRUE(Until(30, [] { return driven::Button("ObjectiveDialogueHandler.OkButtonClicked"); }));
         Frames(10);
     }
@@ -108,11 +108,13 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     const Case cases[] = {
         // A mission states its next step over the running level, the controls still on screen.
         {"a mission's objective", [&] { level->SetObjectiveText(); }, [&] { Key("return"); }},
+        // The pause brings an ad over it, which takes Escape first once it can be closed.
         {"the pause", [&] { Key("escape"); },
          [&] {
-             // The pause's ad first: Escape takes its Close once it can be pressed, then resumes.
-             if (Until(3, [] { return driven::Button("AdPanel.CloseClicked") != nullptr; })) Key("escape");
-             Key("escape");
+             for (int i = 0; i < 4 && driven::Button("PauseHandler.ResumeClicked"); ++i) {
+                 Frames(150);
+                 Key("escape");
+             }
          }},
     };
     for (const Case& c : cases) {
