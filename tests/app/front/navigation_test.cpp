@@ -182,7 +182,30 @@ TEST_P(MenuNavigation, TheOptionsScreenIsUsedAndLeftWithTheDeviceAlone) {
     EXPECT_NE(driven::Button("MainMenuHandler.PlayButtonClicked"), nullptr);
 }
 
+// The left stick moves the focus as the d-pad does: once per push past its mark, and again only
+// after it is let go or held long enough to repeat.
+class PadStick : public MenuNavigation {};
+
+TEST_P(PadStick, MovesTheFocusOncePerPush) {
+    ASSERT_TRUE(driven::Until(10, [] { return driven::Button("ConsentScript.YesClicked") != nullptr; }));
+    auto stick = [&](float x, float y, int frames) {
+        mapper_.GamepadStick(false, x, y);
+        Frames(frames);
+    };
+    ASSERT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.YesClicked"));
+    stick(0.9f, 0.f, 12);  // 0.2 s: inside the repeat's delay
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.NoClicked"));
+    stick(0.2f, 0.f, 2);   // let go
+    stick(0.f, -0.9f, 2);  // up (SDL's y runs down)
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.openTermPolicy"));
+    stick(0.f, -0.4f, 2);  // eased but still past the lower mark: held, not a new push
+    stick(-0.9f, 0.f, 2);
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.openPrivacyPolicy"));
+    stick(0.f, 0.f, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, MenuNavigation, testing::Values(kKeyboard, kPad),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pad, PadStick, testing::Values(kPad));
 
 }  // namespace
