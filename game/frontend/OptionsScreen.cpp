@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/KeyBindings.h"
 
@@ -175,6 +176,8 @@ void OptionsScreen::ResetKeysClicked() {
 }
 
 void OptionsScreen::Update() {
+    // While a key is awaited the arrows and Enter are candidates too, not menu moves.
+    eng::UiFocus::CaptureKeys(waitingFor_.empty() ? nullptr : this);
     if (waitingFor_.empty()) return;
     for (const std::string& key : eng::Input::KeysDown()) {
         // Escape comes back through the Back button's binding and cancels there.
