@@ -60,10 +60,10 @@ void ReportStartupError(const app::AppOptions& options, const std::string& reaso
     const std::string logPath = stateDir.empty() ? std::string() : stateDir + "/mechshift.log";
     eng::SceneManager::Register(kScene, [reason, logPath](eng::Scene&) { BuildScreen(reason, logPath); });
     eng::SceneManager::LoadNow(kScene);
+    // A script was written for the game, not for this screen; --until still ends an unattended run.
     app::AppOptions screen = options;
     screen.scriptFile.clear();
     screen.demo = false;
-    screen.until.reset();
     const int status = app::RunWindowed(screen);
     eng::SceneManager::Unload();
     if (status != 1 || !options.screenshotFile.empty()) return;
