@@ -9,9 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/DialogInputLock.h"
+#include "game/state/KeyBindings.h"
 
 namespace front {
 
@@ -28,7 +30,8 @@ float Deadzone(float v) {
     return (v - std::copysign(dz, v)) / (1.f - dz);
 }
 
-// Pixels per second of drag or mouse motion that count as a full deflection of a look axis.
+// Pixels per second of drag or mouse motion that turn the view as fast as a full stick does. Mouse
+// values are not clamped to a full stick: sensitivity alone sets the gain.
 constexpr float kFullLookSpeed = 900.f;
 
 }  // namespace
@@ -78,12 +81,12 @@ void InputMapper::PressKeyButton(const std::string& holder, const std::string& k
     holders_[holder] = key;
     if (wasHeld) return;
     eng::Input::SetKey(key, true);
-    auto it = bindings_.keyButtons.find(key);
-    if (it == bindings_.keyButtons.end()) return;
-    eng::Button* b = FindButton(it->second);
+    const std::vector<std::string>* labels = LabelsFor(key);
+    if (!labels) return;
+    eng::Button* b = FindButton(*labels);
     if (!b) {
         // The control is not on screen: the HUD says why when it knows (no flying car on this level).
-        if (!DialogInputLock::Locked()) ControlPrompts::ExplainMissing(it->second);
+        if (!DialogInputLock::Locked()) ControlPrompts::ExplainMissing(*labels);
         return;
     }
     eng::Ref<eng::Button> ref(b);
@@ -115,23 +118,40 @@ void InputMapper::ReleaseKeyButton(const std::string& holder) {
     });
 }
 
+const std::vector<std::string>* InputMapper::LabelsFor(const std::string& key) const {
+    std::string action = KeyBindings::ActionOf(key);
+    if (auto it = bindings_.actionButtons.find(action);
+        !action.empty() && it != bindings_.actionButtons.end())
+        return &it->second;
+    if (auto it = bindings_.keyButtons.find(key); it != bindings_.keyButtons.end()) return &it->second;
+    return nullptr;
+}
+
+std::string InputMapper::KeyOf(const std::string& actionOrKey) {
+    return KeyBindings::Find(actionOrKey) ? KeyBindings::KeyFor(actionOrKey) : actionOrKey;
+}
+
 void InputMapper::KeyDown(const std::string& key) {
     ControlPrompts::SetKind(InputKind::KeyboardMouse);
     std::string k = Lower(key);
+    if (NavDown("key:" + k, NavOfKey(k))) return;
     PressKeyButton("key:" + k, k);
 }
 
 void InputMapper::KeyUp(const std::string& key) {
+    if (NavUp("key:" + Lower(key))) return;
     ReleaseKeyButton("key:" + Lower(key));
 }
 
 void InputMapper::GamepadButton(const std::string& name, bool down) {
+    if (down ? NavDown("pad:" + name, NavOfPad(name)) : NavUp("pad:" + name)) return;
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
-    if (down) ControlPrompts::SetKind(InputKind::Gamepad);
-    if (down)
-        PressKeyButton("pad:" + name, it->second);
-    else
+    if (down) {
+        ControlPrompts::SetKind(InputKind::Gamepad);
+        std::string key = KeyOf(it->second);
+        if (!key.empty()) PressKeyButton("pad:" + name, key);
+    } else
         ReleaseKeyButton("pad:" + name);
 }
 
@@ -140,12 +160,13 @@ void InputMapper::PointerDown(int id, float x, float y) {
     ControlPrompts::SetKind(id == 0 ? InputKind::KeyboardMouse : InputKind::Touch);
     Pointer p;
     p.start = p.last = {x, y};
+    eng::UiFocus::SetVisible(false);
     if (OverUi(x, y)) {
         p.zone = Zone::Ui;
         eng::UiSystem::PointerDown(id, x, y);
     } else if (id == 0) {
         p.zone = Zone::Fire;
-        PressKeyButton("mouse", bindings_.mouseFireKey);
+        MouseFire(true);
     } else {
         p.zone = x < width_ * 0.5f ? Zone::Joystick : Zone::Look;
     }
@@ -167,7 +188,16 @@ void InputMapper::PointerUp(int id, float x, float y) {
     Zone zone = it->second.zone;
     pointers_.erase(it);
     if (zone == Zone::Ui) eng::UiSystem::PointerUp(id, x, y);
-    if (zone == Zone::Fire) ReleaseKeyButton("mouse");
+    if (zone == Zone::Fire) MouseFire(false);
+}
+
+void InputMapper::MouseFire(bool down) {
+    if (!down) {
+        ReleaseKeyButton("mouse");
+        return;
+    }
+    std::string key = KeyOf(bindings_.mouseFireKey);
+    if (!key.empty()) PressKeyButton("mouse", key);
 }
 
 InputMapper::StickView InputMapper::joystick() const {
@@ -203,6 +233,10 @@ void InputMapper::ReleaseAll() {
     pointers_.clear();
     if (anyUi) eng::UiSystem::CancelPointers();
     stickLeft_ = stickRight_ = mouseLook_ = {0.f, 0.f};
+    std::vector<std::string> nav;
+    for (auto& [h, ref] : navHeld_) nav.push_back(h);
+    for (auto& h : nav) NavUp(h, false);
+    repeatNav_ = stickNav_ = Nav::None;
 }
 
 void InputMapper::FocusLost() {
@@ -241,13 +275,17 @@ void InputMapper::Update(float dt) {
     // Nothing a player does reaches the robot under a dialog or the pause.
     const bool locked = DialogInputLock::Locked();
     if (locked) LetGoOfControls();
-    auto held = [&](const char* a, const char* b) {
-        for (auto& [h, k] : holders_)
-            if (k == a || k == b) return true;
-        return false;
-    };
-    eng::Vec2 keys(static_cast<float>(held("d", "right")) - static_cast<float>(held("a", "left")),
-                   static_cast<float>(held("w", "up")) - static_cast<float>(held("s", "down")));
+    NavUpdate(dt);
+    bool fwd = false, back = false, left = false, right = false;
+    for (auto& [h, k] : holders_) {
+        std::string action = KeyBindings::ActionOf(k);
+        fwd |= action == "moveForward";
+        back |= action == "moveBack";
+        left |= action == "moveLeft";
+        right |= action == "moveRight";
+    }
+    eng::Vec2 keys(static_cast<float>(right) - static_cast<float>(left),
+                   static_cast<float>(fwd) - static_cast<float>(back));
     eng::Vec2 stick{0.f};
     eng::Vec2 pad{0.f};
     bool joystick = false;
@@ -270,12 +308,14 @@ void InputMapper::Update(float dt) {
     else
         move_ = {stickLeft_.x, -stickLeft_.y};
 
+    // Screen y grows downwards; looking up is a positive axis.
     float rate = dt > 0 ? 1.f / (dt * kFullLookSpeed) : 0.f;
     eng::Vec2 drag = (pad + mouseLook_) * rate * settings_.lookSensitivity;
-    eng::Vec2 l = drag + eng::Vec2(stickRight_.x, stickRight_.y) * settings_.lookSensitivity;
-    l = glm::clamp(eng::Vec2(l.x, -l.y), eng::Vec2(-1.f), eng::Vec2(1.f));
-    if (settings_.invertY) l.y = -l.y;
-    look_ = l;
+    drag.y = settings_.invertY ? drag.y : -drag.y;
+    eng::Vec2 stickLook =
+        glm::clamp(stickRight_, eng::Vec2(-1.f), eng::Vec2(1.f)) * settings_.padLookSensitivity;
+    stickLook.y = settings_.padInvertY ? stickLook.y : -stickLook.y;
+    look_ = drag + stickLook;
     mouseLook_ = {0.f, 0.f};
     if (locked) move_ = look_ = {0.f, 0.f};
 

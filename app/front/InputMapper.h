@@ -9,6 +9,11 @@
 // While a dialog is open or the game is paused (DialogInputLock) keys press no control of the level
 // and the axes read still. Every device event also tells the HUD which kind of input is in use, so its
 // prompts name the right controls.
+//
+// While a menu or dialog has the focus (eng::UiFocus), the arrows, the d-pad and the left stick move
+// it (held, they repeat), Enter and A confirm the focused control, Escape, B, Start and Back press
+// the group's back button; other keys and buttons, and every key when no menu has the focus, act as
+// in play. Keys taken by the menus stay out of the game until released.
 #pragma once
 
 #include <map>
@@ -20,17 +25,25 @@
 
 namespace eng {
 class Button;
-}
+class Selectable;
+}  // namespace eng
 
 namespace front {
 
 struct InputSettings {
+    // Mouse and touch drag.
     float lookSensitivity = 1.f;
     bool invertY = false;
+    // The right stick.
+    float padLookSensitivity = 1.f;
+    bool padInvertY = false;
 };
 
 class InputMapper {
   public:
+    // What a key or pad button does in the menus.
+    enum class Nav { None, Up, Down, Left, Right, Confirm, Back };
+
     explicit InputMapper(InputBindings bindings = InputBindings::Defaults());
 
     // The frame in pixels (y down) and the UI-scale setting (applied to every canvas), for the UI
@@ -39,14 +52,19 @@ class InputMapper {
     void SetSettings(const InputSettings& s) { settings_ = s; }
     InputBindings& bindings() { return bindings_; }
 
+    // Keys by their physical name (game/state/KeyBindings.h): what they do comes from the player's
+    // bindings at the moment of the press.
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
     // Pointer 0 is the mouse's left button; touches use their own ids. Positions in frame pixels.
     void PointerDown(int id, float x, float y);
     void PointerMove(int id, float x, float y);
     void PointerUp(int id, float x, float y);
-    // Relative mouse motion while looking (right button held), in pixels.
+    // Relative mouse motion while looking (right button held, or the pointer captured), in pixels.
+    // It turns the view by the sensitivity with no ceiling: a fast flick is a fast turn.
     void MouseLook(float dx, float dy);
+    // The left button while the pointer is captured for looking: always fire, never the UI.
+    void MouseFire(bool down);
     // Stick values -1..1 (y down as SDL reports it); triggers 0..1 go through GamepadButton.
     void GamepadStick(bool right, float x, float y);
     void GamepadButton(const std::string& name, bool down);
@@ -83,10 +101,21 @@ class InputMapper {
     // A holder (a keyboard key, a pad button, the mouse) holds a key; the key is down while any
     // holder holds it, and its HUD button is pressed on the first hold and released on the last.
     void PressKeyButton(const std::string& holder, const std::string& key);
+    // The labels a key presses: its action's, else its own as a fixed key.
+    const std::vector<std::string>* LabelsFor(const std::string& key) const;
+    // An action id stands for the key bound to it; anything else is a key already.
+    static std::string KeyOf(const std::string& actionOrKey);
     void ReleaseKeyButton(const std::string& holder);
     // Under a dialog or the pause: lets go of the controls the held keys press.
     void LetGoOfControls();
     void WriteAxes(const std::vector<std::string>& names, float value, float& last);
+    // Menu navigation (NavigationMapper.cpp): true when the press went to the menus.
+    static Nav NavOfKey(const std::string& key);
+    static Nav NavOfPad(const std::string& button);
+    bool NavDown(const std::string& holder, Nav nav);
+    // Lets go of what the holder pressed; `act` false drops the press without acting (focus lost).
+    bool NavUp(const std::string& holder, bool act = true);
+    void NavUpdate(float dt);
 
     InputBindings bindings_;
     InputSettings settings_;
@@ -98,6 +127,13 @@ class InputMapper {
     eng::Vec2 mouseLook_{0.f};
     eng::Vec2 move_{0.f}, look_{0.f};
     float lastMoveX_ = 0, lastMoveY_ = 0, lastLookX_ = 0, lastLookY_ = 0;
+    // Holders whose press went to the menus, and the control each presses (confirm and back).
+    std::map<std::string, eng::Ref<eng::Selectable>> navHeld_;
+    // The direction held by a key, the d-pad or the stick, and when it repeats.
+    std::string repeatHolder_;
+    Nav repeatNav_ = Nav::None;
+    float repeatIn_ = 0.f;
+    Nav stickNav_ = Nav::None;
 };
 
 }  // namespace front

@@ -6,8 +6,10 @@
 #include "content/GamePlayScene.h"
 #include "content/frontend/Art.h"
 #include "content/frontend/MenuBackdrop.h"
+#include "content/frontend/OptionsBuilder.h"
 #include "content/frontend/Screens.h"
 #include "engine/anim/Animation.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/AboutUsHandler.h"
 #include "game/frontend/DailyAwardHandler.h"
@@ -52,13 +54,6 @@ void AddLoadingFade(GameObject* canvas, float alphaDecreaseAmount) {
     handler->alphaDecreaseAmount = alphaDecreaseAmount;
 }
 
-namespace {
-
-TextStyle Body(int size = 40) {
-    return TextStyle{size, eng::Color(0.9f, 0.94f, 1.f, 1.f), eng::TextAnchor::MiddleCenter, false, false};
-}
-
-// A settings slider 0..1: the track takes the presses, the fill and the knob follow the value.
 eng::Slider* VolumeSlider(GameObject* parent, const std::string& name, const Box& box, eng::Color color) {
     GameObject* obj = Node(parent, name, box);
     auto* track = obj->AddComponent<eng::Image>();
@@ -87,6 +82,12 @@ eng::Slider* VolumeSlider(GameObject* parent, const std::string& name, const Box
     slider->fillRect = fillRect;
     slider->handleRect = knobRect;
     return slider;
+}
+
+namespace {
+
+TextStyle Body(int size = 40) {
+    return TextStyle{size, eng::Color(0.9f, 0.94f, 1.f, 1.f), eng::TextAnchor::MiddleCenter, false, false};
 }
 
 void BuildMenuCanvas(GameObject* root, MainMenuHandler* menu, float fadeStep) {
@@ -143,8 +144,10 @@ GameObject* BuildRateUs(GameObject* overlays) {
           At(0.5f, 0.5f, 0.f, -40.f, 960.f, 130.f), Body(40));
     TextButton(d.panel, "RateButton", "RATE", At(0.5f, 0.f, -320.f, 100.f, 290.f, 130.f), colors::Play(),
                "RateUsHandler.RateUsClicked", On(rate, [](RateUsHandler& r) { r.RateUsClicked(); }), 54);
-    TextButton(d.panel, "NotNowButton", "NOT NOW", At(0.5f, 0.f, 0.f, 100.f, 290.f, 130.f), colors::Info(),
-               "RateUsHandler.NotNowClicked", On(rate, [](RateUsHandler& r) { r.NotNowClicked(); }), 48);
+    eng::Button* notNow = TextButton(
+        d.panel, "NotNowButton", "NOT NOW", At(0.5f, 0.f, 0.f, 100.f, 290.f, 130.f), colors::Info(),
+        "RateUsHandler.NotNowClicked", On(rate, [](RateUsHandler& r) { r.NotNowClicked(); }), 48);
+    eng::FocusGroup::Mark(d.root, notNow);
     TextButton(d.panel, "NeverButton", "NEVER", At(0.5f, 0.f, 320.f, 100.f, 290.f, 130.f), colors::Danger(),
                "RateUsHandler.NeverClicked", On(rate, [](RateUsHandler& r) { r.NeverClicked(); }), 54);
     return d.root;
@@ -184,12 +187,16 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
                 [ref = eng::Ref<settings>(dialog)](float) { ref->SoundSliderCommitted(); });
         }
     }
-    TextButton(d.panel, "SettingsRateButton", "RATE US", At(0.5f, 0.f, -210.f, 110.f, 360.f, 130.f),
+    TextButton(d.panel, "SettingsRateButton", "RATE US", At(0.5f, 0.f, -330.f, 110.f, 300.f, 130.f),
                colors::Action(), "settings.RateUsClicked", On(dialog, [](settings& s) { s.RateUsClicked(); }),
-               54);
-    TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 210.f, 110.f, 360.f, 130.f),
+               50);
+    TextButton(d.panel, "SettingsOptionsButton", "OPTIONS", At(0.5f, 0.f, 0.f, 110.f, 300.f, 130.f),
+               art::Hex(0x8E5CF0), "settings.OptionsClicked",
+               On(dialog, [](settings& s) { s.OptionsClicked(); }), 50);
+    eng::Button* back = TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
                colors::Info(), "settings.BackButtonClicked",
                On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
+    eng::FocusGroup::Mark(d.root, back);
     return d.root;
 }
 
@@ -230,9 +237,10 @@ GameObject* BuildAboutUs(GameObject* overlays, const FrontEndSettings& settings)
                    art::Hex(links[i].color), links[i].binding,
                    On(about, [op](AboutUsHandler& a) { (a.*op)(); }), 46);
     }
-    TextButton(d.panel, "AboutBackButton", "BACK", At(0.5f, 0.f, 0.f, 100.f, 380.f, 130.f), colors::Info(),
-               "AboutUsHandler.BackButtonClicked",
-               On(about, [](AboutUsHandler& a) { a.BackButtonClicked(); }), 54);
+    eng::Button* back = TextButton(
+        d.panel, "AboutBackButton", "BACK", At(0.5f, 0.f, 0.f, 100.f, 380.f, 130.f), colors::Info(),
+        "AboutUsHandler.BackButtonClicked", On(about, [](AboutUsHandler& a) { a.BackButtonClicked(); }), 54);
+    eng::FocusGroup::Mark(d.root, back);
     return d.root;
 }
 
@@ -286,6 +294,7 @@ MainMenuParts BuildMainMenuScreens(GameObject* root, const FrontEndSettings& set
     parts.welcomeBonus = BuildWelcomeBonus(overlays);
     parts.rateUs = BuildRateUs(overlays);
     parts.settingsDialog = BuildSettingsDialog(overlays);
+    parts.settingsDialog->GetComponent<::settings>()->optionsScreen = BuildOptionsScreen(root);
     parts.aboutUs = BuildAboutUs(overlays, settings);
     return parts;
 }

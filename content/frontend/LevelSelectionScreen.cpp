@@ -3,6 +3,7 @@
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
 #include "content/tutorial/Tutorial.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/frontend/LevelSelectionScript.h"
 #include "game/state/GameConstants.h"
 
@@ -134,9 +135,11 @@ LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettin
     contractsButton->AddPointerUp("LevelSelectionScript.ContractsButtonUp",
                                   On(screen, [](LevelSelectionScript& s) { s.ContractsButtonUp(); }));
 
-    IconButton(canvas, "LevelBackButton", art::ArrowIcon(true), At(0.f, 1.f, 110.f, -95.f, 140.f, 130.f),
-               colors::Info(), "LevelSelectionScript.backButtonPressed",
-               On(screen, [](LevelSelectionScript& s) { s.backButtonPressed(); }));
+    eng::Button* back =
+        IconButton(canvas, "LevelBackButton", art::ArrowIcon(true), At(0.f, 1.f, 110.f, -95.f, 140.f, 130.f),
+                   colors::Info(), "LevelSelectionScript.backButtonPressed",
+                   On(screen, [](LevelSelectionScript& s) { s.backButtonPressed(); }));
+    eng::FocusGroup::Mark(canvas, back);
     CoinPill(canvas, "Coins", At(1.f, 1.f, -230.f, -95.f, 340.f, 92.f));
     TextButton(simple, "TutorialButton", "TUTORIAL", At(0.f, 0.f, 260.f, 185.f, 420.f, 110.f),
                art::Hex(0x00A7A7), "LevelSelectionScript.TutorialClicked",

@@ -21,6 +21,7 @@
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
 #include "content/city/Traffic.h"
+#include "content/frontend/OptionsBuilder.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
@@ -41,6 +42,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
@@ -195,6 +197,12 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     eng::Button* home =
         ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
+    eng::Button* options = ui::TextButton(d.panel, "PauseOptionsButton", "OPTIONS", kCentre, {0.f, -220.f},
+                                          {520.f, 100.f}, c::kAction);
+    OnClick<PauseHandler>(options, "PauseHandler.OptionsClicked", pause,
+                          [](PauseHandler& p) { p.OptionsClicked(); });
+    pause->optionsScreen = BuildOptionsScreen(canvas->parent());
+    eng::FocusGroup::Mark(d.root, resume);  // Escape and Start resume
     hud->pauseDialogue = d.root;
 }
 
@@ -337,7 +345,11 @@ Hud BuildHud(GamePlayRefs& refs) {
     LoadControlPhrases();
     Hud out;
     GameObject* canvas = refs.gpUiManager;
-    canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
+    auto* hudCanvas = canvas->AddComponent<eng::Canvas>();
+    hudCanvas->sortOrder = 10;
+    // The corners' controls never meet: from 4:3 to 21:9 and on a 1280 x 400 window.
+    hudCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;
+    eng::FocusGroup::Exclude(canvas);  // arrows and the d-pad drive the robot; its dialogs take them
     auto* hud = canvas->AddComponent<GpUiManager>();
     out.manager = hud;
     // A level's clock lasts three minutes once the objective is confirmed; battles late in the list get

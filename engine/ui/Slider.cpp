@@ -64,6 +64,16 @@ bool Slider::DragTo(float v) {
     return true;
 }
 
+bool Slider::StepValue(int direction) {
+    if (direction == 0) return false;
+    float step = std::abs(max_ - min_) * 0.1f;
+    if (whole_) step = std::max(1.f, std::round(step));
+    float sign = (direction > 0) == (max_ >= min_) ? 1.f : -1.f;
+    // Taken even at an end of the range, so the focus does not jump away from a slider held right.
+    DragTo(value_ + sign * step);
+    return true;
+}
+
 void Slider::AddListener(std::string label, std::function<void(float)> fn) {
     onValueChanged_.push_back({std::move(label), std::move(fn)});
 }

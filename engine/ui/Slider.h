@@ -65,6 +65,8 @@ class Slider : public Selectable {
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent&) override;
+    // Left and right on the focused slider: a tenth of the range (at least 1 for whole numbers).
+    bool StepValue(int direction) override;
 
   private:
     float Constrain(float v) const;

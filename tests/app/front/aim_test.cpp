@@ -33,6 +33,8 @@ class DesktopPlay : public testing::Test {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(run_.Start("aim", 5, 0, error)) << error;
+        // The first launch's consent question comes over everything; its focus would take Enter.
+        ASSERT_TRUE(driven::Tap("ConsentScript.YesClicked", 5));
     }
 
     void Frames(int n) {
@@ -106,7 +108,14 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     const Case cases[] = {
         // A mission states its next step over the running level, the controls still on screen.
         {"a mission's objective", [&] { level->SetObjectiveText(); }, [&] { Key("return"); }},
-        {"the pause", [&] { Key("escape"); }, [&] { Key("escape"); }},
+        // The pause brings an ad over it, which takes Escape first once it can be closed.
+        {"the pause", [&] { Key("escape"); },
+         [&] {
+             for (int i = 0; i < 4 && driven::Button("PauseHandler.ResumeClicked"); ++i) {
+                 Frames(150);
+                 Key("escape");
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -142,6 +142,35 @@ TEST_F(Offscreen, CanvasElementsStandWhereTheLayoutSays) {
     fe_->SaveScreenshot(::testing::TempDir() + "hud.png");
 }
 
+// A picture kept in the asset cache is fetched for its upload and let go after; the GPU copy is what
+// the next frames draw.
+TEST_F(Offscreen, AFetchedPictureIsUploadedOnceAndLetGo) {
+    static int fetches = 0;
+    fetches = 0;
+    static eng::TexturePtr picture;
+    picture = std::make_shared<eng::Texture>();
+    picture->name = "kept";
+    picture->width = picture->height = 4;
+    picture->fetch = [](eng::Texture& t) {
+        ++fetches;
+        t.pixels = eng::Texture::Solid("kept", 4, 4, 0, 0, 255)->pixels;
+    };
+    eng::SceneManager::Register("Kept", [](eng::Scene&) {
+        eng::GameObject* ui = eng::GameObject::Create("HUD");
+        ui->AddComponent<eng::Canvas>()->referenceResolution = {640, 360};
+        Element("Picture", ui, {100, 100}, {200, 100})->AddComponent<eng::Image>()->sprite = picture;
+    });
+    eng::SceneManager::LoadNow("Kept");
+    for (int i = 0; i < 3; ++i) eng::Engine::Frame(1.0 / 60);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(picture->pixels.empty());
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    Pixel p = At(px, w, 200, h - 1 - 150);
+    EXPECT_TRUE(p.b > 200 && p.r < 60 && p.g < 60) << p.r << " " << p.g << " " << p.b;
+    picture.reset();
+}
+
 TEST_F(Offscreen, CityWithSunShadowsFogAndEffects) {
     front::RegisterTestCity(12);
     eng::SceneManager::LoadNow(front::kTestCityScene);
