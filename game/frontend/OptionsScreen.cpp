@@ -135,14 +135,24 @@ void OptionsScreen::CycleClicked(const std::string& option) {
     Store();
 }
 
+// While the mouse drags a slider the value follows it on screen; it is stored when the slider is let
+// go (its commit runs this again), not once per motion event.
 void OptionsScreen::LookSliderChanged() {
-    if (eng::Slider* s = lookSlider.get()) options_.lookSensitivity = s->value();
-    Store();
+    eng::Slider* s = lookSlider.get();
+    if (s) options_.lookSensitivity = s->value();
+    if (s && s->pressed())
+        Refresh();
+    else
+        Store();
 }
 
 void OptionsScreen::PadLookSliderChanged() {
-    if (eng::Slider* s = padLookSlider.get()) options_.padLookSensitivity = s->value();
-    Store();
+    eng::Slider* s = padLookSlider.get();
+    if (s) options_.padLookSensitivity = s->value();
+    if (s && s->pressed())
+        Refresh();
+    else
+        Store();
 }
 
 void OptionsScreen::RebindClicked(const std::string& action) {
