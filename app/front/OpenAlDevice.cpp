@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 
@@ -176,7 +175,7 @@ bool OpenAlDevice::Install(const std::string& deviceName) {
     for (eng::AudioSource* src : eng::AudioSource::All()) {
         if (!old.IsPlaying(src->id()) || !src->clip()) continue;
         eng::AudioParams p;
-        p.gain = src->mute() ? 0.f : src->volume() * eng::AudioListener::volume();
+        p.gain = src->gain();
         p.pitch = src->pitch();
         p.loop = src->loop();
         device->Play(src->id(), src->clip(), p);

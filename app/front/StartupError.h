@@ -1,18 +1,29 @@
-// What a player started from a desktop menu sees when the game cannot start (a store it cannot
-// write, a data directory another instance holds): the reason on screen and in the log file, not
-// only on a terminal nobody looks at.
+// What a windowed start does when the game cannot begin (another Mechshift holds the data folder, the
+// folder cannot be written): the reason goes to stderr as one line, as it always did, and into a small
+// window of its own, since a game started from a desktop menu has nobody reading its stderr.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "app/AppOptions.h"
 
 namespace front {
 
-// Writes `reason` (one line) to the log file and shows it in the game's window with a QUIT button
-// (Enter, Escape, Space or the pad's A or Start close it too) until the player closes it. A
-// --screenshot run takes its picture of that screen. When no window can be opened it falls back to
-// the desktop's message box.
-void ReportStartupError(const app::AppOptions& options, const std::string& reason);
+// Shows a message window and waits until the player closes it; false when none could be shown. Tests
+// put their own here.
+using MessageBox = std::function<bool(const std::string& title, const std::string& text)>;
+extern MessageBox showMessageBox;
+
+// The text the window shows for a start that failed with `error`.
+std::string StartupErrorText(const std::string& error);
+
+// Writes the line to `err`, shows the window and returns `status`.
+int ReportStartupError(const std::string& error, int status, std::ostream& err);
+
+// The windowed game from start to quit: boots the session (a failure is reported as above, and the
+// game that holds the folder is left alone), runs the window, ends the session. The exit status.
+int StartWindowed(app::AppOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace front

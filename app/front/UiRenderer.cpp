@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/front/TextFit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -126,8 +127,12 @@ void UiRenderer::Render(UiPainter& painter, int width, int height, float uiScale
             if (!t->enabled() || t->text.empty()) continue;
             int px = std::max(1, static_cast<int>(static_cast<float>(t->fontSize) * e.scaleFactor + 0.5f));
             TextBox box{r.x, r.y, r.w, r.h, HorizontalOf(t->alignment), VerticalOf(t->alignment), true};
-            painter.Text(t->text, t->bold ? FontFace::Bold : FontFace::Regular, px, box,
-                         Mul(t->color, tintOf(t), e.alpha));
+            const FontFace face = t->bold ? FontFace::Bold : FontFace::Regular;
+            // A word too wide for its box ("ROBOT" in a small disc) shrinks the label rather than break.
+            px = FitWordsToWidth(t->text, px, r.w, [&painter, face](const std::string& s, int size) {
+                return painter.MeasureText(s, face, size);
+            });
+            painter.Text(t->text, face, px, box, Mul(t->color, tintOf(t), e.alpha));
         }
     });
     DrawFocusRing(painter, sw, sh);

@@ -49,15 +49,20 @@ GameObject* StoryCard(GameObject* parent, LevelSelectionScript* screen, int leve
     button->AddListener("LevelSelectionScript.LevelCardClicked",
                         On(screen, [level](LevelSelectionScript& s) { s.LevelCardClicked(level); }));
 
+    // The lock covers the card completely: a see-through shade let the big number show round the
+    // padlock in fragments. The card's number goes on the lock itself, beside "LEVEL", where it reads.
     GameObject* lock = Node(card, "Lock" + std::to_string(level));
     auto* shade = lock->AddComponent<eng::Image>();
     shade->sprite = art::RoundMask(static_cast<int>(box.size.x), static_cast<int>(box.size.y), 34);
-    shade->color = eng::Color(0.03f, 0.04f, 0.1f, 0.78f);
+    shade->color = art::Shade(color, 0.28f);
+    shade->color.a = 1.f;
     auto* lockButton = lock->AddComponent<eng::Button>();
     lockButton->targetGraphic = shade;
     lockButton->AddListener("LevelSelectionScript.LockClicked",
                             On(screen, [](LevelSelectionScript& s) { s.LockClicked(); }));
     Picture(lock, "Padlock", art::LockIcon(), At(0.5f, 0.5f, 0.f, 10.f, 140.f, 140.f));
+    Label(lock, "Caption", "LEVEL " + std::to_string(level + 1), At(0.5f, 1.f, 0.f, -42.f, box.size.x, 50.f),
+          TextStyle{34, eng::Color(1.f, 1.f, 1.f, 0.55f)});
 
     GameObject* video =
         Node(card, "WatchVideo" + std::to_string(level), At(0.5f, 0.f, 0.f, 48.f, box.size.x - 30.f, 80.f));

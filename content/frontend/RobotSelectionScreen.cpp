@@ -124,8 +124,8 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
     GameObject* dialogs = Canvas(root, "RobotDialogs", 20);
     Dialog confirm = MakeDialog(dialogs, "ConfirmationDialogue", "BUY ROBOT", {920.f, 580.f});
     Picture(confirm.panel, "Coin", art::CoinIcon(), At(0.5f, 0.5f, 0.f, 100.f, 130.f, 130.f));
-    Label(confirm.panel, "Text", "Buy this robot with your coins?", At(0.5f, 0.5f, 0.f, -30.f, 840.f, 80.f),
-          Body(44));
+    screen->confirmationText = Label(confirm.panel, "Text", "Buy this robot with your coins?",
+                                     At(0.5f, 0.5f, 0.f, -30.f, 840.f, 80.f), Body(44));
     screen->yesButton =
         PulsedButton(confirm.panel, "YesButton", "YES", At(0.5f, 0.f, -200.f, 100.f, 300.f, 130.f),
                      colors::Play(), "RobotSelectionHandler.YesClicked",

@@ -326,7 +326,7 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
 GameObject* Hint(GameObject* canvas, const std::string& name, const std::string& text) {
     eng::Image* panel =
         ui::Panel(canvas, name, kTopCentre, {0.f, -260.f}, {1100.f, 150.f}, c::kPanelSolid, true);
-    AddPromptText(ui::Label(panel->gameObject(), "Text", text, kCentre, {-60.f, 0.f}, {940.f, 130.f}, 34,
+    AddPromptText(ui::Label(panel->gameObject(), "Text", text, kCentre, {-85.f, 0.f}, {870.f, 140.f}, 32,
                             eng::TextAnchor::MiddleCenter)
                       ->gameObject());
     auto* close = panel->gameObject()->AddComponent<eng::Button>();

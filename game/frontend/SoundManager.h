@@ -38,6 +38,8 @@ class SoundManager : public eng::Behaviour {
     void SetIgnitionFailureSound(bool on);
     void SetCarEngineSound(bool on);
     void SetMiniGunFiredSound(bool on);
+    // The level is over (complete or failed): sets levelCompleted and stops the minigun loop.
+    void EndLevel();
     void SetRocketFiredSound(bool on);
 
     // One-shot effects at the effects volume.

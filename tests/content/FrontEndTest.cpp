@@ -34,6 +34,7 @@ class FrontEndTest : public GameFixture {
         content::RegisterScenes();
         // Consent answered on an earlier launch, so the ad SDK comes up by itself.
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
     }
     void TearDown() override {
         DailyRewardManager::ResetForTests();
@@ -165,6 +166,7 @@ TEST_F(FrontEndTest, RateUsOnEveryThirdMenuStartUntilRateOrNever) {
         Shutdown();
         eng::PlayerPrefs::OpenInMemory();
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
         eng::TraceCapture trace;
         for (int start = 1; start <= 6; ++start) {
             if (start == 1)
@@ -333,7 +335,7 @@ TEST_F(FrontEndTest, ArrowsBrowseTheFourRobotsWithinRange) {
     }
 }
 
-TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
+TEST_F(FrontEndTest, BuyingAsksAtThePriceTakesExactlyItAndOneCoinShortChangesNothing) {
     eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
     Launch();
     OpenRobotSelection();
@@ -343,6 +345,8 @@ TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
 
     eng::PlayerPrefs::SetInt(SaveKeys::coins, price - 1);
     EXPECT_TRUE(Click("BuyButton"));
+    // The question names the price the player agrees to, for the robot on display.
+    EXPECT_EQ(Robots()->confirmationText->text, "Buy this robot for 1000 coins?");
     EXPECT_TRUE(Click("YesButton"));
     EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/NotEnoughCoinsDialogue"));
     EXPECT_EQ(Coins(), price - 1);
@@ -350,6 +354,12 @@ TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
     EXPECT_TRUE(Click("NotEnoughOkButton"));
 
     eng::PlayerPrefs::SetInt(SaveKeys::coins, price);
+    ASSERT_TRUE(Click("RightArrow"));
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_EQ(Robots()->confirmationText->text,
+              "Buy this robot for " + std::to_string(Robots()->costDetails[2]) + " coins?");
+    EXPECT_TRUE(Click("NoButton"));
+    ASSERT_TRUE(Click("LeftArrow"));
     EXPECT_TRUE(Click("BuyButton"));
     EXPECT_TRUE(Click("YesButton"));
     EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/PurchaseSuccessfulDialogue"));

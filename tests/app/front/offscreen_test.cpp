@@ -6,11 +6,13 @@
 #include <set>
 
 #include "app/front/FrontEnd.h"
+#include "app/front/ScreenEffects.h"
 #include "app/front/TestCity.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -299,3 +301,49 @@ TEST_F(Offscreen, MergedMeshCastsFromOutsideTheViewAndDrawsItsFarCorner) {
 }
 
 }  // namespace
+
+// The boost's screen effect: with the jet camera's fringing on, red and blue part at an edge and the
+// rim darkens; with it off the picture is left as the cameras drew it.
+TEST_F(Offscreen, TheBoostFringesTheScreenWhileItsProfileAsks) {
+    eng::PostProcessProfile* profile = nullptr;
+    eng::SceneManager::Register("Boost", [&profile](eng::Scene&) {
+        auto* back = eng::GameObject::Create("Back")->AddComponent<eng::Camera>();
+        back->clearFlags = eng::Camera::ClearFlags::SolidColor;
+        back->backgroundColor = {0.5f, 0.5f, 0.5f, 1.f};
+        // A white band over the left quarter: its edge is where the colours part.
+        auto* band = eng::GameObject::Create("Band")->AddComponent<eng::Camera>();
+        band->depth = 1.f;
+        band->clearFlags = eng::Camera::ClearFlags::SolidColor;
+        band->backgroundColor = {1.f, 1.f, 1.f, 1.f};
+        band->rect = {0.f, 0.f, 0.25f, 1.f};
+        profile = band->gameObject()->AddComponent<eng::PostProcessProfile>();
+    });
+    eng::SceneManager::LoadNow("Boost");
+    struct Look {
+        int split;   // pixels along the middle row where red and blue part
+        int corner;  // brightness of the top-right corner
+    };
+    auto look = [&] {
+        eng::Engine::Frame(1.0 / 60);
+        int w = 0, h = 0;
+        auto px = fe_->ReadFrame(w, h);
+        Look l{0, 0};
+        for (int y = h / 4; y < 3 * h / 4; y += 8)
+            for (int x = 0; x < w / 2; ++x) {
+                Pixel p = At(px, w, x, y);
+                if (std::abs(p.r - p.b) > 40) ++l.split;
+            }
+        Pixel c = At(px, w, w - 2, 1);
+        l.corner = c.r + c.g + c.b;
+        return l;
+    };
+    Look plain = look();
+    EXPECT_EQ(plain.split, 0);
+    profile->chromaticAberration.enabled = true;
+    EXPECT_FLOAT_EQ(front::ScreenEffects::FringeWanted(), profile->chromaticAberration.intensity);
+    Look boosted = look();
+    EXPECT_GT(boosted.split, 20);
+    EXPECT_LT(boosted.corner, plain.corner - 30);
+    profile->chromaticAberration.enabled = false;
+    EXPECT_EQ(look().split, 0);
+}
