@@ -147,6 +147,8 @@ void OptionsScreen::CycleClicked(const std::string& option) {
     Store();
 }
 
+// While the mouse drags a slider the value follows it on screen; it is stored when the slider is let
+// go (its commit runs this again), not once per motion event.
 void OptionsScreen::LookSliderChanged() {
     if (eng::Slider* s = lookSlider.get()) options_.lookSensitivity = s->value();
     Refresh();

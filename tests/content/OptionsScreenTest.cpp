@@ -151,6 +151,27 @@ TEST_F(OptionsScreenTest, EveryRowStoresItsOptionAtOnceAndShowsIt) {
     EXPECT_FLOAT_EQ(GameOptions::Load().padLookSensitivity, 2.5f);
     EXPECT_FLOAT_EQ(GameOptions::Load().lookSensitivity, 1.f);
 
+    // A mouse drag shows the value as it goes and stores it once, when let go.
+    Frames(1);  // the pad slider's change above has been stored
+    auto* look = eng::GameObject::Find("LookSensitivitySlider")->GetComponent<eng::Slider>();
+    eng::TraceCapture trace;
+    eng::PointerEvent e;
+    e.rect = {0.f, 0.f, 290.f, 48.f};  // 0.1 to 3 across 290 px: 0.01 a pixel
+    e.position = {10.f, 24.f};
+    look->OnPointerDown(e);
+    for (float x : {60.f, 100.f, 140.f}) {
+        e.position.x = x;
+        look->OnDrag(e);
+        Frames(1);
+    }
+    EXPECT_EQ(
+        eng::GameObject::Find("LookSensitivityValue")->FindChild("Face")->GetComponent<eng::Text>()->text,
+        "1.5");
+    EXPECT_TRUE(trace.OfKind("store").empty());
+    look->OnPointerUp(e);
+    ASSERT_EQ(trace.OfKind("store").size(), 1u);
+    EXPECT_NEAR(GameOptions::Load().lookSensitivity, 1.5f, 1e-4f);
+
     // A fresh screen (a later visit) shows what was stored.
     ASSERT_TRUE(Press("OptionsBackButton"));
     ASSERT_TRUE(Press("SettingsOptionsButton"));
