@@ -20,7 +20,7 @@ Shooter Build(float strafeSpeed) {
     Shooter s;
     kittest::Load([&] {
         s.target = GameObject::Create("Target");
-        s.target->tag = "Player";
+        s.target->SetTag("Player");
         GameObject* o = GameObject::Create("Shooter");
         o->transform().SetPosition({0.f, 0.f, 10.f});
         s.ai = o->AddComponent<kits::NpcAi>();
