@@ -65,4 +65,17 @@ TEST(NpcStrafe, WithoutAStrafeSpeedItStandsAndAWallSendsItTheOtherWay) {
     kittest::Unload();
 }
 
+// A shooter left with nobody to fight keeps looking (a few times a second, not every frame) and
+// takes on a target that comes back.
+TEST(NpcStrafe, AShooterWithoutATargetTakesOnOneThatComesBack) {
+    Shooter s = Build(0.f);
+    s.target->SetActive(false);
+    kittest::RunFor(1.f);
+    EXPECT_EQ(s.ai->state(), kits::NpcAi::State::Idle);
+    s.target->SetActive(true);
+    kittest::RunFor(0.5f);
+    EXPECT_EQ(s.ai->state(), kits::NpcAi::State::Attack);
+    kittest::Unload();
+}
+
 }  // namespace
