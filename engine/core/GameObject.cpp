@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -309,20 +310,23 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::FindChild(const std::string& relativePath) const {
+    // Animators look their bones up by path every frame: no allocation per segment.
+    const std::string_view path(relativePath);
     const GameObject* cur = this;
     size_t start = 0;
-    while (cur && start <= relativePath.size()) {
-        size_t slash = relativePath.find('/', start);
-        std::string part =
-            relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const GameObject* next = nullptr;
         for (auto& ch : cur->children_)
-            if (ch->name == part && !ch->destroyPending_) {
+            if (!ch->destroyPending_ && ch->name.size() == part.size() &&
+                std::string_view(ch->name) == part) {
                 next = ch.get();
                 break;
             }
         cur = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<GameObject*>(cur);
