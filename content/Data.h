@@ -17,10 +17,15 @@ class DataError : public std::runtime_error {
 // DataError("levels.json: levels[3].killTarget: expected a number").
 class DataFile {
   public:
-    // Reads DIR/NAME, where DIR is the data directory (MECHSHIFT_DATA_DIR, or $MECHSHIFT_DATA if set).
+    // Reads DIR/NAME, where DIR is the data directory (see Directory).
     static DataFile Load(const std::string& name);
     static DataFile FromString(const std::string& name, const std::string& text);
+    // $MECHSHIFT_DATA if set, else the data installed beside the executable, else the install
+    // prefix's; never the source tree. A DataError naming the folders tried when there is none.
     static std::string Directory();
+    // The rule behind Directory(): empty when no folder holds the data, with `tried` listing them.
+    static std::string FindDirectory(const std::string& exePath, const char* override,
+                                     const std::string& installDir, std::string& tried);
 
     const std::string& name() const { return name_; }
     const nlohmann::json& root() const { return root_; }
