@@ -3,10 +3,9 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
-#include "app/headless/Session.h"
 
 #ifdef MECHSHIFT_HAS_FRONT
-#include "app/front/WindowedApp.h"
+#include "app/front/StartupError.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -18,21 +17,8 @@ int main(int argc, char** argv) {
     app::AppOptions& options = cl.options;
 
 #ifdef MECHSHIFT_HAS_FRONT
-    if (!options.headless && app::DisplayAvailable()) {
-        app::Session session;
-        std::string error;
-        if (!app::UseFreshDemoProfile(options, std::cout, error)) {
-            std::cerr << "mechshift: " << error << "\n";
-            return 1;
-        }
-        if (int status = session.Begin(options, error); status != 0) {
-            std::cerr << "mechshift: " << error << "\n";
-            return status;
-        }
-        int status = app::RunWindowed(options);
-        session.End();
-        return status;
-    }
+    if (!options.headless && app::DisplayAvailable())
+        return front::StartWindowed(options, std::cout, std::cerr);
 #endif
     return app::RunHeadless(options, std::cout, std::cerr);
 }
