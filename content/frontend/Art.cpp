@@ -29,6 +29,15 @@ Store& TheStore() {
     return store;
 }
 
+std::function<void(eng::Texture&)> Fetcher(std::shared_ptr<const AssetCache::File> file, size_t i) {
+    return [file = std::move(file), i](eng::Texture& texture) {
+        // The file was checked whole when opened; a read failing now leaves the picture clear.
+        if (!file->Load(i, texture.pixels))
+            texture.pixels.assign(
+                static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4, 0);
+    };
+}
+
 // Pictures from the asset cache: "name WxH" and the pixels, which stay on disk until the front end
 // uploads the picture (and go again after). A picture that does not fit its size makes the whole
 // file suspect, so all of them are drawn again.
@@ -50,15 +59,25 @@ void ReadStored(Store& store) {
             store.drawn = true;
             return;
         }
-        t->fetch = [file, i](eng::Texture& texture) {
-            // The file was checked whole when opened; a read failing now leaves the picture clear.
-            if (!file->Load(i, texture.pixels))
-                texture.pixels.assign(
-                    static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4, 0);
-        };
+        t->fetch = Fetcher(file, i);
         stored[item.key] = std::move(t);
     }
     store.pictures.merge(stored);
+}
+
+// After a write, the pictures drawn in this run are read from the new file when needed, like the
+// others.
+void KeepOnDisk(Store& store) {
+    auto file = AssetCache::Open(kCacheFile);
+    if (!file) return;
+    for (size_t i = 0; i < file->items().size(); ++i) {
+        auto it = store.pictures.find(file->items()[i].key);
+        if (it == store.pictures.end() || it->second->fetch) continue;
+        eng::Texture& t = *it->second;
+        if (file->items()[i].size != t.pixels.size()) continue;
+        t.fetch = Fetcher(file, i);
+        t.ReleasePixels();
+    }
 }
 
 template <class F>
@@ -529,8 +548,11 @@ void StoreCache() {
         if (!t->EnsurePixels()) return;
         views.push_back({key, metas[i++], t->pixels.data(), t->pixels.size()});
     }
-    if (AssetCache::Write(kCacheFile, views)) store.drawn = false;
+    const bool written = AssetCache::Write(kCacheFile, views);
     for (const auto& [key, t] : store.pictures) t->ReleasePixels();
+    if (!written) return;
+    store.drawn = false;
+    KeepOnDisk(store);
 }
 
 void ForgetCache() {

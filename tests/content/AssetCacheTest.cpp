@@ -175,12 +175,23 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     EXPECT_EQ(content::art::LockIcon()->pixels, lock);
     ASSERT_TRUE(coinAgain->EnsurePixels());
     EXPECT_EQ(coinAgain->pixels, coin);
-    EXPECT_EQ(content::ClipSynth::Get("blastSound")->samples, blast);
+    // A clip too, with its length known before its samples are read.
+    eng::AudioClipPtr blastAgain = content::ClipSynth::Get("blastSound");
+    EXPECT_TRUE(blastAgain->samples.empty());
+    EXPECT_DOUBLE_EQ(blastAgain->length(),
+                     static_cast<double>(blast.size()) / content::ClipSynth::SampleRate);
+    ASSERT_TRUE(blastAgain->EnsureSamples());
+    EXPECT_EQ(blastAgain->samples, blast);
     EXPECT_TRUE(log.lines().empty());
 
-    // A picture drawn since brings the stored ones along into the new file.
-    const std::vector<uint8_t> play = content::art::PlayIcon()->pixels;
+    // A picture drawn since brings the stored ones along into the new file, and is itself left on
+    // disk once written.
+    eng::TexturePtr playIcon = content::art::PlayIcon();
+    const std::vector<uint8_t> play = playIcon->pixels;
     content::art::StoreCache();
+    EXPECT_TRUE(playIcon->pixels.empty());
+    ASSERT_TRUE(playIcon->EnsurePixels());
+    EXPECT_EQ(playIcon->pixels, play);
     content::art::ForgetCache();
     for (auto [picture, pixels] : {std::pair{content::art::CoinIcon(), &coin},
                                    {content::art::LockIcon(), &lock},
