@@ -352,9 +352,12 @@ void Fetch(const std::shared_ptr<const AssetCache::File>& file, size_t i, eng::A
     if (file->Load(i, bytes) && bytes.size() == clip.keptCount * sizeof(float)) {
         clip.samples.resize(clip.keptCount);
         std::memcpy(clip.samples.data(), bytes.data(), bytes.size());
-    } else {
-        clip.samples.assign(clip.keptCount, 0.f);
+        return;
     }
+    // Damaged on disk: made again, and the file is written anew with it.
+    Buffer b = Makers().at(clip.name)();
+    clip.samples = Finish(clip.name, b)->samples;
+    TheStore().made = true;
 }
 
 // Clips from the asset cache: the sample rate, then the samples as they were made, left on disk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -199,6 +200,25 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
         ASSERT_TRUE(picture->EnsurePixels());
         EXPECT_EQ(picture->pixels, *pixels);
     }
+
+    // A picture whose bytes are damaged on disk: one line, drawn again as it was when it is needed.
+    {
+        auto file = AssetCache::Open("art.cache");
+        ASSERT_TRUE(file);
+        auto coinItem = std::find_if(file->items().begin(), file->items().end(),
+                                     [](const AssetCache::File::Item& i) { return i.key == "coin"; });
+        ASSERT_NE(coinItem, file->items().end());
+        std::string bytes = ReadFile("art.cache");
+        bytes[static_cast<size_t>(coinItem->offset + coinItem->size / 2)] ^= 0x40;
+        WriteFile("art.cache", bytes);
+    }
+    content::art::ForgetCache();
+    eng::TexturePtr damagedCoin = content::art::CoinIcon();
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_TRUE(damagedCoin->EnsurePixels());
+    EXPECT_EQ(damagedCoin->pixels, coin);
+    EXPECT_EQ(log.Count("checksum mismatch in coin"), 1);
+    log.Clear();
 
     // A damaged clip file: one line, the clip made again as it was.
     content::ClipSynth::ForgetCache();
