@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "app/headless/CommandLine.h"
+#include "app/headless/ErrorLine.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Session.h"
+#include "content/Data.h"
 
 #ifdef MECHSHIFT_HAS_FRONT
 #include "app/front/WindowedApp.h"
@@ -22,14 +24,21 @@ int main(int argc, char** argv) {
         app::Session session;
         std::string error;
         if (!app::UseFreshDemoProfile(options, std::cout, error)) {
-            std::cerr << "mechshift: " << error << "\n";
+            std::cerr << app::ErrorLine(error);
             return 1;
         }
         if (int status = session.Begin(options, error); status != 0) {
-            std::cerr << "mechshift: " << error << "\n";
+            std::cerr << app::ErrorLine(error);
             return status;
         }
-        int status = app::RunWindowed(options);
+        int status = 1;
+        try {
+            status = app::RunWindowed(options);
+        } catch (const content::DataError& e) {
+            // A data file read as a scene is built names itself and its field.
+            std::cerr << app::ErrorLine(e.what());
+            status = 2;
+        }
         session.End();
         return status;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "content/Data.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -55,7 +56,7 @@ int Session::Begin(const AppOptions& options, std::string& error) {
 
     try {
         if (options.level) {
-            std::string why = content::QuickStart(options);
+            std::string why = content::QuickStart(*options.level, options.robot.value_or(0));
             if (!why.empty()) {
                 // Name the flag that was wrong: the robot's own refusal comes from --robot.
                 error = (why.rfind("robot ", 0) == 0 ? "--robot: " : "--level: ") + why;
@@ -64,6 +65,9 @@ int Session::Begin(const AppOptions& options, std::string& error) {
         } else {
             eng::SceneManager::LoadNow(eng::SceneManager::Has("Splash") ? "Splash" : kRunnerTestScene);
         }
+    } catch (const content::DataError& e) {
+        error = e.what();
+        return 2;
     } catch (const std::exception& e) {
         error = "the first scene failed to build: " + std::string(e.what());
         return 1;

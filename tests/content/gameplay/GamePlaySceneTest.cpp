@@ -336,25 +336,19 @@ TEST_F(GamePlaySceneTest, TheClockRunsOutIntoTheFailDialog) {
 TEST_F(GamePlaySceneTest, QuickStartArmsTheLevelOrSaysWhyNot) {
     struct Case {
         int level;
-        std::optional<int> robot;
+        int robot;
         std::string error;
     } cases[] = {
-        {18, std::nullopt, "level 18 has no record (levels are 0 to 17)"},
-        {-1, std::nullopt, "level -1 has no record (levels are 0 to 17)"},
+        {18, 0, "level 18 has no record (levels are 0 to 17)"},
+        {-1, 0, "level -1 has no record (levels are 0 to 17)"},
         {3, 4, "robot 4 does not exist (robots are 0 to 3)"},
         {3, -1, "robot -1 does not exist (robots are 0 to 3)"},
     };
     for (const Case& c : cases) {
-        app::AppOptions options;
-        options.level = c.level;
-        options.robot = c.robot;
-        EXPECT_EQ(content::QuickStart(options), c.error);
+        EXPECT_EQ(content::QuickStart(c.level, c.robot), c.error);
         EXPECT_FALSE(GameConstants::PlayLevel);
     }
-    app::AppOptions options;
-    options.level = 6;
-    options.robot = 2;
-    EXPECT_EQ(content::QuickStart(options), "");
+    EXPECT_EQ(content::QuickStart(6, 2), "");
     EXPECT_EQ(GameConstants::currentLevel, 6);
     EXPECT_EQ(GameConstants::currentRobot, 2);
     EXPECT_TRUE(Shown("HUD"));
