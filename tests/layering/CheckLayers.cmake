@@ -1,4 +1,5 @@
-# Fails when a source file includes a header of a layer above its own.
+# Fails when a source file includes a header of a layer above its own, or raises events through the
+# tests' EventTestAccess.
 # Layers, lowest first: engine < kits, sdk < game < content < app (kits and sdk are one level).
 # Usage: cmake -DROOT=DIR -P CheckLayers.cmake   (tests and bench may include anything: not scanned)
 if(NOT ROOT)
@@ -34,6 +35,20 @@ foreach(layer engine kits sdk game content app)
     endforeach()
   endforeach()
 endforeach()
+# Tests raise events in their owner's place through EventTestAccess; the game itself never may.
+foreach(layer engine kits sdk game content app)
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(source ${sources})
+    if(NOT source STREQUAL "engine/core/Event.h")
+      file(STRINGS ${ROOT}/${source} uses REGEX "EventTestAccess")
+      if(uses)
+        message("${source}: uses EventTestAccess, which is for tests alone")
+        math(EXPR found "${found} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(found GREATER 0)
   message(FATAL_ERROR "${found} include(s) reach up a layer")
 endif()

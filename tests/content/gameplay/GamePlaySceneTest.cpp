@@ -22,6 +22,7 @@
 #include "game/levels/CharacterDamage.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 #include "kits/minimap/Minimap.h"
+#include "tests/TestEvents.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(GamePlaySceneTest, AStartedLevelComesUpAndRunsItsTimeline) {
 
     // The first criminal goes down under minigun hits and the counter follows.
     eng::GameObject* criminal = At("LevelHandler/Level3/Criminal0");
-    while (criminal->activeSelf()) MiniGun_FireScript_Handler::GunBulletsFired.Raise(criminal);
+    while (criminal->activeSelf()) RaiseAsOwner(MiniGun_FireScript_Handler::GunBulletsFired, criminal);
     eng::Engine::Frame(1.0 / 60.0);
     EXPECT_EQ(Hud()->criminalCount->text, "1/8");
 
