@@ -20,8 +20,10 @@ struct AppOptions {
     std::optional<int> robot;
     // Windowed front.
     bool fullscreen = false;
+    bool windowModeSet = false;  // --fullscreen or --windowed given (else the stored option)
     int width = 1280;
     int height = 720;
+    bool sizeSet = false;  // --size given (else the stored option)
     std::string screenshotFile;      // --screenshot FILE --at SECONDS: write one and exit
     double screenshotAt = 0.0;
     bool demo = false;               // the built-in demo (no display)

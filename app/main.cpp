@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         } catch (const content::DataError& e) {
             // A data file read as a scene is built names itself and its field.
             std::cerr << app::ErrorLine(e.what());
-            status = 2;
+            status = dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
         }
         session.End();
         return status;

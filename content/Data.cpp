@@ -7,25 +7,54 @@
 
 namespace content {
 
+namespace {
+
+bool HoldsData(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "levels.json", ec);
+}
+
+}  // namespace
+
+std::string DataFile::FindDirectory(const std::string& exePath, const char* override,
+                                    const std::string& installDir, std::string& tried) {
+    tried.clear();
+    if (override && *override) return override;
+    // Beside the executable first: PREFIX/bin/mechshift reads PREFIX/share/mechshift/data, which is
+    // where both an install and the build tree (build/X/app/mechshift) keep it.
+    if (!exePath.empty()) {
+        std::filesystem::path dir =
+            std::filesystem::path(exePath).parent_path().parent_path() / "share" / "mechshift" / "data";
+        if (HoldsData(dir)) return dir.string();
+        tried = dir.string();
+    }
+    if (!installDir.empty()) {
+        if (HoldsData(installDir)) return installDir;
+        tried += (tried.empty() ? "" : " and ") + installDir;
+    }
+    return {};
+}
+
 std::string DataFile::Directory() {
-    if (const char* d = std::getenv("MECHSHIFT_DATA"); d && *d) return d;
-    // An installed game reads the data installed beside it (PREFIX/bin/mechshift ->
-    // PREFIX/share/mechshift/data); a build tree reads the sources' own folder.
-    static const std::string installed = [] {
+    static std::string tried;
+    static const std::string found = [] {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec) return std::string();
-        std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "mechshift" / "data";
-        return std::filesystem::exists(dir / "levels.json", ec) ? dir.string() : std::string();
+        return FindDirectory(ec ? std::string() : exe.string(), nullptr, MECHSHIFT_INSTALLED_DATA_DIR, tried);
     }();
-    if (!installed.empty()) return installed;
-    return MECHSHIFT_DATA_DIR;
+    // The variable is read each time: tests point it at folders of their own.
+    if (const char* d = std::getenv("MECHSHIFT_DATA"); d && *d) return d;
+    if (found.empty())
+        throw DataMissingError(
+            "the game's data files are missing: looked in " + tried +
+            " (reinstall the game, or set MECHSHIFT_DATA to the folder of its data files)");
+    return found;
 }
 
 DataFile DataFile::Load(const std::string& name) {
     std::string path = Directory() + "/" + name;
     std::ifstream in(path);
-    if (!in) throw DataError(name + ": cannot be read (" + path + ")");
+    if (!in) throw DataMissingError(name + ": cannot be read (" + path + ")");
     std::stringstream ss;
     ss << in.rdbuf();
     return FromString(name, ss.str());

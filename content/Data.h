@@ -16,14 +16,26 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The data files are not there at all (a broken install, a binary moved away from its data): the
+// game cannot run, which is not the same as a file whose field is wrong.
+class DataMissingError : public DataError {
+  public:
+    using DataError::DataError;
+};
+
 // A loaded data file with checked field access: Field<int>(j, "killTarget") throws
 // DataError("levels.json: levels[3].killTarget: expected a number").
 class DataFile {
   public:
-    // Reads DIR/NAME, where DIR is the data directory (MECHSHIFT_DATA_DIR, or $MECHSHIFT_DATA if set).
+    // Reads DIR/NAME, where DIR is the data directory (see Directory).
     static DataFile Load(const std::string& name);
     static DataFile FromString(const std::string& name, const std::string& text);
+    // $MECHSHIFT_DATA if set, else the data installed beside the executable, else the install
+    // prefix's; never the source tree. A DataError naming the folders tried when there is none.
     static std::string Directory();
+    // The rule behind Directory(): empty when no folder holds the data, with `tried` listing them.
+    static std::string FindDirectory(const std::string& exePath, const char* override,
+                                     const std::string& installDir, std::string& tried);
 
     const std::string& name() const { return name_; }
     const nlohmann::json& root() const { return root_; }

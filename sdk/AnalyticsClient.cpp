@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "engine/core/Trace.h"
 #include "engine/store/PlayerPrefs.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct State {
     std::string dir;
+    size_t maxFileBytes = AnalyticsClient::DefaultMaxFileBytes;
     std::deque<std::string> queue;  // JSON lines not yet written
 };
 State& S() {
@@ -35,6 +37,11 @@ void Flush() {
         return;
     }
     std::string path = dir + "/" + AnalyticsClient::FileName;
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size >= s.maxFileBytes) {
+        std::filesystem::rename(path, dir + "/analytics.1.jsonl", ec);
+        if (ec) throw AnalyticsError("cannot rotate " + path + ": " + ec.message());
+    }
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) throw AnalyticsError("cannot write " + path + ": " + std::strerror(errno));
     while (!s.queue.empty()) {
@@ -78,6 +85,10 @@ void AnalyticsClient::LogEvent(const std::string& name, const std::string& param
                                const std::string& value) {
     if (parameter.empty()) throw AnalyticsError("parameter name is empty");
     Send(name, {{parameter, value}});
+}
+
+void AnalyticsClient::SetMaxFileBytes(size_t bytes) {
+    S().maxFileBytes = bytes;
 }
 
 void AnalyticsClient::SetDirectory(const std::string& dir) {

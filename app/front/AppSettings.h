@@ -1,20 +1,11 @@
-// The windowed app's own settings, kept in the game's store under keys of their own ("app.…", a
-// prefix no game key uses). Values out of range read as the nearest allowed value.
+// The windowed app's settings are the player's options (game/state/GameOptions.h): the options
+// screen edits them in the game, the front applies them.
 #pragma once
+
+#include "game/state/GameOptions.h"
 
 namespace front {
 
-struct AppSettings {
-    float uiScale = 1.f;           // "app.uiScale", 0.5 .. 3
-    float lookSensitivity = 1.f;   // "app.lookSensitivity", 0.1 .. 5
-    bool invertY = false;          // "app.invertY"
-    bool pauseOnFocusLoss = true;  // "app.pauseOnFocusLoss"
-    int frameCap = 60;             // "app.frameCap", frames per second; 0 none, else 15 .. 1000
-    bool vsync = true;             // "app.vsync"
-
-    static AppSettings Load();
-    // Writes every key (each set is durable at once).
-    void Save() const;
-};
+using AppSettings = ::GameOptions;
 
 }  // namespace front

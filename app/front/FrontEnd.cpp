@@ -8,24 +8,17 @@
 #include <map>
 
 #include "app/front/Gl.h"
+#include "app/front/KeyNames.h"
 #include "app/front/Png.h"
 #include "app/front/SceneRenderer.h"
 #include "app/front/UiPainter.h"
 #include "app/front/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/hud/PlayFocus.h"
+#include "game/state/KeyBindings.h"
 
 namespace front {
-
-namespace {
-
-std::string LowerKeyName(SDL_Keycode sym) {
-    std::string n = SDL_GetKeyName(sym);
-    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return n;
-}
-
-}  // namespace
 
 struct FrontEnd::Impl {
     SceneRenderer scene;
@@ -58,12 +51,17 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const Config& config, std::string& erro
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         eng::Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+    fe->vsync_ = config.window.vsync;
+    // The options screen names keys as this keyboard prints them.
+    KeyBindings::keyLabel = [](const std::string& key) { return LayoutKeyLabel(key); };
     eng::Log::Line("front: ", fe->window_->renderer(), ", ", fe->frameWidth(), "x", fe->frameHeight(),
                    config.offscreen ? " offscreen" : "");
     return fe;
 }
 
 FrontEnd::~FrontEnd() {
+    KeyBindings::keyLabel = nullptr;
+    if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (impl_) {
         for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -87,10 +85,48 @@ int FrontEnd::frameHeight() const {
 
 void FrontEnd::ApplySettings(const AppSettings& settings) {
     settings_ = settings;
-    input_.SetSettings({settings.lookSensitivity, settings.invertY});
+    input_.SetSettings(
+        {settings.lookSensitivity, settings.invertY, settings.padLookSensitivity, settings.padInvertY});
+    if (!watcher_) watcher_ = std::make_unique<OptionsWatcher>(settings);
+}
+
+void FrontEnd::SetFullscreen(bool on) {
+    if (config_.offscreen || config_.window.hidden) return;
+    window_->SetFullscreen(on);
+}
+
+void FrontEnd::SetWindowSize(int width, int height) {
+    if (config_.offscreen || config_.window.hidden) return;
+    window_->SetSize(width, height);
+}
+
+void FrontEnd::SetVsync(bool on) {
+    // Offscreen frames never wait for a display.
+    vsync_ = on && !config_.offscreen;
+    window_->SetVsync(vsync_);
+}
+
+void FrontEnd::SetFrameCap(int framesPerSecond) {
+    int cap = framesPerSecond;
+    // Vsync already holds a display at or below the cap; pacing on top would only miss refreshes.
+    int refresh = window_->refreshRate();
+    if (vsync_ && cap > 0 && refresh > 0 && refresh <= cap) cap = 0;
+    pacer_.SetCap(cap);
 }
 
 void FrontEnd::BeginFrame(float dt) {
+    if (watcher_) {
+        AppSettings changed;
+        if (watcher_->Poll(*this, changed)) ApplySettings(changed);
+    }
+    // Always-on mouse look holds the pointer while the player plays and lets it go for every dialog.
+    bool capture =
+        settings_.mouseLookAlways && !config_.offscreen && focused_ && PlayFocus::PlayerInControl();
+    if (capture != captured_) {
+        captured_ = capture;
+        if (!capture) input_.MouseFire(false);
+        if (!impl_->mouseRight) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    }
     input_.SetScreen(static_cast<float>(frameWidth()), static_cast<float>(frameHeight()), settings_.uiScale);
     input_.Update(dt);
 }
@@ -111,26 +147,31 @@ bool FrontEnd::PumpEvents() {
             case SDL_QUIT:
                 open = false;
                 break;
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F12) {
+                // Keys by their place on the keyboard, whatever the layout prints on them.
+                std::string key = PhysicalKeyName(e.key.keysym.scancode);
+                if (key == "f12") {
                     d.screenshotRequested = true;
-                } else if (e.key.keysym.sym == SDLK_F11) {
-                    bool full = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    window_->SetFullscreen(!full);
-                } else {
-                    input_.KeyDown(LowerKeyName(e.key.keysym.sym));
+                } else if (key == "f11") {
+                    window_->SetFullscreen(!window_->fullscreen());
+                } else if (!key.empty()) {
+                    input_.KeyDown(key);
                 }
                 break;
+            }
             case SDL_KEYUP:
-                input_.KeyUp(LowerKeyName(e.key.keysym.sym));
+                if (std::string key = PhysicalKeyName(e.key.keysym.scancode); !key.empty()) input_.KeyUp(key);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 float x = static_cast<float>(e.button.x) * kx, y = static_cast<float>(e.button.y) * ky;
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && captured_) {
+                    // The pointer is hidden while it looks around: the left button fires.
+                    input_.MouseFire(down);
+                } else if (e.button.button == SDL_BUTTON_LEFT) {
                     d.mouseLeft = down;
                     if (down)
                         input_.PointerDown(0, x, y);
@@ -139,7 +180,7 @@ bool FrontEnd::PumpEvents() {
                 } else if (e.button.button == SDL_BUTTON_RIGHT) {
                     // Looking holds the pointer still, as a mouse-look game does.
                     d.mouseRight = down;
-                    SDL_SetRelativeMouseMode(down ? SDL_TRUE : SDL_FALSE);
+                    SDL_SetRelativeMouseMode(down || captured_ ? SDL_TRUE : SDL_FALSE);
                 }
                 break;
             }
@@ -148,7 +189,7 @@ bool FrontEnd::PumpEvents() {
                 if (d.mouseLeft)
                     input_.PointerMove(0, static_cast<float>(e.motion.x) * kx,
                                        static_cast<float>(e.motion.y) * ky);
-                if (d.mouseRight)
+                if (d.mouseRight || captured_)
                     input_.MouseLook(static_cast<float>(e.motion.xrel) * kx,
                                      static_cast<float>(e.motion.yrel) * ky);
                 break;
@@ -220,8 +261,11 @@ bool FrontEnd::PumpEvents() {
                     input_.GamepadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     d.mouseLeft = d.mouseRight = false;
+                    focused_ = false;
+                    captured_ = false;
                     SDL_SetRelativeMouseMode(SDL_FALSE);
                     if (settings_.pauseOnFocusLoss)
                         input_.FocusLost();

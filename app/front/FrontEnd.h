@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/front/AppSettings.h"
+#include "app/front/DisplayOptions.h"
+#include "app/front/FramePacer.h"
 #include "app/front/GlWindow.h"
 #include "app/front/InputMapper.h"
 #include "app/front/SceneRenderer.h"
@@ -18,7 +20,7 @@ class SceneRenderer;
 class UiPainter;
 class Overlay;
 
-class FrontEnd {
+class FrontEnd : public DisplayControl {
   public:
     struct Config {
         WindowConfig window;
@@ -40,14 +42,27 @@ class FrontEnd {
 
     // Nullptr with `error` set when no window or GL context can be had.
     static std::unique_ptr<FrontEnd> Open(const Config& config, std::string& error);
-    ~FrontEnd();
+    ~FrontEnd() override;
 
     // Handles the window's events (keys, mouse, touch, gamepads, focus); false once the player
     // closed the window.
     bool PumpEvents();
-    // Before the engine's frame: the input mapping writes this frame's axes.
+    // Before the engine's frame: options changed on the options screen take effect, the pointer is
+    // captured for looking while the player plays (and set free under dialogs), and the input
+    // mapping writes this frame's axes.
     void BeginFrame(float dt);
+    // The options the front starts with (the window already opened with their mode and vsync);
+    // later changes arrive through the store by themselves.
     void ApplySettings(const AppSettings& settings);
+    // The window side of the options (full screen and size are ignored offscreen).
+    void SetFullscreen(bool on) override;
+    void SetWindowSize(int width, int height) override;
+    void SetVsync(bool on) override;
+    void SetFrameCap(int framesPerSecond) override;
+    // Holds the loop at the frame cap; the windowed loop asks it before every frame.
+    FramePacer& pacer() { return pacer_; }
+    // Whether the mouse is captured for looking this frame.
+    bool pointerCaptured() const { return captured_; }
     const AppSettings& settings() const { return settings_; }
     InputMapper& input() { return input_; }
     // Draws the current scene, its canvases and the front's own overlay (toasts).
@@ -72,6 +87,11 @@ class FrontEnd {
     FrontEnd() = default;
     Config config_;
     AppSettings settings_;
+    std::unique_ptr<OptionsWatcher> watcher_;
+    FramePacer pacer_;
+    bool vsync_ = true;
+    bool captured_ = false;
+    bool focused_ = true;
     InputMapper input_;
     std::unique_ptr<GlWindow> window_;
     struct Impl;

@@ -3,12 +3,18 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/front/WindowIcon.h"
+
 namespace front {
 
 namespace {
 
 bool InitVideo(bool hidden, std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // The desktop matches the window to its launcher entry (StartupWMClass, the Wayland app id) by
+    // this name, which is the desktop file's own.
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "net.mechshift.Mechshift");
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "net.mechshift.Mechshift");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
     error = SDL_GetError();
     // With no display at all, offscreen frames can still come from Mesa through EGL.
@@ -46,6 +52,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
         error = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
+    if (!config.hidden) SetWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -57,12 +64,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    // Adaptive vsync first (tears instead of halving the rate when a frame is late), then plain vsync.
-    if (config.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    w->SetVsync(config.vsync);
     return w;
 }
 
@@ -98,6 +100,30 @@ int GlWindow::height() const {
 
 void GlWindow::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool GlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GlWindow::SetSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    if (!fullscreen()) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void GlWindow::SetVsync(bool on) {
+    // Adaptive vsync first (tears instead of halving the rate when a frame is late), then plain vsync.
+    if (on) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
+int GlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return mode.refresh_rate;
 }
 
 void GlWindow::Swap() {

@@ -34,6 +34,13 @@ class GlWindow {
     int width() const;
     int height() const;
     void SetFullscreen(bool on);
+    bool fullscreen() const;
+    // The windowed size in screen coordinates; kept by the window while it is full screen.
+    void SetSize(int width, int height);
+    // Adaptive vsync where the driver has it, else plain; off swaps at once.
+    void SetVsync(bool on);
+    // The display's refresh rate in Hz, 0 when unknown.
+    int refreshRate() const;
     void Swap();
     // "llvmpipe (LLVM 15.0.6, 256 bits)": for logs and benchmark reports.
     std::string renderer() const;

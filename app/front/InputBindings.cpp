@@ -4,41 +4,44 @@ namespace front {
 
 InputBindings InputBindings::Defaults() {
     InputBindings b;
-    b.keyButtons = {
+    b.actionButtons = {
         // The HUD's fire button spins the miniguns up on press and stops them on release; in the flying
         // car it holds the car's guns.
-        {"f", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed", "FlightGun.Fire"}},
+        {"fire", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed", "FlightGun.Fire"}},
         // The tutorial's FLY sits over the HUD's while it is shown; its completion panel goes on.
-        {"space",
+        {"fly",
          {"TutorialHandler.FlyButtonClicked", "TutorialExit.ContinueClicked",
           "GpUiManager.flyButtonPressed"}},
-        {"r", {"GpUiManager.rocketFireButtonPressed"}},
-        {"e", {"GpUiManager.pickUpButtonPressed"}},
-        {"q", {"GpUiManager.equipWeaponButtonPressed"}},
-        {"1", {"GpUiManager.SwitchRobotModePressed"}},
-        {"2", {"GpUiManager.GroundCarActivePressed", "GpUiManager.SwitchJetModePressed"}},
-        {"3", {"GpUiManager.FlyingCarPressed"}},
-        {"left shift", {"GpUiManager.JetBoostPressed"}},
+        {"rocket", {"GpUiManager.rocketFireButtonPressed"}},
+        {"pickUp", {"GpUiManager.pickUpButtonPressed"}},
+        {"arm", {"GpUiManager.equipWeaponButtonPressed"}},
+        {"robot", {"GpUiManager.SwitchRobotModePressed"}},
+        {"car", {"GpUiManager.GroundCarActivePressed", "GpUiManager.SwitchJetModePressed"}},
+        {"flyingCar", {"GpUiManager.FlyingCarPressed"}},
+        {"boost", {"GpUiManager.JetBoostPressed"}},
+    };
+    b.keyButtons = {
         // Escape is also the back key the menus read themselves; in a level it pauses and resumes.
         {"escape",
-         {"PauseHandler.ResumeClicked", "GpUiManager.ShowPauseDialogue", "TutorialExit.SkipClicked"}},
+         {"OptionsScreen.BackClicked", "PauseHandler.ResumeClicked", "GpUiManager.ShowPauseDialogue",
+          "TutorialExit.SkipClicked"}},
         // Enter confirms the objective and moves on from a completed level.
         {"return",
          {"ObjectiveDialogueHandler.OkButtonClicked", "LevelEndHandler.NextClicked",
           "TutorialExit.ContinueClicked"}},
     };
     b.gamepadKeys = {
-        {"a", "space"},
-        {"b", "e"},
-        {"x", "f"},
-        {"y", "r"},
-        {"leftshoulder", "q"},
-        {"rightshoulder", "left shift"},
-        {"righttrigger", "f"},
-        {"lefttrigger", "left shift"},
-        {"dpleft", "1"},
-        {"dpup", "2"},
-        {"dpright", "3"},
+        {"a", "fly"},
+        {"b", "pickUp"},
+        {"x", "fire"},
+        {"y", "rocket"},
+        {"leftshoulder", "arm"},
+        {"rightshoulder", "boost"},
+        {"righttrigger", "fire"},
+        {"lefttrigger", "boost"},
+        {"dpleft", "robot"},
+        {"dpup", "car"},
+        {"dpright", "flyingCar"},
         {"start", "escape"},
         {"back", "escape"},
     };

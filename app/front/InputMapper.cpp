@@ -10,6 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
+#include "game/hud/ControlPrompts.h"
+#include "game/hud/DialogInputLock.h"
+#include "game/state/KeyBindings.h"
 
 namespace front {
 
@@ -26,12 +29,16 @@ float Deadzone(float v) {
     return (v - std::copysign(dz, v)) / (1.f - dz);
 }
 
-// Pixels per second of drag or mouse motion that count as a full deflection of a look axis.
+// Pixels per second of drag or mouse motion that turn the view as fast as a full stick does. Mouse
+// values are not clamped to a full stick: sensitivity alone sets the gain.
 constexpr float kFullLookSpeed = 900.f;
 
 }  // namespace
 
-InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {}
+InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {
+    // A desktop player has the keyboard and mouse in hand until they touch something else.
+    ControlPrompts::SetKind(InputKind::KeyboardMouse);
+}
 
 void InputMapper::SetScreen(float pixelWidth, float pixelHeight, float uiScale) {
     width_ = std::max(1.f, pixelWidth);
@@ -44,7 +51,7 @@ eng::Button* InputMapper::FindButton(const std::vector<std::string>& labels) con
     auto buttons = eng::Button::ActiveButtons();
     for (const std::string& label : labels)
         for (eng::Button* b : buttons) {
-            if (!b->IsInteractable()) continue;
+            if (!b->IsInteractable() || !DialogInputLock::Allows(*b)) continue;
             auto all = b->Labels();
             if (std::find(all.begin(), all.end(), label) != all.end()) return b;
         }
@@ -73,10 +80,14 @@ void InputMapper::PressKeyButton(const std::string& holder, const std::string& k
     holders_[holder] = key;
     if (wasHeld) return;
     eng::Input::SetKey(key, true);
-    auto it = bindings_.keyButtons.find(key);
-    if (it == bindings_.keyButtons.end()) return;
-    eng::Button* b = FindButton(it->second);
-    if (!b) return;
+    const std::vector<std::string>* labels = LabelsFor(key);
+    if (!labels) return;
+    eng::Button* b = FindButton(*labels);
+    if (!b) {
+        // The control is not on screen: the HUD says why when it knows (no flying car on this level).
+        if (!DialogInputLock::Locked()) ControlPrompts::ExplainMissing(*labels);
+        return;
+    }
     eng::Ref<eng::Button> ref(b);
     heldButtons_[key] = ref;
     // Presses run in the UI step of the frame, as a touch on the button would.
@@ -99,13 +110,28 @@ void InputMapper::ReleaseKeyButton(const std::string& holder) {
     heldButtons_.erase(it);
     eng::Engine::PostUi([ref] {
         if (eng::Button* btn = ref.get()) {
-            btn->PointerUp();
-            btn->Click();
+            // A hold that something else ended (a dialog, a cut-scene) is not a tap.
+            const bool held = btn->pressed();
+            if (btn->PointerUp() && held) btn->Click();
         }
     });
 }
 
+const std::vector<std::string>* InputMapper::LabelsFor(const std::string& key) const {
+    std::string action = KeyBindings::ActionOf(key);
+    if (auto it = bindings_.actionButtons.find(action);
+        !action.empty() && it != bindings_.actionButtons.end())
+        return &it->second;
+    if (auto it = bindings_.keyButtons.find(key); it != bindings_.keyButtons.end()) return &it->second;
+    return nullptr;
+}
+
+std::string InputMapper::KeyOf(const std::string& actionOrKey) {
+    return KeyBindings::Find(actionOrKey) ? KeyBindings::KeyFor(actionOrKey) : actionOrKey;
+}
+
 void InputMapper::KeyDown(const std::string& key) {
+    ControlPrompts::SetKind(InputKind::KeyboardMouse);
     std::string k = Lower(key);
     PressKeyButton("key:" + k, k);
 }
@@ -117,14 +143,17 @@ void InputMapper::KeyUp(const std::string& key) {
 void InputMapper::GamepadButton(const std::string& name, bool down) {
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
-    if (down)
-        PressKeyButton("pad:" + name, it->second);
-    else
+    if (down) {
+        ControlPrompts::SetKind(InputKind::Gamepad);
+        std::string key = KeyOf(it->second);
+        if (!key.empty()) PressKeyButton("pad:" + name, key);
+    } else
         ReleaseKeyButton("pad:" + name);
 }
 
 void InputMapper::PointerDown(int id, float x, float y) {
     if (pointers_.count(id)) PointerUp(id, x, y);
+    ControlPrompts::SetKind(id == 0 ? InputKind::KeyboardMouse : InputKind::Touch);
     Pointer p;
     p.start = p.last = {x, y};
     if (OverUi(x, y)) {
@@ -132,7 +161,7 @@ void InputMapper::PointerDown(int id, float x, float y) {
         eng::UiSystem::PointerDown(id, x, y);
     } else if (id == 0) {
         p.zone = Zone::Fire;
-        PressKeyButton("mouse", bindings_.mouseFireKey);
+        MouseFire(true);
     } else {
         p.zone = x < width_ * 0.5f ? Zone::Joystick : Zone::Look;
     }
@@ -154,7 +183,16 @@ void InputMapper::PointerUp(int id, float x, float y) {
     Zone zone = it->second.zone;
     pointers_.erase(it);
     if (zone == Zone::Ui) eng::UiSystem::PointerUp(id, x, y);
-    if (zone == Zone::Fire) ReleaseKeyButton("mouse");
+    if (zone == Zone::Fire) MouseFire(false);
+}
+
+void InputMapper::MouseFire(bool down) {
+    if (!down) {
+        ReleaseKeyButton("mouse");
+        return;
+    }
+    std::string key = KeyOf(bindings_.mouseFireKey);
+    if (!key.empty()) PressKeyButton("mouse", key);
 }
 
 InputMapper::StickView InputMapper::joystick() const {
@@ -171,11 +209,14 @@ InputMapper::StickView InputMapper::joystick() const {
 }
 
 void InputMapper::MouseLook(float dx, float dy) {
+    if (dx != 0.f || dy != 0.f) ControlPrompts::SetKind(InputKind::KeyboardMouse);
     mouseLook_ += eng::Vec2(dx, dy);
 }
 
 void InputMapper::GamepadStick(bool right, float x, float y) {
-    (right ? stickRight_ : stickLeft_) = {Deadzone(x), Deadzone(y)};
+    eng::Vec2& stick = right ? stickRight_ : stickLeft_;
+    stick = {Deadzone(x), Deadzone(y)};
+    if (stick != eng::Vec2(0.f)) ControlPrompts::SetKind(InputKind::Gamepad);
 }
 
 void InputMapper::ReleaseAll() {
@@ -205,14 +246,36 @@ void InputMapper::WriteAxes(const std::vector<std::string>& names, float value, 
     for (const std::string& n : names) eng::Input::SetAxis(n, value);
 }
 
+void InputMapper::LetGoOfControls() {
+    for (auto it = heldButtons_.begin(); it != heldButtons_.end();) {
+        eng::Button* b = it->second.get();
+        if (b && DialogInputLock::Allows(*b)) {
+            ++it;
+            continue;
+        }
+        // The key stays down, but its release will tap nothing: the press belonged to the level.
+        eng::Ref<eng::Button> ref = it->second;
+        it = heldButtons_.erase(it);
+        eng::Engine::PostUi([ref] {
+            if (eng::Button* btn = ref.get(); btn && btn->pressed()) btn->PointerUp();
+        });
+    }
+}
+
 void InputMapper::Update(float dt) {
-    auto held = [&](const char* a, const char* b) {
-        for (auto& [h, k] : holders_)
-            if (k == a || k == b) return true;
-        return false;
-    };
-    eng::Vec2 keys(static_cast<float>(held("d", "right")) - static_cast<float>(held("a", "left")),
-                   static_cast<float>(held("w", "up")) - static_cast<float>(held("s", "down")));
+    // Nothing a player does reaches the robot under a dialog or the pause.
+    const bool locked = DialogInputLock::Locked();
+    if (locked) LetGoOfControls();
+    bool fwd = false, back = false, left = false, right = false;
+    for (auto& [h, k] : holders_) {
+        std::string action = KeyBindings::ActionOf(k);
+        fwd |= action == "moveForward";
+        back |= action == "moveBack";
+        left |= action == "moveLeft";
+        right |= action == "moveRight";
+    }
+    eng::Vec2 keys(static_cast<float>(right) - static_cast<float>(left),
+                   static_cast<float>(fwd) - static_cast<float>(back));
     eng::Vec2 stick{0.f};
     eng::Vec2 pad{0.f};
     bool joystick = false;
@@ -235,13 +298,16 @@ void InputMapper::Update(float dt) {
     else
         move_ = {stickLeft_.x, -stickLeft_.y};
 
+    // Screen y grows downwards; looking up is a positive axis.
     float rate = dt > 0 ? 1.f / (dt * kFullLookSpeed) : 0.f;
     eng::Vec2 drag = (pad + mouseLook_) * rate * settings_.lookSensitivity;
-    eng::Vec2 l = drag + eng::Vec2(stickRight_.x, stickRight_.y) * settings_.lookSensitivity;
-    l = glm::clamp(eng::Vec2(l.x, -l.y), eng::Vec2(-1.f), eng::Vec2(1.f));
-    if (settings_.invertY) l.y = -l.y;
-    look_ = l;
+    drag.y = settings_.invertY ? drag.y : -drag.y;
+    eng::Vec2 stickLook =
+        glm::clamp(stickRight_, eng::Vec2(-1.f), eng::Vec2(1.f)) * settings_.padLookSensitivity;
+    stickLook.y = settings_.padInvertY ? stickLook.y : -stickLook.y;
+    look_ = drag + stickLook;
     mouseLook_ = {0.f, 0.f};
+    if (locked) move_ = look_ = {0.f, 0.f};
 
     WriteAxes(bindings_.moveX, move_.x, lastMoveX_);
     WriteAxes(bindings_.moveY, move_.y, lastMoveY_);

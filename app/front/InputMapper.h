@@ -6,6 +6,9 @@
 // on no control starts a floating joystick on the left part of the screen (the movement axes) or a
 // look pad on the right part (the look axes). Axes are written only when the value this mapper
 // computes changes, so an on-screen joystick of the HUD that writes the same axes is not overridden.
+// While a dialog is open or the game is paused (DialogInputLock) keys press no control of the level
+// and the axes read still. Every device event also tells the HUD which kind of input is in use, so its
+// prompts name the right controls.
 #pragma once
 
 #include <map>
@@ -22,8 +25,12 @@ class Button;
 namespace front {
 
 struct InputSettings {
+    // Mouse and touch drag.
     float lookSensitivity = 1.f;
     bool invertY = false;
+    // The right stick.
+    float padLookSensitivity = 1.f;
+    bool padInvertY = false;
 };
 
 class InputMapper {
@@ -36,14 +43,19 @@ class InputMapper {
     void SetSettings(const InputSettings& s) { settings_ = s; }
     InputBindings& bindings() { return bindings_; }
 
+    // Keys by their physical name (game/state/KeyBindings.h): what they do comes from the player's
+    // bindings at the moment of the press.
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
     // Pointer 0 is the mouse's left button; touches use their own ids. Positions in frame pixels.
     void PointerDown(int id, float x, float y);
     void PointerMove(int id, float x, float y);
     void PointerUp(int id, float x, float y);
-    // Relative mouse motion while looking (right button held), in pixels.
+    // Relative mouse motion while looking (right button held, or the pointer captured), in pixels.
+    // It turns the view by the sensitivity with no ceiling: a fast flick is a fast turn.
     void MouseLook(float dx, float dy);
+    // The left button while the pointer is captured for looking: always fire, never the UI.
+    void MouseFire(bool down);
     // Stick values -1..1 (y down as SDL reports it); triggers 0..1 go through GamepadButton.
     void GamepadStick(bool right, float x, float y);
     void GamepadButton(const std::string& name, bool down);
@@ -80,7 +92,13 @@ class InputMapper {
     // A holder (a keyboard key, a pad button, the mouse) holds a key; the key is down while any
     // holder holds it, and its HUD button is pressed on the first hold and released on the last.
     void PressKeyButton(const std::string& holder, const std::string& key);
+    // The labels a key presses: its action's, else its own as a fixed key.
+    const std::vector<std::string>* LabelsFor(const std::string& key) const;
+    // An action id stands for the key bound to it; anything else is a key already.
+    static std::string KeyOf(const std::string& actionOrKey);
     void ReleaseKeyButton(const std::string& holder);
+    // Under a dialog or the pause: lets go of the controls the held keys press.
+    void LetGoOfControls();
     void WriteAxes(const std::vector<std::string>& names, float value, float& last);
 
     InputBindings bindings_;

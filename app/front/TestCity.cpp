@@ -38,7 +38,7 @@ void RegisterTestCity(int blocks) {
 
         eng::GameObject* cam = eng::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
-        cam->transform().localPosition = {4, 30, -45};
+        cam->transform().SetLocalPosition({4, 30, -45});
         cam->transform().SetEulerAngles({18, 0, 0});
         cam->AddComponent<eng::Camera>()->farClipPlane = 600.f;
 
@@ -67,14 +67,14 @@ void RegisterTestCity(int blocks) {
             for (int j = 0; j < blocks; ++j) {
                 eng::GameObject* b = eng::GameObject::Create("Block", city);
                 float h = eng::Random::Range(6.f, 40.f);
-                b->transform().localPosition = {(static_cast<float>(i) - blocks / 2.f) * spacing, h / 2,
-                                                static_cast<float>(j) * spacing + 20};
-                b->transform().localScale = {10, h, 10};
+                b->transform().SetLocalPosition({(static_cast<float>(i) - blocks / 2.f) * spacing, h / 2,
+                                                 static_cast<float>(j) * spacing + 20});
+                b->transform().SetLocalScale({10, h, 10});
                 b->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(), mats[(i * 7 + j * 3) % 4]);
             }
 
         eng::GameObject* smoke = eng::GameObject::Create("Smoke");
-        smoke->transform().localPosition = {-10, 2, 0};
+        smoke->transform().SetLocalPosition({-10, 2, 0});
         smoke->transform().SetEulerAngles({-90, 0, 0});
         auto* ps = smoke->AddComponent<eng::ParticleSystem>();
         ps->startColor = eng::Color(0.3f, 0.3f, 0.3f, 0.6f);

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/front/FramePacer.h"
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
+#include "app/front/LogHeader.h"
 #include "app/front/OpenAlDevice.h"
 #include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
@@ -44,6 +44,7 @@ int RunWindowed(const AppOptions& options) {
     std::string error;
     if (stateDir.empty() || !logFile.Open(stateDir, error))
         eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
+    front::LogStartHeader(logFile.path());
 
     // A script drives the windowed game as it drives a headless run (menus walked to the screen a
     // --screenshot should show); it is checked in full before the window opens.
@@ -67,9 +68,12 @@ int RunWindowed(const AppOptions& options) {
     const bool screenshotRun = !options.screenshotFile.empty();
     front::AppSettings settings = front::AppSettings::Load();
     front::FrontEnd::Config config;
-    config.window.width = options.width;
-    config.window.height = options.height;
-    config.window.fullscreen = options.fullscreen && !screenshotRun;
+    // The command line wins over the stored window options for this run (a --screenshot run always
+    // takes its own size), without changing them.
+    config.window.width = options.sizeSet || screenshotRun ? options.width : settings.windowWidth;
+    config.window.height = options.sizeSet || screenshotRun ? options.height : settings.windowHeight;
+    config.window.fullscreen =
+        (options.windowModeSet ? options.fullscreen : settings.fullscreen) && !screenshotRun;
     // A --screenshot run is for docs and tests: no window on screen, and no vsync wait per frame.
     config.window.hidden = screenshotRun;
     config.window.vsync = settings.vsync && !screenshotRun;
@@ -79,10 +83,14 @@ int RunWindowed(const AppOptions& options) {
         eng::Log::Error(error);
         return 1;
     }
+    front::LogDisplayHeader(fe->window());
     fe->SetScreenshotDir(ScreenshotDirFor(options));
     fe->ApplySettings(settings);
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
-    if (!screenshotRun) front::OpenAlDevice::Install();
+    if (!screenshotRun) {
+        front::OpenAlDevice::Install();
+        front::LogAudioHeader();
+    }
 
     // A person sits in front of this window: ad panels run on their own timers and links open in
     // the desktop's browser. A --screenshot run is a picture, so it keeps the scripted behaviour.
@@ -104,14 +112,7 @@ int RunWindowed(const AppOptions& options) {
         if (drawThisFrame) fe->RenderFrame();
     };
 
-    front::FramePacer pacer;
-    int cap = settings.frameCap;
-    // Vsync already holds a display at or below the cap; pacing on top would only miss refreshes.
-    SDL_DisplayMode mode;
-    if (config.window.vsync && cap > 0 && SDL_GetWindowDisplayMode(fe->window().sdl(), &mode) == 0 &&
-        mode.refresh_rate > 0 && mode.refresh_rate <= cap)
-        cap = 0;
-    pacer.SetCap(cap);
+    fe->SetFrameCap(settings.frameCap);
     int status = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
@@ -130,7 +131,7 @@ int RunWindowed(const AppOptions& options) {
             dt = options.dt;
             drawThisFrame = eng::Time::unscaledTimeD() + dt >= options.screenshotAt - 1e-9;
         } else {
-            double delay = pacer.DelayBeforeNextFrame(now());
+            double delay = fe->pacer().DelayBeforeNextFrame(now());
             if (delay > 0.0005) SDL_Delay(static_cast<Uint32>(delay * 1000));
             double t = now();
             dt = t - last;

@@ -135,6 +135,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
         o.headless = headless;
         o.fullscreen = fullscreen;
+        o.windowModeSet = fullscreen || windowed;
         o.demo = demo;
         if (!dt.empty()) {
             o.dt = Number("--dt", dt);
@@ -158,6 +159,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 Refuse("--size", "expected WxH such as 1280x720 (got " + Quoted(size) + ")");
             o.width = static_cast<int>(Integer("--size", size.substr(0, x), 1, 16384));
             o.height = static_cast<int>(Integer("--size", size.substr(x + 1), 1, 16384));
+            o.sizeSet = true;
         }
         if (!at.empty()) {
             o.screenshotAt = Number("--at", at);

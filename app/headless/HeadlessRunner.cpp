@@ -128,9 +128,10 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         try {
             eng::Engine::Frame(options.dt);
         } catch (const content::DataError& e) {
-            // The data file is named with its field: bad input, like a bad flag.
+            // A data file named with its field is bad input, like a bad flag; data not there at all means
+            // the game cannot run.
             err << ErrorLine(e.what());
-            status = 2;
+            status = dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
             break;
         } catch (const std::exception& e) {
             err << ErrorLine("a scene failed to build: " + std::string(e.what()));

@@ -67,7 +67,7 @@ int Session::Begin(const AppOptions& options, std::string& error) {
         }
     } catch (const content::DataError& e) {
         error = e.what();
-        return 2;
+        return dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
     } catch (const std::exception& e) {
         error = "the first scene failed to build: " + std::string(e.what());
         return 1;

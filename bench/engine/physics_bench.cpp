@@ -17,11 +17,11 @@ static void BM_PhysicsStep(benchmark::State& state) {
     eng::Engine::ResetForTests();
     eng::SceneManager::Register("bench-physics", [bodies](eng::Scene&) {
         auto* ground = eng::GameObject::Create("Ground");
-        ground->transform().localPosition = eng::Vec3(0.f, -0.5f, 0.f);
+        ground->transform().SetLocalPosition(eng::Vec3(0.f, -0.5f, 0.f));
         ground->AddComponent<eng::BoxCollider>()->size = eng::Vec3(200.f, 1.f, 200.f);
         for (int i = 0; i < 50; ++i) {
             auto* b = eng::GameObject::Create("Building");
-            b->transform().localPosition = eng::Vec3(-60.f + 12.f * (i % 10), 5.f, -60.f + 25.f * (i / 10));
+            b->transform().SetLocalPosition(eng::Vec3(-60.f + 12.f * (i % 10), 5.f, -60.f + 25.f * (i / 10)));
             b->AddComponent<eng::BoxCollider>()->size = eng::Vec3(6.f, 10.f, 6.f);
         }
         auto* zone = eng::GameObject::Create("Zone");
@@ -30,8 +30,8 @@ static void BM_PhysicsStep(benchmark::State& state) {
         z->isTrigger = true;
         for (int i = 0; i < bodies; ++i) {
             auto* o = eng::GameObject::Create("Body");
-            o->transform().localPosition =
-                eng::Vec3(-10.f + 1.1f * (i % 20), 1.f + 1.1f * (i / 20), 1.1f * (i % 7));
+            o->transform().SetLocalPosition(
+                eng::Vec3(-10.f + 1.1f * (i % 20), 1.f + 1.1f * (i / 20), 1.1f * (i % 7)));
             o->AddComponent<eng::Rigidbody>();
             if (i % 2)
                 o->AddComponent<eng::SphereCollider>();
@@ -79,11 +79,11 @@ static void BM_RestingProps(benchmark::State& state) {
     eng::Engine::ResetForTests();
     eng::SceneManager::Register("bench-props", [asleep](eng::Scene&) {
         auto* ground = eng::GameObject::Create("Ground");
-        ground->transform().localPosition = eng::Vec3(0.f, -0.5f, 0.f);
+        ground->transform().SetLocalPosition(eng::Vec3(0.f, -0.5f, 0.f));
         ground->AddComponent<eng::BoxCollider>()->size = eng::Vec3(200.f, 1.f, 200.f);
         for (int i = 0; i < 200; ++i) {
             auto* o = eng::GameObject::Create("Prop");
-            o->transform().localPosition = eng::Vec3(-40.f + 4.f * (i % 20), 0.5f, -20.f + 4.f * (i / 20));
+            o->transform().SetLocalPosition(eng::Vec3(-40.f + 4.f * (i % 20), 0.5f, -20.f + 4.f * (i / 20)));
             o->AddComponent<eng::Rigidbody>()->sleepThreshold = asleep ? 0.1f : 0.f;
             o->AddComponent<eng::BoxCollider>();
         }

@@ -825,7 +825,7 @@ void BuildCity(GamePlayRefs& refs) {
     Colliders(solids, "Props", model.props, kPropLayer, "Untagged");
 
     eng::GameObject* sun = eng::GameObject::Create("Sun", env);
-    sun->transform().localRotation = eng::Euler(52.f, -38.f, 0.f);
+    sun->transform().SetLocalRotation(eng::Euler(52.f, -38.f, 0.f));
     auto* light = sun->AddComponent<eng::Light>();
     light->type = eng::Light::Type::Directional;
     light->color = Color(1.f, 0.96f, 0.88f);
@@ -846,8 +846,8 @@ void BuildCity(GamePlayRefs& refs) {
     eng::GameObject* points = eng::GameObject::Create("Points", env);
     for (const ScenePoint& p : model.points) {
         eng::GameObject* o = eng::GameObject::Create(p.name, points);
-        o->transform().localPosition = p.position;
-        o->transform().localRotation = eng::Euler(0.f, p.yaw, 0.f);
+        o->transform().SetLocalPosition(p.position);
+        o->transform().SetLocalRotation(eng::Euler(0.f, p.yaw, 0.f));
         refs.named["Points/" + p.name] = o;
     }
     BuildHazards(refs);

@@ -245,7 +245,7 @@ eng::GameObject* MeteorTemplate(eng::GameObject* parent) {
     fall->rock = rock;
 
     eng::GameObject* trail = eng::GameObject::Create("Trail", meteor);
-    trail->transform().localRotation = eng::Euler(-90.f, 0, 0);  // the cone opens upwards, behind the fall
+    trail->transform().SetLocalRotation(eng::Euler(-90.f, 0, 0));  // the cone opens upwards, behind the fall
     auto* fire = Particles(trail);
     fire->shape.angle = 8.f;
     fire->shape.radius = 0.8f;
@@ -366,8 +366,8 @@ void BuildPond(GamePlayRefs& refs) {
     legs->center = Vec3(0, 3.5f, 0);
     legs->size = Vec3(1.2f, 7.f, 1.2f);
     eng::GameObject* rotor = eng::GameObject::Create("Rotor", pump);
-    rotor->transform().localPosition = {0, 7.1f, 0.45f};
-    rotor->transform().localRotation = eng::Euler(90.f, 0, 0);  // its up axis along the shaft
+    rotor->transform().SetLocalPosition({0, 7.1f, 0.45f});
+    rotor->transform().SetLocalRotation(eng::Euler(90.f, 0, 0));  // its up axis along the shaft
     rotor->AddComponent<eng::MeshRenderer>(m.pumpRotor)->sharedMaterials = m.fieldMaterials;
     rotor->AddComponent<SimpleRotate>()->speed = 120;
 
@@ -399,12 +399,12 @@ void BuildMeteorTrap(GamePlayRefs& refs) {
     auto* spawner = trap->AddComponent<spwanMeteor>();
     // High over the field and off to the east, so the meteors streak in at a slant.
     eng::GameObject* point = eng::GameObject::Create("MeteorSpawnPoint", trap);
-    point->transform().localPosition = Vec3(45.f, 90.f, 30.f);
+    point->transform().SetLocalPosition(Vec3(45.f, 90.f, 30.f));
     eng::GameObject* templates = eng::GameObject::Create("Templates", trap);
     templates->SetActive(false);
     eng::GameObject* meteor = MeteorTemplate(templates);
     auto* fall = meteor->GetComponent<MeteorFall>();
-    fall->direction = glm::normalize(-point->transform().localPosition);  // the middle of the field
+    fall->direction = glm::normalize(-point->transform().localPosition());  // the middle of the field
     fall->aimRange = 160.f;
     spawner->meteor = meteor;
     spawner->spawnPoint = point;

@@ -276,7 +276,7 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
     Vec3 size = VehicleSize(kind);
     eng::GameObject* feeler = eng::GameObject::Create("Feeler", v.root);
     feeler->layer = kPropLayer;
-    feeler->transform().localPosition = Vec3(0.f, 1.3f, size.z * 0.5f + 2.5f);
+    feeler->transform().SetLocalPosition(Vec3(0.f, 1.3f, size.z * 0.5f + 2.5f));
     auto* box = feeler->AddComponent<eng::BoxCollider>();
     box->isTrigger = true;
     box->size = Vec3(size.x, 2.f, 5.f);

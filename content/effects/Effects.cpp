@@ -28,7 +28,7 @@ eng::MaterialPtr Puff() {
 
 GameObject* Node(const std::string& name, GameObject* parent, Vec3 at) {
     GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = at;
+    o->transform().SetLocalPosition(at);
     return o;
 }
 

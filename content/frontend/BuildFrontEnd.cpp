@@ -6,6 +6,7 @@
 #include "content/GamePlayScene.h"
 #include "content/frontend/Art.h"
 #include "content/frontend/MenuBackdrop.h"
+#include "content/frontend/OptionsBuilder.h"
 #include "content/frontend/Screens.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Slider.h"
@@ -52,13 +53,6 @@ void AddLoadingFade(GameObject* canvas, float alphaDecreaseAmount) {
     handler->alphaDecreaseAmount = alphaDecreaseAmount;
 }
 
-namespace {
-
-TextStyle Body(int size = 40) {
-    return TextStyle{size, eng::Color(0.9f, 0.94f, 1.f, 1.f), eng::TextAnchor::MiddleCenter, false, false};
-}
-
-// A settings slider 0..1: the track takes the presses, the fill and the knob follow the value.
 eng::Slider* VolumeSlider(GameObject* parent, const std::string& name, const Box& box, eng::Color color) {
     GameObject* obj = Node(parent, name, box);
     auto* track = obj->AddComponent<eng::Image>();
@@ -87,6 +81,12 @@ eng::Slider* VolumeSlider(GameObject* parent, const std::string& name, const Box
     slider->fillRect = fillRect;
     slider->handleRect = knobRect;
     return slider;
+}
+
+namespace {
+
+TextStyle Body(int size = 40) {
+    return TextStyle{size, eng::Color(0.9f, 0.94f, 1.f, 1.f), eng::TextAnchor::MiddleCenter, false, false};
 }
 
 void BuildMenuCanvas(GameObject* root, MainMenuHandler* menu, float fadeStep) {
@@ -178,10 +178,13 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
                 [ref = eng::Ref<settings>(dialog)](float) { ref->SoundSliderValueChanged(); });
         }
     }
-    TextButton(d.panel, "SettingsRateButton", "RATE US", At(0.5f, 0.f, -210.f, 110.f, 360.f, 130.f),
+    TextButton(d.panel, "SettingsRateButton", "RATE US", At(0.5f, 0.f, -330.f, 110.f, 300.f, 130.f),
                colors::Action(), "settings.RateUsClicked", On(dialog, [](settings& s) { s.RateUsClicked(); }),
-               54);
-    TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 210.f, 110.f, 360.f, 130.f),
+               50);
+    TextButton(d.panel, "SettingsOptionsButton", "OPTIONS", At(0.5f, 0.f, 0.f, 110.f, 300.f, 130.f),
+               art::Hex(0x8E5CF0), "settings.OptionsClicked",
+               On(dialog, [](settings& s) { s.OptionsClicked(); }), 50);
+    TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
                colors::Info(), "settings.BackButtonClicked",
                On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
     return d.root;
@@ -280,6 +283,7 @@ MainMenuParts BuildMainMenuScreens(GameObject* root, const FrontEndSettings& set
     parts.welcomeBonus = BuildWelcomeBonus(overlays);
     parts.rateUs = BuildRateUs(overlays);
     parts.settingsDialog = BuildSettingsDialog(overlays);
+    parts.settingsDialog->GetComponent<::settings>()->optionsScreen = BuildOptionsScreen(root);
     parts.aboutUs = BuildAboutUs(overlays, settings);
     return parts;
 }

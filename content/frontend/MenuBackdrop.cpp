@@ -29,7 +29,7 @@ namespace {
 GameObject* MeshObject(GameObject* parent, const std::string& name, eng::MeshPtr mesh,
                        eng::MaterialPtr material, Vec3 position, Vec3 euler = Vec3(0.f)) {
     GameObject* obj = GameObject::Create(name, parent);
-    obj->transform().localPosition = position;
+    obj->transform().SetLocalPosition(position);
     obj->transform().SetLocalEulerAngles(euler);
     obj->AddComponent<eng::MeshRenderer>(std::move(mesh), std::move(material));
     return obj;
@@ -73,7 +73,7 @@ std::vector<eng::MaterialPtr> FlyingCarMaterials(Color paint) {
 GameObject* Model(GameObject* parent, const std::string& name, eng::MeshPtr mesh,
                   std::vector<eng::MaterialPtr> materials, Vec3 position, Vec3 euler) {
     GameObject* obj = GameObject::Create(name, parent);
-    obj->transform().localPosition = position;
+    obj->transform().SetLocalPosition(position);
     obj->transform().SetLocalEulerAngles(euler);
     auto* r = obj->AddComponent<eng::MeshRenderer>(std::move(mesh));
     r->sharedMaterials = std::move(materials);
@@ -192,7 +192,7 @@ void AddShowcase(MenuBackdrop& m) {
     auto* flare = flareStage->AddComponent<CutScene1>();
     flare->delay = 1.5f;  // the burst has died down by then, and the stage goes out with it
     GameObject* sparks = GameObject::Create("Flare", flareStage);
-    sparks->transform().localPosition = {0, 0.2f, 0};
+    sparks->transform().SetLocalPosition({0, 0.2f, 0});
     auto* burst = Sparks(sparks, art::Hex(0x4FC3FF), 160, 0.f);
     burst->loop = false;
     burst->duration = 1.2f;
@@ -235,7 +235,7 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
 
     // The wide view, under everything else; the low view of the standing robot sits above it.
     GameObject* wide = GameObject::Create("MenuCamera", m.root);
-    wide->transform().localPosition = {-1.2f, 2.8f, -9.5f};
+    wide->transform().SetLocalPosition({-1.2f, 2.8f, -9.5f});
     wide->transform().LookAt({2.6f, 2.4f, 0.f});
     auto* wideCam = wide->AddComponent<eng::Camera>();
     wideCam->fieldOfView = 55.f;
@@ -252,14 +252,14 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
         standing->AddComponent<eng::Animation>()->AddClip(clip);
     }
     GameObject* low = GameObject::Create("GroundCamera", m.groundcam);
-    low->transform().localPosition = {-1.0f, 1.5f, -8.6f};
+    low->transform().SetLocalPosition({-1.0f, 1.5f, -8.6f});
     low->transform().LookAt({2.3f, 2.9f, 0.f});
     auto* lowCam = low->AddComponent<eng::Camera>();
     lowCam->fieldOfView = 50.f;
     lowCam->depth = 1.f;
 
     m.converter = GameObject::Create("Converter", m.root);
-    m.converter->transform().localPosition = {0, 1.9f, 0};
+    m.converter->transform().SetLocalPosition({0, 1.9f, 0});
     Sparks(m.converter, art::Hex(0xFFB020), 90, 70.f);
     {
         auto flash = eng::Material::Create("conversion-flash", art::Mix(look.visor, Color::White(), 0.4f));
@@ -279,7 +279,7 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
     // The take-off: up from the pad, a banked turn out over the plaza, then a hover in view. The
     // flight ends banked; the menu levels the wings afterwards.
     m.flyingcar = GameObject::Create("FlyingCar", m.root);
-    m.flyingcar->transform().localPosition = {0, 1.0f, 0};
+    m.flyingcar->transform().SetLocalPosition({0, 1.0f, 0});
     m.flyingcar->transform().SetLocalEulerAngles({0, 200, 0});
     {
         // Shorter than the 6 s the menu waits before levelling the wings, so the flight has ended by then.
@@ -305,7 +305,7 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
     }
     for (float s : {-1.f, 1.f}) {
         GameObject* jet = GameObject::Create(s < 0 ? "ThrusterL" : "ThrusterR", hull);
-        jet->transform().localPosition = {s * 0.6f, 0.f, -2.4f};
+        jet->transform().SetLocalPosition({s * 0.6f, 0.f, -2.4f});
         jet->transform().SetLocalEulerAngles({0, 180, 0});
         auto* flame = Sparks(jet, art::Hex(0x4FC3FF), 0, 90.f);
         flame->shape.type = eng::ParticleSystem::ShapeType::Cone;

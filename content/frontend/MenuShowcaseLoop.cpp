@@ -32,7 +32,7 @@ eng::Routine MenuShowcaseLoop::Cycles() {
             now = std::max(now, levelWingsAt);
             // Keep the heading and pitch the flight ended on, but take the bank out.
             eng::Vec3 world = flyingcar->transform().eulerAngles();
-            flyingcar->transform().localRotation = eng::Euler(world.x, world.y, 0.f);
+            flyingcar->transform().SetLocalRotation(eng::Euler(world.x, world.y, 0.f));
         }
         co_await eng::Seconds(std::max(0.f, cycleLength - now));
         ClearCopies();

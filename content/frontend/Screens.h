@@ -7,6 +7,10 @@
 #include "content/frontend/Widgets.h"
 #include "engine/core/Engine.h"
 
+namespace eng {
+class Slider;
+}
+
 class LevelSelectionScript;
 class RobotSelectionHandler;
 
@@ -37,6 +41,10 @@ LevelSelectionScript* BuildLevelSelection(eng::GameObject* root, const FrontEndS
 
 // Robot selection into `root`; returns its component.
 RobotSelectionHandler* BuildRobotSelection(eng::GameObject* root, const std::vector<RobotRecord>& robots);
+
+// A settings slider 0..1 (the track takes the presses, the fill and the knob follow the value).
+eng::Slider* VolumeSlider(eng::GameObject* parent, const std::string& name, const widgets::Box& box,
+                          eng::Color color);
 
 // The start-up scene "Splash".
 void BuildSplash(eng::Scene& scene);

@@ -228,7 +228,7 @@ void AddAttentionPulse(GameObject* button) {
     auto* anim = button->AddComponent<eng::Animation>();
     anim->playAutomatically = false;
     anim->AddClip(clip);
-    button->transform().localScale = eng::Vec3(0.8f);
+    button->transform().SetLocalScale(eng::Vec3(0.8f));
 }
 
 }  // namespace content::widgets

@@ -208,7 +208,7 @@ GameObject* WreckTemplate(GameObject* holder, const std::string& name, const eng
                           GameObject* explosion) {
     GameObject* w = Inactive(Node(name, holder));
     GameObject* model = Node("Model", w);
-    model->transform().localScale = Vec3(partScale);
+    model->transform().SetLocalScale(Vec3(partScale));
     auto* r = model->AddComponent<eng::MeshRenderer>(mesh);
     r->sharedMaterials = std::move(paint);
     w->AddComponent<eng::BoxCollider>()->size = boxSize;
@@ -270,9 +270,9 @@ void HitRobot(GameObject* hit, float damage, GameObject*) {
 GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wreck) {
     GameObject* f = Inactive(Node("EnemyFighter", holder));
     f->tag = "Enemy";
-    f->transform().localScale = Vec3(kTemplateScale);
+    f->transform().SetLocalScale(Vec3(kTemplateScale));
     GameObject* model = Node("Model", f);
-    model->transform().localScale = Vec3(kS);
+    model->transform().SetLocalScale(Vec3(kS));
     model->AddComponent<eng::MeshRenderer>(FighterMesh(), FighterPaint(false));
     auto* box = f->AddComponent<eng::BoxCollider>();
     box->size = Vec3(7.f, 1.6f, 8.f) * kS;

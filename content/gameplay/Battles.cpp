@@ -253,7 +253,7 @@ struct Figure {
 Figure BuildFigure(GameObject* root, const BattleKind& kind, const KindLook& look) {
     const pm::RobotMeshes& meshes = pm::Robot();
     GameObject* model = Node("Model", root);
-    model->transform().localScale = Vec3(kind.size);
+    model->transform().SetLocalScale(Vec3(kind.size));
     GameObject* torso = Shape("Torso", model, meshes.torso, look.slots, pm::kTorsoPivot);
     Shape("Head", torso, meshes.head, look.slots, pm::kHeadPivot);
     Shape("ArmL", torso, meshes.arm, look.slots, pm::kArmPivotL);
@@ -337,7 +337,7 @@ GameObject* WreckTemplate(GameObject* holder, const BattleKind& kind, const Kind
     GameObject* wreck = Inactive(Node("Wreck", t));
     // The wreck mesh is scorched by its own vertex colours; the kind's armour still shows through.
     GameObject* body = Shape("Body", wreck, pm::Robot().wreck, look.slots);
-    body->transform().localScale = Vec3(kind.size);
+    body->transform().SetLocalScale(Vec3(kind.size));
     Fireball(Node("Blast", wreck, {0.f, 1.2f * kind.size, 0.f}), particles, kind.size);
     SparkBurst(Node("Sparks", wreck, {0.f, 0.8f * kind.size, 0.f}, eng::Euler(-90.f, 0.f, 0.f)), particles,
                40, 12.f, kind.size);

@@ -21,10 +21,12 @@
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
 #include "content/city/Traffic.h"
+#include "content/frontend/OptionsBuilder.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
+#include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
 #include "content/gameplay/Missions.h"
@@ -45,6 +47,7 @@
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/gameplay/JetToRobotConversionTriger.h"
+#include "game/hud/Crosshair.h"
 #include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
@@ -168,6 +171,7 @@ void BuildObjectiveDialog(GpUiManager* hud, GameObject* canvas, const std::vecto
     auto* handler = d.root->AddComponent<ObjectiveDialogueHandler>();
     handler->objectiveTextField = ui::Label(d.panel, "Text", "", kCentre, {0.f, 10.f}, {960.f, 260.f}, 40,
                                             eng::TextAnchor::MiddleCenter, c::kText);
+    AddPromptText(handler->objectiveTextField->gameObject());
     for (GameObject* o : shownAfter) handler->commoncontrols.emplace_back(o);
     handler->tutorial = hint0;
     handler->tutorial1 = hint1;
@@ -192,6 +196,11 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     eng::Button* home =
         ui::TextButton(d.panel, "HomeButton", "HOME", kCentre, {135.f, -90.f}, {250.f, 100.f}, c::kAction);
     OnClick<PauseHandler>(home, "PauseHandler.HomeClicked", pause, [](PauseHandler& p) { p.HomeClicked(); });
+    eng::Button* options = ui::TextButton(d.panel, "PauseOptionsButton", "OPTIONS", kCentre, {0.f, -220.f},
+                                          {520.f, 100.f}, c::kAction);
+    OnClick<PauseHandler>(options, "PauseHandler.OptionsClicked", pause,
+                          [](PauseHandler& p) { p.OptionsClicked(); });
+    pause->optionsScreen = BuildOptionsScreen(canvas->parent());
     hud->pauseDialogue = d.root;
 }
 
@@ -315,8 +324,9 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
 GameObject* Hint(GameObject* canvas, const std::string& name, const std::string& text) {
     eng::Image* panel =
         ui::Panel(canvas, name, kTopCentre, {0.f, -260.f}, {1100.f, 150.f}, c::kPanelSolid, true);
-    ui::Label(panel->gameObject(), "Text", text, kCentre, {-60.f, 0.f}, {940.f, 130.f}, 34,
-              eng::TextAnchor::MiddleCenter);
+    AddPromptText(ui::Label(panel->gameObject(), "Text", text, kCentre, {-60.f, 0.f}, {940.f, 130.f}, 34,
+                            eng::TextAnchor::MiddleCenter)
+                      ->gameObject());
     auto* close = panel->gameObject()->AddComponent<eng::Button>();
     // The hint goes away with a tap anywhere on it.
     eng::Ref<GameObject> self(panel->gameObject());
@@ -330,6 +340,7 @@ GameObject* Hint(GameObject* canvas, const std::string& name, const std::string&
 }
 
 Hud BuildHud(GamePlayRefs& refs) {
+    LoadControlPhrases();
     Hud out;
     GameObject* canvas = refs.gpUiManager;
     canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
@@ -360,7 +371,10 @@ Hud BuildHud(GamePlayRefs& refs) {
     pad->horizontalAxis = "Horizontal_Touch";
     pad->verticalAxis = "Vertical_Touch";
     kits::TouchJoystick* walk = Joystick(out.robotControls, "Joystick", "Horizontal", "Vertical");
-    AddCrosshair(out.robotControls);
+    if (Crosshair* cross = AddCrosshair(out.robotControls))
+        for (const char* gun : {"miniGun", "miniGun2"})
+            if (GameObject* o = refs.Named(gun))
+                cross->guns.emplace_back(o->GetComponent<MiniGun_FireScript_Handler>());
 
     out.fireButton = ui::RoundButton(out.robotControls, "FireButton", "FIRE", "", kBottomRight,
                                      {-230.f, 230.f}, 230.f, c::kFire);
@@ -471,12 +485,11 @@ Hud BuildHud(GamePlayRefs& refs) {
     // Shown again after a pick-up.
     hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
 
-    GameObject* hint0 =
-        Hint(canvas, "TutorialHint",
-             "Left stick: walk.  Drag on the right: look.  Hold FIRE: miniguns.  FLY: take off.");
+    GameObject* hint0 = Hint(canvas, "TutorialHint",
+                             "Walk: {walk}.  Look: {look}.  Hold {fire}: miniguns.  {fly}: take off.");
     GameObject* hint1 =
         Hint(canvas, "TutorialHint1",
-             "Walk up to the injured person and press PICK UP, then carry them to the marked spot.");
+             "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
     BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
     BuildPauseDialog(hud, canvas, out.map);
     BuildLevelEnd(hud, canvas, refs);
@@ -492,6 +505,16 @@ Hud BuildHud(GamePlayRefs& refs) {
     CutSceneHud::AddTo(canvas,
                        {out.robotControls, out.drivoControls, out.jetControls, out.robocarConversionButtons,
                         out.flyingConversionButtons, pick->gameObject()});
+    const std::vector<GameObject*> controls = {
+        out.robotControls,           out.drivoControls, out.jetControls, out.robocarConversionButtons,
+        out.flyingConversionButtons, pick->gameObject()};
+    AddControlGlows(controls);
+    AddDialogInputLock(
+        canvas,
+        {hud->objectiveDialogue.get(), hud->pauseDialogue.get(), hud->levelCompleteDialogue.get(),
+         hud->levelFailDialogue.get(), hud->revive_dilog.get()},
+        controls);
+    AddControlNotice(canvas);
     return out;
 }
 

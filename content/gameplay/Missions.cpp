@@ -83,14 +83,14 @@ eng::MaterialPtr Glow(Color c, float alpha) {
 GameObject* Beacon(GameObject* parent, const std::string& name, Color c, float height = 45.f) {
     GameObject* b = GameObject::Create(name, parent);
     GameObject* ring = GameObject::Create("Ring", b);
-    ring->transform().localPosition = {0.f, 0.05f, 0.f};
+    ring->transform().SetLocalPosition({0.f, 0.05f, 0.f});
     ring->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(2.4f, 0.06f, 24), Glow(c, 0.55f));
     GameObject* beam = GameObject::Create("Beam", b);
-    beam->transform().localPosition = {0.f, height * 0.5f, 0.f};
+    beam->transform().SetLocalPosition({0.f, height * 0.5f, 0.f});
     beam->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(0.55f, height, 12), Glow(c, 0.28f));
     GameObject* arrow = GameObject::Create("Arrow", b);
     GameObject* tip = GameObject::Create("Tip", arrow);
-    tip->transform().localRotation = eng::Euler(180.f, 0.f, 0.f);  // pointing down at the spot
+    tip->transform().SetLocalRotation(eng::Euler(180.f, 0.f, 0.f));  // pointing down at the spot
     tip->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.7f, 1.2f, 12), Glow(c, 1.f));
     static const eng::AnimationClipPtr bob = [] {
         auto clip = eng::AnimationClip::Create("bob", 1.6f, eng::WrapMode::Loop);
@@ -421,8 +421,8 @@ void BuildInjured(Mission& m, const Reader& p, GameObject* hands, PersonSwitchin
     GameObject* held = nullptr;
     if (hands) {
         held = AddPerson(hands, "Level" + std::to_string(m.level), look, PersonPose::Carried, Vec3(0.f), 0.f);
-        held->transform().localPosition = kInHandAt;
-        held->transform().localRotation = eng::Euler(0.f, 90.f, 0.f);
+        held->transform().SetLocalPosition(kInHandAt);
+        held->transform().SetLocalRotation(eng::Euler(0.f, 90.f, 0.f));
         held->SetActive(false);
     }
     if (!switching) return;

@@ -7,8 +7,8 @@ namespace content {
 
 eng::GameObject* Node(const std::string& name, eng::GameObject* parent, eng::Vec3 at, eng::Quat rot) {
     eng::GameObject* o = eng::GameObject::Create(name, parent);
-    o->transform().localPosition = at;
-    o->transform().localRotation = rot;
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalRotation(rot);
     return o;
 }
 

@@ -171,7 +171,7 @@ const std::vector<eng::MaterialPtr>& MaterialsFor(const PersonLook& look) {
 
 GameObject* Node(const std::string& name, GameObject* parent, Vec3 at) {
     GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = at;
+    o->transform().SetLocalPosition(at);
     return o;
 }
 
@@ -525,7 +525,7 @@ GameObject* AddPerson(GameObject* parent, const std::string& name, const PersonL
             return b;
         }();
         GameObject* patch = Node("Blood", root, {0.12f, 0.012f, -0.3f});
-        patch->transform().localScale = {1.f, 1.f, 1.5f};
+        patch->transform().SetLocalScale({1.f, 1.f, 1.5f});
         patch->AddComponent<eng::MeshRenderer>(m.blood, blood);
     }
 

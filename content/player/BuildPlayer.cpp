@@ -148,8 +148,8 @@ std::vector<eng::MaterialPtr> CarSlots(const PlayerAssets& a, const Materials& m
 GameObject* Node(const std::string& name, GameObject* parent, Vec3 pos = Vec3(0.f),
                  Quat rot = Quat(1, 0, 0, 0)) {
     GameObject* o = GameObject::Create(name, parent);
-    o->transform().localPosition = pos;
-    o->transform().localRotation = rot;
+    o->transform().SetLocalPosition(pos);
+    o->transform().SetLocalRotation(rot);
     return o;
 }
 
@@ -655,8 +655,9 @@ GameObject* MorphRig(const std::string& name, GameObject* parent, GameObject*& m
     GameObject* o = Node(name, parent, {0.f, 0.f, -100.f});
     morph = Node("Morph", o);
     GameObject* cam = Camera("MorphCamera", o, 0.5f);
-    cam->transform().localPosition = {3.5f, 4.f, -8.f};
-    cam->transform().localRotation = eng::LookRotation(Vec3(0.f, 1.2f, 0.f) - cam->transform().localPosition);
+    cam->transform().SetLocalPosition({3.5f, 4.f, -8.f});
+    cam->transform().SetLocalRotation(
+        eng::LookRotation(Vec3(0.f, 1.2f, 0.f) - cam->transform().localPosition()));
     return Inactive(o);
 }
 

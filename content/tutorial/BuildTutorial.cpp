@@ -14,6 +14,7 @@
 #include "content/DataRead.h"
 #include "content/GamePlayScene.h"
 #include "content/gameplay/Bind.h"
+#include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
 #include "content/tutorial/Tutorial.h"
@@ -96,10 +97,10 @@ void Marker(GameObject* parent, float radius, float height, eng::Color color) {
     static eng::MaterialPtr columnGold = Glow("tutorial-column-gold", {kGold.r, kGold.g, kGold.b, 0.32f});
     bool gold = color.r > color.b;
     GameObject* ring = GameObject::Create("Ring", parent);
-    ring->transform().localPosition = {0.f, 0.05f, 0.f};
+    ring->transform().SetLocalPosition({0.f, 0.05f, 0.f});
     ring->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(radius, 0.1f, 40), gold ? ringGold : ringCyan);
     GameObject* column = GameObject::Create("Column", parent);
-    column->transform().localPosition = {0.f, height * 0.5f, 0.f};
+    column->transform().SetLocalPosition({0.f, height * 0.5f, 0.f});
     auto* r = column->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(radius * 0.8f, height, 40),
                                                       gold ? columnGold : columnCyan);
     r->castShadows = false;
@@ -142,6 +143,7 @@ GameObject* PromptPanel(GameObject* canvas, TutorialHandler* handler, const std:
               eng::TextAnchor::MiddleCenter, kGold, true);
     handler->tutorialTextField = ui::Label(panel->gameObject(), "Text", first, kCentre, {0.f, -18.f},
                                            {1340.f, 170.f}, 38, eng::TextAnchor::MiddleCenter, c::kText);
+    AddPromptText(handler->tutorialTextField->gameObject());
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
@@ -246,12 +248,14 @@ void BuildExit(GameObject* root, GamePlayRefs& refs) {
     ui::Label(done.panel, "Lead",
               "You can walk, look and fly. In the missions you will also use:", kTopCentre, {0.f, -150.f},
               {1300.f, 60.f}, 38, eng::TextAnchor::MiddleCenter, kGold, true);
-    ui::Label(done.panel, "Controls",
-              "FIRE: hold F or the left mouse button  (gamepad X)\n"
-              "ROCKET: R  (Y)        ARM: Q  (left shoulder)        PICK UP: E  (B)\n"
-              "ROBOT / CAR / FLYING CAR: 1  2  3  (d-pad)        BOOST: Left Shift\n"
-              "PAUSE: Escape  (Start)",
-              kCentre, {0.f, 10.f}, {1300.f, 300.f}, 38, eng::TextAnchor::MiddleCenter, c::kText);
+    AddPromptText(ui::Label(done.panel, "Controls",
+                            "FIRE: hold {fire}        ROCKET: {rocket}\n"
+                            "ARM: {arm}        PICK UP: {pickup}        BOOST: {boost}\n"
+                            "ROBOT / CAR / TAKE OFF: {robot} / {car} / {takeoff}\n"
+                            "PAUSE: {pause}",
+                            kCentre, {0.f, 10.f}, {1300.f, 300.f}, 38, eng::TextAnchor::MiddleCenter,
+                            c::kText)
+                      ->gameObject());
     eng::Button* next = ui::TextButton(done.panel, "TutorialContinueButton", "TO THE MISSIONS", {0.5f, 0.f},
                                        {0.f, 100.f}, {560.f, 110.f});
     OnClick<TutorialExit>(next, "TutorialExit.ContinueClicked", handler,

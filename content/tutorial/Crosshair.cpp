@@ -1,30 +1,36 @@
 // The robot's aiming mark: four short strokes round a dot at the centre of the screen, where the
-// miniguns turn to. It lives under the robot's controls, so it shows exactly while they do.
+// miniguns shoot. It lives under the robot's controls, so it shows exactly while they do.
+#include "game/hud/Crosshair.h"
+
 #include "content/gameplay/HudWidgets.h"
 #include "content/tutorial/Tutorial.h"
 
 namespace content {
 
-void AddCrosshair(eng::GameObject* robotControls) {
-    if (!robotControls) return;
-    constexpr eng::Color kMark{1.f, 1.f, 1.f, 0.85f};
-    constexpr eng::Color kShade{0.f, 0.f, 0.f, 0.45f};
+Crosshair* AddCrosshair(eng::GameObject* robotControls) {
+    if (!robotControls) return nullptr;
+    constexpr eng::Color kShade{0.f, 0.f, 0.f, 0.5f};
     eng::GameObject* cross = ui::Node(robotControls, "Crosshair");
+    auto* crosshair = cross->AddComponent<Crosshair>();
+    eng::GameObject* mark = ui::Node(cross, "Mark");
+    crosshair->mark = mark;
     struct Stroke {
         eng::Vec2 at, size;
     };
-    const Stroke strokes[] = {{{0.f, 22.f}, {4.f, 18.f}},
-                              {{0.f, -22.f}, {4.f, 18.f}},
-                              {{22.f, 0.f}, {18.f, 4.f}},
-                              {{-22.f, 0.f}, {18.f, 4.f}},
-                              {{0.f, 0.f}, {5.f, 5.f}}};
+    const Stroke strokes[] = {{{0.f, 24.f}, {5.f, 20.f}},
+                              {{0.f, -24.f}, {5.f, 20.f}},
+                              {{24.f, 0.f}, {20.f, 5.f}},
+                              {{-24.f, 0.f}, {20.f, 5.f}},
+                              {{0.f, 0.f}, {6.f, 6.f}}};
     int i = 0;
     for (const Stroke& s : strokes) {
         // A dark outline under each stroke keeps it visible against the sky and white walls.
-        ui::Panel(cross, "Shade" + std::to_string(i), {0.5f, 0.5f}, s.at, s.size + eng::Vec2(4.f), kShade);
-        ui::Panel(cross, "Stroke" + std::to_string(i), {0.5f, 0.5f}, s.at, s.size, kMark);
+        ui::Panel(mark, "Shade" + std::to_string(i), {0.5f, 0.5f}, s.at, s.size + eng::Vec2(4.f), kShade);
+        crosshair->strokes.emplace_back(
+            ui::Panel(mark, "Stroke" + std::to_string(i), {0.5f, 0.5f}, s.at, s.size, crosshair->idle));
         ++i;
     }
+    return crosshair;
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/gameplay/LevelData.h"
 #include "engine/core/GameObject.h"
 
+class Crosshair;
 class TutorialOffer;
 
 namespace content {
@@ -27,7 +28,8 @@ TutorialData ReadTutorialData(const DataFile& file);
 // `screenRoot`.
 TutorialOffer* BuildTutorialOffer(eng::GameObject* screenRoot, eng::GameObject* canvas);
 
-// A small crosshair at the centre of the screen, shown with the robot's controls.
-void AddCrosshair(eng::GameObject* robotControls);
+// A small crosshair at the centre of the screen, shown with the robot's controls; the caller gives
+// it the guns whose aim it shows.
+Crosshair* AddCrosshair(eng::GameObject* robotControls);
 
 }  // namespace content

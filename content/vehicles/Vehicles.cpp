@@ -428,8 +428,8 @@ Color PaintFor(VehicleKind kind, const std::string& name) {
 
 void Smoke(eng::GameObject* parent, float len, float height) {
     eng::GameObject* o = eng::GameObject::Create("Smoke", parent);
-    o->transform().localPosition = Vec3(0.f, height * 0.7f, len * 0.5f - 0.8f);
-    o->transform().localRotation = eng::Euler(-90.f, 0.f, 0.f);  // the cone opens upwards
+    o->transform().SetLocalPosition(Vec3(0.f, height * 0.7f, len * 0.5f - 0.8f));
+    o->transform().SetLocalRotation(eng::Euler(-90.f, 0.f, 0.f));  // the cone opens upwards
     auto* p = o->AddComponent<eng::ParticleSystem>();
     p->material = SmokeMaterial();
     p->simulationSpace = eng::ParticleSystem::Space::World;
@@ -470,7 +470,7 @@ void Beacons(eng::GameObject* root, const KindShape& k) {
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* lamp = eng::GameObject::Create(i == 0 ? "Red" : "Blue", beacons);
         lamp->layer = kPropLayer;
-        lamp->transform().localPosition = Vec3((i == 0 ? -0.26f : 0.26f) * width, y + 0.09f, z);
+        lamp->transform().SetLocalPosition(Vec3((i == 0 ? -0.26f : 0.26f) * width, y + 0.09f, z));
         auto* r = lamp->AddComponent<eng::MeshRenderer>(eng::Mesh::Box(Vec3(width * 0.47f, 0.15f, 0.3f)),
                                                         lit[static_cast<size_t>(i)]);
         r->castShadows = false;
@@ -505,8 +505,8 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
                           LampMaterial(wrecked)};
     if (wrecked) {
         // Down on the burst front-left tyre, nose turned a little from where it was going.
-        body->transform().localRotation = eng::Euler(2.5f, 4.f, 5.f);
-        body->transform().localPosition = Vec3(0.f, -0.08f, 0.f);
+        body->transform().SetLocalRotation(eng::Euler(2.5f, 4.f, 5.f));
+        body->transform().SetLocalPosition(Vec3(0.f, -0.08f, 0.f));
     }
 
     eng::MeshPtr wheelMesh;
@@ -514,7 +514,7 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
         const WheelSpot& spot = shape.wheels[k];
         eng::GameObject* w = eng::GameObject::Create("Wheel" + std::to_string(k), v.root);
         w->layer = kPropLayer;
-        w->transform().localPosition = spot.at;
+        w->transform().SetLocalPosition(spot.at);
         auto* wr = w->AddComponent<eng::MeshRenderer>(WheelMesh(spot.radius));
         wr->sharedMaterials = {FixedMaterial(wrecked)};
         wr->castShadows = false;  // hidden under the body's own shadow
@@ -523,8 +523,8 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
         anim->playAutomatically = false;
         v.wheelAnims.push_back(anim);
         if (wrecked && k == 0) {
-            w->transform().localPosition = spot.at + Vec3(0.06f, -0.1f, 0.f);
-            w->transform().localRotation = eng::Euler(0.f, 12.f, 14.f);
+            w->transform().SetLocalPosition(spot.at + Vec3(0.06f, -0.1f, 0.f));
+            w->transform().SetLocalRotation(eng::Euler(0.f, 12.f, 14.f));
         }
     }
     if (wrecked)

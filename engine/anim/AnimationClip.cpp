@@ -111,15 +111,15 @@ void AnimationClip::SampleAt(GameObject& root, float time) const {
                 Around(t.vec3Keys, time, a, b, f);
                 Vec3 v = glm::mix(t.vec3Keys[a].value, t.vec3Keys[b].value, f);
                 if (t.property == Property::Position)
-                    target->transform().localPosition = v;
+                    target->transform().SetLocalPosition(v);
                 else
-                    target->transform().localScale = v;
+                    target->transform().SetLocalScale(v);
                 break;
             }
             case Property::Rotation:
                 if (t.quatKeys.empty()) break;
                 Around(t.quatKeys, time, a, b, f);
-                target->transform().localRotation = glm::slerp(t.quatKeys[a].value, t.quatKeys[b].value, f);
+                target->transform().SetLocalRotation(glm::slerp(t.quatKeys[a].value, t.quatKeys[b].value, f));
                 break;
             case Property::Active: {
                 if (t.boolKeys.empty()) break;

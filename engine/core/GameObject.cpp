@@ -20,51 +20,74 @@ Transform* Transform::parent() const {
     return go_ && go_->parent() ? &go_->parent()->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.f), localScale);
-    if (Transform* p = parent()) return p->localToWorld() * local;
-    return local;
+void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    MarkDirty();
 }
 
-Mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+void Transform::SetLocalRotation(Quat q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    MarkDirty();
 }
 
-Vec3 Transform::position() const {
-    if (Transform* p = parent()) return p->TransformPoint(localPosition);
-    return localPosition;
+void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    if (!go_) return;
+    for (auto& ch : go_->children_) ch->transform_.MarkDirty();
+}
+
+// The same products, in the same order, as walking the chain on every read would make: cached
+// values are bit for bit what an uncached read returns.
+void Transform::Recompute() const {
+    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.f), localScale_);
+    if (const Transform* p = parent()) {
+        p->Refresh();
+        localToWorld_ = p->localToWorld_ * local;
+        position_ = Vec3(p->localToWorld_ * Vec4(localPosition_, 1.f));
+        rotation_ = p->rotation_ * localRotation_;
+        lossyScale_ = p->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = local;
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    inverseValid_ = false;
+    dirty_ = false;
+    ++worldVersion_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+    Refresh();
+    if (!inverseValid_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseValid_ = true;
+    }
+    return worldToLocal_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     if (Transform* p = parent())
-        localPosition = p->InverseTransformPoint(world);
+        SetLocalPosition(p->InverseTransformPoint(world));
     else
-        localPosition = world;
-}
-
-Quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * localRotation;
-    return localRotation;
+        SetLocalPosition(world);
 }
 
 void Transform::SetRotation(Quat world) {
     if (Transform* p = parent())
-        localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+        SetLocalRotation(glm::normalize(glm::inverse(p->rotation()) * world));
     else
-        localRotation = glm::normalize(world);
-}
-
-Vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * localScale;
-    return localScale;
-}
-
-Vec3 Transform::TransformPoint(Vec3 p) const {
-    return Vec3(localToWorld() * Vec4(p, 1.f));
-}
-Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-    return Vec3(worldToLocal() * Vec4(p, 1.f));
+        SetLocalRotation(glm::normalize(world));
 }
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {
@@ -76,7 +99,7 @@ void Transform::Rotate(Vec3 eulerDeg, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * rotation());
     else
-        localRotation = glm::normalize(localRotation * q);
+        SetLocalRotation(glm::normalize(localRotation_ * q));
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
@@ -194,6 +217,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
             auto up = std::move(*it);
             children_.erase(it);
             up->parent_ = nullptr;
+            up->transform_.MarkDirty();
             return up;
         }
     return nullptr;
@@ -201,6 +225,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    child->transform_.MarkDirty();
     if (index < 0 || index > childCount())
         children_.push_back(std::move(child));
     else
@@ -239,14 +264,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         Scene* s = build ? build : scene;
         parent_ = nullptr;
+        transform_.MarkDirty();
         s->roots_.push_back(std::move(self));
     }
     if (worldPositionStays) {
         transform_.SetPosition(wp);
         transform_.SetRotation(wr);
         Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1.f);
-        transform_.localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                     ps.z != 0 ? ws.z / ps.z : ws.z);
+        transform_.SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                      ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     bool nowActive = activeInHierarchy();
     if (!SceneBuilding() && wasActive != nowActive) {
@@ -432,9 +458,9 @@ std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneContext& ctx) 
     ctx.Map(const_cast<GameObject*>(src), dst.get());
     dst->tag = src->tag;
     dst->layer = src->layer;
-    dst->transform().localPosition = src->transform().localPosition;
-    dst->transform().localRotation = src->transform().localRotation;
-    dst->transform().localScale = src->transform().localScale;
+    dst->transform().SetLocalPosition(src->transform().localPosition());
+    dst->transform().SetLocalRotation(src->transform().localRotation());
+    dst->transform().SetLocalScale(src->transform().localScale());
     dst->SetActiveSelfRaw(src->activeSelf());
     for (auto& c : src->components()) {
         if (c->destroyPending_) continue;

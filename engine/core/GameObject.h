@@ -4,6 +4,7 @@
 // every newly active component at once, in hierarchy order (parents first, components in order).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,33 +22,55 @@ class Collider;
 struct Collision;
 class Scene;
 
+// Local pose plus the world pose derived from it. The world values are cached: a local change
+// marks the transform and everything below it dirty, and the next read recomputes only the dirty
+// part of the chain, so reading a pose that has not moved costs a flag test.
 class Transform {
   public:
-    Vec3 localPosition{0.f};
-    Quat localRotation{1.f, 0.f, 0.f, 0.f};
-    Vec3 localScale{1.f};
+    Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
 
     GameObject* gameObject() const { return go_; }
     Transform* parent() const;
 
-    Vec3 position() const;
+    Vec3 position() const {
+        Refresh();
+        return position_;
+    }
     void SetPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const {
+        Refresh();
+        return rotation_;
+    }
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return EulerAngles(rotation()); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Euler(deg)); }
-    Vec3 localEulerAngles() const { return EulerAngles(localRotation); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation = Euler(deg); }
-    Vec3 lossyScale() const;
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Euler(deg)); }
+    Vec3 lossyScale() const {
+        Refresh();
+        return lossyScale_;
+    }
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-    Mat4 localToWorld() const;
-    Mat4 worldToLocal() const;
-    Vec3 TransformPoint(Vec3 p) const;
-    Vec3 InverseTransformPoint(Vec3 p) const;
+    const Mat4& localToWorld() const {
+        Refresh();
+        return localToWorld_;
+    }
+    const Mat4& worldToLocal() const;
+    Vec3 TransformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.f)); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.f)); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
 
@@ -55,9 +78,36 @@ class Transform {
     void Rotate(Vec3 eulerDeg, bool worldSpace = false);
     void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
 
+    // Grows each time the world pose is recomputed after a change here or above (a new parent
+    // included): a reader that kept the last value knows nothing moved while it stays the same.
+    uint64_t worldVersion() const {
+        Refresh();
+        return worldVersion_;
+    }
+
   private:
     friend class GameObject;
+    void MarkDirty();
+    void Refresh() const {
+        if (dirty_) Recompute();
+    }
+    void Recompute() const;
+
     GameObject* go_ = nullptr;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+
+    // Valid while !dirty_. A clean transform has a clean parent, so a dirty one has only dirty
+    // descendants: marking stops at the first transform that is already dirty.
+    mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
+    mutable Mat4 localToWorld_{1.f};
+    mutable Mat4 worldToLocal_{1.f};
+    mutable Vec3 position_{0.f};
+    mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 lossyScale_{1.f};
+    mutable uint64_t worldVersion_ = 0;
 };
 
 class GameObject final : public Object {
@@ -133,6 +183,7 @@ class GameObject final : public Object {
 
   private:
     friend class Scene;
+    friend class Transform;
     void CollectWithTag(const std::string& t, std::vector<GameObject*>& out);
 
     Transform transform_;

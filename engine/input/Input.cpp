@@ -90,6 +90,13 @@ bool Input::anyKey() {
     return false;
 }
 
+std::vector<std::string> Input::KeysDown() {
+    std::vector<std::string> keys;
+    for (auto& [name, s] : S().keys)
+        if (s.down) keys.push_back(name);
+    return keys;
+}
+
 void Input::EndFrame() {
     ClearEdges(S().buttons);
     ClearEdges(S().keys);

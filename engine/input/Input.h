@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -38,6 +39,9 @@ class Input {
     static bool GetKeyUp(const std::string& name);
     static void SetKey(const std::string& name, bool held);
     static bool anyKey();
+    // The keys whose down edge is live (pressed since the end of the frame before), in name order:
+    // what a "press a key" prompt waits for.
+    static std::vector<std::string> KeysDown();
 
     // Ends the frame's edges (called by the frame loop).
     static void EndFrame();

@@ -42,6 +42,10 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;
     ProxyOwner owner;
     Mat4 lastWorld{0.f};
+    // The world versions of the collider's and its body's Transforms at the last sync (0: none
+    // yet): while both hold and the fields are unchanged there is nothing to push to Bullet.
+    uint64_t syncedVersion = 0;
+    uint64_t syncedBodyVersion = 0;
 
     // Solid parts of a body: pose relative to the body's object.
     Vec3 relPos{0.f};

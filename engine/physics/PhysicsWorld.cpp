@@ -617,12 +617,19 @@ struct PhysicsWorld::Impl {
         ColliderProxy& p = *c.proxy();
         if (!p.object && !p.solid) return;  // left by its deactivating body; leaves on its own OnDisable
         const Transform& t = c.gameObject()->transform();
-        if (!(c.Describe() == p.desc) || c.isTrigger != p.trigger || c.center != p.center ||
-            AncestryOf(c.gameObject()) != p.ancestry) {
+        const bool fieldsKept = c.Describe() == p.desc && c.isTrigger == p.trigger && c.center == p.center;
+        // A new parent anywhere up the chain changes the world version too, so the ancestry walk
+        // is needed only after a move.
+        const uint64_t version = t.worldVersion();
+        const uint64_t bodyVersion = p.solid ? p.body->gameObject()->transform().worldVersion() : 0;
+        if (fieldsKept && version == p.syncedVersion && bodyVersion == p.syncedBodyVersion) return;
+        if (!fieldsKept || AncestryOf(c.gameObject()) != p.ancestry) {
             Detach(c);
             Attach(c);
             return;
         }
+        p.syncedVersion = version;
+        p.syncedBodyVersion = bodyVersion;
         if (p.solid) {
             if (t.lossyScale() != p.scale) {
                 Detach(c);
@@ -678,7 +685,8 @@ struct PhysicsWorld::Impl {
             rb.setWorldTransform(BodyPose(pos, rot, bp.com));
         } else {
             // Code that moved the Transform of a dynamic body teleports it.
-            bool moved = !bp.written || t.localPosition != bp.writtenPos || t.localRotation != bp.writtenRot;
+            bool moved =
+                !bp.written || t.localPosition() != bp.writtenPos || t.localRotation() != bp.writtenRot;
             if (bp.movePos || bp.moveRot || moved) {
                 Vec3 pos = bp.movePos ? bp.moveToPos : t.position();
                 Quat rot = bp.moveRot ? bp.moveToRot : t.rotation();
@@ -725,8 +733,8 @@ struct PhysicsWorld::Impl {
                 bp.movePos = bp.moveRot = false;
             }
             bp.written = true;
-            bp.writtenPos = t.localPosition;
-            bp.writtenRot = t.localRotation;
+            bp.writtenPos = t.localPosition();
+            bp.writtenRot = t.localRotation();
         }
         // Triggers riding on a body follow it now, so that casts until the next step see them there.
         for (Rigidbody* b : bodies)

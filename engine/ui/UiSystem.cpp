@@ -38,7 +38,7 @@ Layout Place(const GameObject* obj, const Rect& parentLocal, const Xf& parentXf)
     out.local = rt ? rt->ComputeRect(parentLocal) : parentLocal;
     Vec2 pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
     Vec2 pp = out.local.position() + out.local.size() * pivot;
-    Vec2 s(obj->transform().localScale.x, obj->transform().localScale.y);
+    Vec2 s(obj->transform().localScale().x, obj->transform().localScale().y);
     // q -> pp + s * (q - pp), then the parent's mapping.
     out.xf.scale = parentXf.scale * s;
     out.xf.offset = (pp - s * pp) * parentXf.scale + parentXf.offset;

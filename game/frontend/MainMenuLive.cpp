@@ -20,6 +20,6 @@ eng::Routine MainMenuLive::LiveSequence() {
     co_await eng::Seconds(6);
     // Keep the heading and pitch the flight ended on, but level the wings.
     eng::Vec3 world = flyingcar->transform().eulerAngles();
-    flyingcar->transform().localRotation = eng::Euler(world.x, world.y, 0.f);
+    flyingcar->transform().SetLocalRotation(eng::Euler(world.x, world.y, 0.f));
     co_await eng::Seconds(3);
 }

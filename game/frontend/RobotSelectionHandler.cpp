@@ -36,7 +36,7 @@ void PlayAttention(const eng::Ref<eng::GameObject>& button) {
 
 void StopAttention(const eng::Ref<eng::GameObject>& button) {
     if (auto* anim = button->GetComponent<eng::Animation>()) anim->Stop();
-    button->transform().localScale = eng::Vec3(0.8f);
+    button->transform().SetLocalScale(eng::Vec3(0.8f));
 }
 
 void SetInteractable(const eng::Ref<eng::GameObject>& obj, bool value) {

@@ -26,6 +26,11 @@ void settings::RateUsClicked() {
     AdsUtility::openRateApp();
 }
 
+void settings::OptionsClicked() {
+    SoundManager::instance->PlayButtonClickSound();
+    if (OptionsScreen* o = optionsScreen.get()) o->Open(gameObject());
+}
+
 void settings::BackButtonClicked() {
     SoundManager::instance->PlayButtonClickSound();
     eng::SceneManager::LoadScene("GamePlay");

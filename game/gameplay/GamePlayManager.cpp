@@ -578,8 +578,8 @@ namespace {
 // Local pose: the vehicles and the transformation models share one parent frame.
 void TakeLocalPose(eng::GameObject* to, eng::GameObject* from) {
     if (!to || !from) return;
-    to->transform().localPosition = from->transform().localPosition;
-    to->transform().localRotation = from->transform().localRotation;
+    to->transform().SetLocalPosition(from->transform().localPosition());
+    to->transform().SetLocalRotation(from->transform().localRotation());
 }
 
 void PlayClip(const eng::Ref<eng::Animation>& anim, const char* clip) {
@@ -677,7 +677,7 @@ eng::Routine GamePlayManager::CarToFlyingCar() {
     if (robotToo) SetShown(robotButton, false);
     eng::GameObject* model = Need(convertedcar, "convertedcar");
     if (eng::GameObject* car = Need(groundCar, "groundCar"); model && car) {
-        model->transform().localPosition = car->transform().localPosition;
+        model->transform().SetLocalPosition(car->transform().localPosition());
         model->transform().SetLocalEulerAngles(car->transform().localEulerAngles());
     }
     if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->DrivoControlsHide();
@@ -687,7 +687,7 @@ eng::Routine GamePlayManager::CarToFlyingCar() {
     PlayClip(convertedFlyingcarAnim, "startfly");
     SetShown(groundCar, false);
     if (eng::GameObject* craft = Need(jet, "jet"); craft && model) {
-        craft->transform().localPosition = model->transform().localPosition;
+        craft->transform().SetLocalPosition(model->transform().localPosition());
         craft->transform().SetLocalEulerAngles(model->transform().localEulerAngles());
     }
     SetShown(drivoCamera, false);

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "game/weapons/MiniGun_FireScript_Handler.h"
 
 void HeroCtrl::Awake() {
     kits::HeroController::Awake();
@@ -86,7 +87,20 @@ void HeroCtrl::BaseStep(float dt) {
             return;
         }
     }
-    kits::HeroController::BaseStep(dt);
+    // Firing, the robot turns to where the camera looks, so the guns shoot at the crosshair from
+    // the front and walking strafes round the target.
+    MoveOnFoot(dt, GunsFiring());
+}
+
+bool HeroCtrl::GunsFiring() const {
+    const HeroControllerExtension* ext = extension_.get();
+    if (!ext) return false;
+    for (const auto& gun : {ext->miniGun, ext->miniGun2})
+        if (eng::GameObject* o = gun.get(); o && o->activeInHierarchy())
+            if (auto* handler = o->GetComponent<MiniGun_FireScript_Handler>();
+                handler && handler->gunStartFiring)
+                return true;
+    return false;
 }
 
 void HeroCtrl::FlyStep(float dt) {

@@ -33,6 +33,8 @@ class HeroCtrl : public kits::HeroController {
     void GotoNormalMode();
 
     void Awake() override;
+    // Either minigun has the fire control held.
+    bool GunsFiring() const;
 
   protected:
     void BaseStep(float dt) override;

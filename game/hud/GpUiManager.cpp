@@ -11,6 +11,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstants.h"
+#include "game/state/SaveKeys.h"
 
 namespace {
 SoundManager* Sound() {
@@ -50,7 +51,7 @@ void GpUiManager::OnEnable() {
 
 void GpUiManager::Start() {
     if (!instance) instance = this;
-    eng::PlayerPrefs::SetInt("revive", 0);
+    eng::PlayerPrefs::SetInt(SaveKeys::revive, 0);
 }
 
 void GpUiManager::OnDisable() {
@@ -211,6 +212,8 @@ void GpUiManager::ShowPauseDialogue() {
     // and forget them, so resume could never bring them back. After the level's end its own dialog
     // holds the world at 0.05; a pause on top would let resume run the level on behind it.
     if (eng::GameObject* dialog = pauseDialogue.get(); dialog && dialog->activeInHierarchy()) return;
+    // Paused with the dialog put away for the options screen.
+    if (isGamePaused && eng::Time::timeScale() < 0.001f) return;
     if (GameConstants::levelComplete || GameConstants::levelFailed) return;
     HideTagged("Enemy", gos);
     HideTagged("close", gos1);
@@ -280,7 +283,7 @@ void GpUiManager::UpdateTimer(float dt) {
     isGamePaused = true;
     GameConstants::reasonOfFailure = 0;
     eng::Image* window = revive_filler.get();
-    if (eng::PlayerPrefs::GetInt("revive", 0) == 0) {
+    if (eng::PlayerPrefs::GetInt(SaveKeys::revive, 0) == 0) {
         SetShown(revive_dilog, true);
         if (window) window->SetFillAmount(window->fillAmount() + 0.2f * dt);
         isGamePaused = false;  // so that this step runs again next frame
@@ -289,7 +292,7 @@ void GpUiManager::UpdateTimer(float dt) {
         SetShown(revive_dilog, false);
         ShowLevelFailDialogue();
         window->SetFillAmount(0.f);
-        eng::PlayerPrefs::SetInt("revive", 0);
+        eng::PlayerPrefs::SetInt(SaveKeys::revive, 0);
     }
 }
 
@@ -328,11 +331,11 @@ void GpUiManager::ShowLevelCompleteDialogue() {
     GameConstants::levelComplete = true;
 
     // Only the newest open level unlocks the next one; replays unlock nothing.
-    int unlocked = eng::PlayerPrefs::GetInt("LevelsUnlocked", 0);
+    int unlocked = eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0);
     if (unlocked == levelNumber && unlocked < GameConstants::TotalLevels)
-        eng::PlayerPrefs::SetInt("LevelsUnlocked", levelNumber + 1);
-    int coins = eng::PlayerPrefs::GetInt("coins", 0) + 50;
-    eng::PlayerPrefs::SetInt("coins", coins);
+        eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, levelNumber + 1);
+    int coins = eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) + 50;
+    eng::PlayerPrefs::SetInt(SaveKeys::coins, coins);
     if (eng::Text* t = coinText.get()) t->text = std::to_string(coins);
 
     SoundManager* s = Sound();

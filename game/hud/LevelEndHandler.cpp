@@ -9,6 +9,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstants.h"
+#include "game/state/SaveKeys.h"
 
 namespace {
 void Click() {
@@ -38,7 +39,7 @@ void LevelEndHandler::OnDisable() {
 void LevelEndHandler::Start() {
     if (!instance1) instance1 = this;
     if (eng::Image* f = reviveFiller.get()) f->SetFillAmount(0.f);
-    eng::PlayerPrefs::SetInt("revive", 0);
+    eng::PlayerPrefs::SetInt(SaveKeys::revive, 0);
 }
 
 void LevelEndHandler::NextClicked() {
@@ -76,7 +77,7 @@ void LevelEndHandler::RestartClicked() {
 
 void LevelEndHandler::WatchVideoClicked() {
     if (eng::GameObject* o = revive_dilog.get()) o->SetActive(false);
-    eng::PlayerPrefs::SetInt("revive", 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::revive, 1);
     AdsUtility::showRewardedVideo();
     CustomAnalytics::logDesignEvent("Rewarded_Ad_Click");
     StopRoutine(videoWait_);
@@ -88,9 +89,9 @@ void LevelEndHandler::WatchVideoClicked() {
 // level stuck, neither failed nor running.
 eng::Routine LevelEndHandler::WaitForVideoEnd() {
     co_await eng::WaitUntil([] { return !AdsUtility::isRewardedVideoShowing(); });
-    if (eng::PlayerPrefs::GetInt("revive", 0) != 1) co_return;  // the video was watched to the end
+    if (eng::PlayerPrefs::GetInt(SaveKeys::revive, 0) != 1) co_return;  // the video was watched to the end
     if (GameConstants::levelComplete || GameConstants::levelFailed) co_return;
-    eng::PlayerPrefs::SetInt("revive", 0);
+    eng::PlayerPrefs::SetInt(SaveKeys::revive, 0);
     if (GpUiManager* hud = GpUiManager::instance.get()) hud->SetGamePaused(false);
 }
 
@@ -101,5 +102,5 @@ void LevelEndHandler::RewardedVideoComplete() {
     if (eng::Image* f = timeFiller.get()) f->SetFillAmount(0.5f);
     if (eng::GameObject* o = revive_dilog.get()) o->SetActive(false);
     if (eng::Image* f = reviveFiller.get()) f->SetFillAmount(0.f);
-    eng::PlayerPrefs::SetInt("revive", 0);
+    eng::PlayerPrefs::SetInt(SaveKeys::revive, 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/GameConstants.h"
+#include "game/state/SaveKeys.h"
 
 void ObjectiveDialogueHandler::Start() {
     // Only the dialog's first opening chimes; later objectives of the level open it silently.
@@ -28,12 +29,12 @@ void ObjectiveDialogueHandler::OkButtonClicked() {
     ShowControls.Raise(gameObject());
     for (auto& r : commoncontrols)
         if (eng::GameObject* o = r.get()) o->SetActive(true);
-    if (GameConstants::currentLevel == 0 && eng::PlayerPrefs::GetInt("okTutorial", 0) == 0) {
+    if (GameConstants::currentLevel == 0 && eng::PlayerPrefs::GetInt(SaveKeys::okTutorial, 0) == 0) {
         if (eng::GameObject* hint = tutorial.get()) hint->SetActive(true);
-        eng::PlayerPrefs::SetInt("okTutorial", 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::okTutorial, 1);
     }
-    if (GameConstants::currentLevel == 1 && eng::PlayerPrefs::GetInt("okTutorial1", 0) == 0) {
+    if (GameConstants::currentLevel == 1 && eng::PlayerPrefs::GetInt(SaveKeys::okTutorial1, 0) == 0) {
         if (eng::GameObject* hint = tutorial1.get()) hint->SetActive(true);
-        eng::PlayerPrefs::SetInt("okTutorial1", 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::okTutorial1, 1);
     }
 }

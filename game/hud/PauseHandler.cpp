@@ -43,3 +43,20 @@ void PauseHandler::RestartClicked() {
     ShowHiddenObjects();
     OnRestartPressed.Raise();
 }
+
+void PauseHandler::OptionsClicked() {
+    Click();
+    OptionsScreen* options = optionsScreen.get();
+    if (!options) return;
+    // The large banner sits beside the pause dialog; the wide options screen would lie under it.
+    inOptions_ = true;
+    AdsUtility::hideBigBanner();
+    options->Open(gameObject());
+}
+
+void PauseHandler::OnEnable() {
+    // Back from the options screen: the pause dialog and its banner as they were.
+    if (!inOptions_) return;
+    inOptions_ = false;
+    AdsUtility::showBigBanner(BigBannerPosition::Right);
+}

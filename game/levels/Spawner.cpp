@@ -18,8 +18,8 @@ void Spawner::Update() {
         transform().position() + eng::Vec3(static_cast<float>(eng::Random::Range(-radiun, radiun)), 20.f,
                                            static_cast<float>(eng::Random::Range(-radiun, radiun)));
     eng::GameObject* copy = eng::Instantiate(templ, at, eng::Quat(1.f, 0.f, 0.f, 0.f));
-    float oldX = copy->transform().localScale.x;
-    copy->transform().localScale = eng::Vec3(static_cast<float>(eng::Random::Range(5, 20)), oldX, oldX);
+    float oldX = copy->transform().localScale().x;
+    copy->transform().SetLocalScale(eng::Vec3(static_cast<float>(eng::Random::Range(5, 20)), oldX, oldX));
     copy->SetActive(true);
     timeSpawn = 0.f;
 }

@@ -37,6 +37,22 @@ class SaveKeys {
     static constexpr const char* sysString = "sysString";
     static constexpr const char* differnce = "differnce";
 
+    // The desktop options (GameOptions, KeyBindings), under a prefix no other key uses.
+    static constexpr const char* appUiScale = "app.uiScale";
+    static constexpr const char* appLookSensitivity = "app.lookSensitivity";
+    static constexpr const char* appInvertY = "app.invertY";
+    static constexpr const char* appPadLookSensitivity = "app.padLookSensitivity";
+    static constexpr const char* appPadInvertY = "app.padInvertY";
+    static constexpr const char* appMouseLookAlways = "app.mouseLookAlways";
+    static constexpr const char* appPauseOnFocusLoss = "app.pauseOnFocusLoss";
+    static constexpr const char* appFrameCap = "app.frameCap";
+    static constexpr const char* appVsync = "app.vsync";
+    static constexpr const char* appFullscreen = "app.fullscreen";
+    static constexpr const char* appWindowWidth = "app.windowWidth";
+    static constexpr const char* appWindowHeight = "app.windowHeight";
+    // Followed by an action's id ("app.key.fire"): the name of the physical key bound to it.
+    static constexpr const char* appKeyPrefix = "app.key.";
+
     // Defaults passed at every read.
     static constexpr float musicValueDefault = 0.6f;
     static constexpr float fxValueDefault = 0.8f;

@@ -84,7 +84,7 @@ void AimMarker::LateUpdate() {
             // Drawn a little in front of the enemy, so its body does not swallow half the frame.
             r->transform().SetPosition(at + (eye - at) / dist * std::min(2.5f, dist * 0.5f));
             r->transform().SetRotation(cam->transform().rotation());
-            r->transform().localScale = eng::Vec3(dist * reticleSize);
+            r->transform().SetLocalScale(eng::Vec3(dist * reticleSize));
         }
     }
 }

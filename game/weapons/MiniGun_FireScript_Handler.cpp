@@ -24,37 +24,66 @@ void MiniGun_FireScript_Handler::Update() {
     AimAlongCamera();
     eng::GameObject* target = newTarget.get();
     eng::GameObject* mount = ParentTransform.get();
-    if (target && mount && healthOfEnemy > 0.f) mount->transform().LookAt(target->transform().position());
+    if (target && mount && healthOfEnemy > 0.f) {
+        mount->transform().LookAt(target->transform().position());
+        aimedEnemy_ = target->parent() ? target->parent() : target;
+    }
 }
 
+namespace {
+
+// Degrees between two directions seen from above, and between their slopes.
+float YawBetween(eng::Vec3 a, eng::Vec3 b) {
+    const float d = std::atan2(a.x, a.z) - std::atan2(b.x, b.z);
+    return std::abs(glm::degrees(std::remainder(d, glm::two_pi<float>())));
+}
+float PitchBetween(eng::Vec3 a, eng::Vec3 b) {
+    auto pitch = [](eng::Vec3 v) { return std::atan2(v.y, std::hypot(v.x, v.z)); };
+    return std::abs(glm::degrees(pitch(a) - pitch(b)));
+}
+
+}  // namespace
+
 void MiniGun_FireScript_Handler::AimAlongCamera() {
+    aimedEnemy_ = nullptr;
     eng::GameObject* camera = aimCamera.get();
     eng::GameObject* mount = ParentTransform.get();
     eng::GameObject* start = startPosition.get();
     eng::GameObject* end = BarrelEnd(gameObject());
     if (!camera || !mount || !start || !end) return;
-    eng::Vec3 heading = camera->transform().forward();
-    heading.y = 0.f;
-    if (glm::length(heading) < 1e-4f) return;
-    heading = glm::normalize(heading);
+    const eng::Vec3 eye = camera->transform().position();
+    const eng::Vec3 view = camera->transform().forward();
+    if (std::hypot(view.x, view.z) < 1e-4f) return;
     const eng::Vec3 from = mount->transform().position();
     const float reach = glm::distance(start->transform().position(), end->transform().position());
-    const float minCos = std::cos(glm::radians(aimConeDegrees));
 
-    eng::Vec3 aimAt = from + heading * reach;
-    float bestCos = minCos;
+    // Turning away from the enemy being hit lets go of it: the guns follow the crosshair again.
+    if (eng::GameObject* held = newTarget.get();
+        held && YawBetween(held->transform().position() - eye, view) > holdConeDegrees)
+        newTarget = nullptr;
+
+    // The crosshair's point: the view's line starts level with the robot, so nothing between the
+    // camera and the robot takes the aim.
+    const float alongToRobot = std::max(0.f, glm::dot(from - eye, view));
+    const eng::Vec3 lineStart = eye + view * alongToRobot;
+    eng::Vec3 aimAt = lineStart + view * reach;
+    eng::RaycastHit under;
+    if (eng::Physics::Raycast(lineStart, view, under, reach, lineMask, eng::QueryTriggerInteraction::Ignore))
+        aimAt = under.point;
+
+    float bestYaw = aimConeDegrees;
     for (eng::GameObject* enemy : eng::GameObject::FindGameObjectsWithTag("Enemy")) {
         eng::GameObject* part = enemy->childCount() > 0 ? enemy->GetChild(0) : enemy;
         const eng::Vec3 point = part->transform().position();
         eng::Vec3 flat = point - from;
         flat.y = 0.f;
-        const float along = glm::length(flat);
-        if (along < 0.5f || glm::distance(point, from) > reach) continue;
-        const float c = glm::dot(flat / along, heading);
-        if (c >= bestCos) {
-            bestCos = c;
-            aimAt = point;
-        }
+        if (glm::length(flat) < 0.5f || glm::distance(point, from) > reach) continue;
+        if (glm::dot(flat, eng::Vec3(view.x, 0.f, view.z)) <= 0.f) continue;  // behind the robot
+        const float yaw = YawBetween(point - eye, view);
+        if (yaw > bestYaw || PitchBetween(point - eye, view) > aimPitchDegrees) continue;
+        bestYaw = yaw;
+        aimAt = point;
+        aimedEnemy_ = enemy;
     }
     mount->transform().LookAt(aimAt);
 }

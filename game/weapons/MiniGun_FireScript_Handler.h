@@ -42,17 +42,25 @@ class MiniGun_FireScript_Handler : public eng::Behaviour {
     eng::Ref<eng::GameObject> ParentTransform;
     float healthOfEnemy = 1.f;
 
-    // Aiming before anything is hit: the mount turns to what the player faces, the camera's heading.
-    // Among the enemies within reach and within aimConeDegrees of that heading the nearest to it is
-    // taken, so a person standing lower than the camera's line is still hit; with none, the mount
-    // points level along the heading. Left empty, the mount keeps its authored pose.
+    // Aiming: the mount turns to what the crosshair at the centre of aimCamera's view points at, the
+    // first thing the view's line meets beyond the robot within reach (the far end of the reach when
+    // it meets nothing). An enemy within reach, at most aimConeDegrees to the side of the view's
+    // heading and holdPitchDegrees above or below its line, is taken instead (the one nearest the
+    // heading), so a person standing lower than the line is still hit. The hold on an enemy being hit
+    // (newTarget) lasts until it dies or the view turns more than holdConeDegrees away from it. Left
+    // empty, the mount keeps its authored pose.
     eng::Ref<eng::GameObject> aimCamera;
     float aimConeDegrees = 12.f;
+    float aimPitchDegrees = 25.f;
+    float holdConeDegrees = 30.f;
     // What the line can hit: the robot's own layer is left out by the scene so the line passes it.
     int lineMask = eng::Physics::kDefaultRaycastLayers;
 
     // The only way to start and stop the gun.
     void fireButton_State(bool temp) { gunStartFiring = temp; }
+
+    // The enemy the gun is turned to this frame (its hold or the one near the crosshair), or null.
+    eng::GameObject* aimedEnemy() const { return aimedEnemy_.get(); }
 
     void Start() override;
     void Update() override;
@@ -62,4 +70,5 @@ class MiniGun_FireScript_Handler : public eng::Behaviour {
     void AimAlongCamera();
     void Spark(eng::GameObject* at);
     eng::Routine spawnEmptyBullets();
+    eng::Ref<eng::GameObject> aimedEnemy_;
 };

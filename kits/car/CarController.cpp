@@ -117,7 +117,7 @@ void CarController::Update() {
         eng::GameObject* w = wheels[i].get();
         if (!w) continue;
         float yaw = i < 2 ? steer * maxSteerAngle : 0.f;
-        w->transform().localRotation = eng::Euler(wheelSpin_, yaw, 0.f);
+        w->transform().SetLocalRotation(eng::Euler(wheelSpin_, yaw, 0.f));
     }
 }
 

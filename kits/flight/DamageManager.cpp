@@ -33,7 +33,7 @@ void DamageManager::Destruct(eng::GameObject* killer) {
     if (eng::GameObject* templ = Effect.get()) {
         eng::Transform& t = transform();
         eng::GameObject* wreck = eng::Instantiate(templ, t.position(), t.rotation());
-        wreck->transform().localScale = t.lossyScale();
+        wreck->transform().SetLocalScale(t.lossyScale());
         wreck->SetActive(true);
         if (auto* body = wreck->GetComponent<eng::Rigidbody>()) {
             if (auto* mine = GetComponent<eng::Rigidbody>()) body->SetVelocity(mine->velocity());

@@ -1,5 +1,5 @@
-// A small physics scene for the kit tests: a flat ground box (200 m unless asked) (top at y = 0) and helpers to put
-// boxes and a camera in it.
+// A small physics scene for the kit tests: a flat ground box (200 m unless asked) (top at y = 0) and helpers
+// to put boxes and a camera in it.
 #pragma once
 
 #include <functional>
@@ -14,7 +14,7 @@ namespace kittest {
 
 inline eng::GameObject* Box(const std::string& name, eng::Vec3 centre, eng::Vec3 size, int layer = 0) {
     eng::GameObject* o = eng::GameObject::Create(name);
-    o->transform().localPosition = centre;
+    o->transform().SetLocalPosition(centre);
     o->layer = layer;
     o->AddComponent<eng::BoxCollider>()->size = size;
     return o;

@@ -188,11 +188,11 @@ TEST_F(InputMapping, UiScaleAndInvertY) {
     EXPECT_EQ(log_, std::vector<std::string>{"down"});
     mapper_.PointerUp(2, 550, 650);
 
-    mapper_.SetSettings({1.f, true});
+    mapper_.SetSettings({.padInvertY = true});
     mapper_.GamepadStick(true, 0.f, -1.f);  // right stick pushed up
     Frame();
     EXPECT_LT(eng::Input::GetAxis("Vertical_Touch"), -0.9f);
-    mapper_.SetSettings({1.f, false});
+    mapper_.SetSettings({.padInvertY = false});
     Frame();
     EXPECT_GT(eng::Input::GetAxis("Vertical_Touch"), 0.9f);
 }

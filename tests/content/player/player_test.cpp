@@ -200,7 +200,7 @@ TEST_F(PlayerTest, CarLevelTakesTheRigAndStartsInTheCar) {
     RunFor(1.6f);
     EXPECT_TRUE(morph->FindChild("Car")->activeSelf());
     EXPECT_FALSE(morph->FindChild("Robot")->activeSelf());
-    EXPECT_NEAR(morph->FindChild("Car")->transform().localScale.x, 1.f, 1e-3f);
+    EXPECT_NEAR(morph->FindChild("Car")->transform().localScale().x, 1.f, 1e-3f);
 }
 
 // The flying car trails vapour off both wingtips: ribbons that shorten from their first length to

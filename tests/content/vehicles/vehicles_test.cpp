@@ -54,7 +54,7 @@ TEST_F(VehiclesTest, EveryKindStandsOnItsWheelsInsideItsPropCollider) {
             auto* r = a->gameObject()->GetComponent<MeshRenderer>();
             ASSERT_NE(r, nullptr);
             float radius = r->mesh->bounds().extents().y;
-            EXPECT_NEAR(a->transform().localPosition.y, radius, 0.03f);
+            EXPECT_NEAR(a->transform().localPosition().y, radius, 0.03f);
         }
         // The body's drawn bounds lie within its collider (give or take the mirrors).
         auto* body = v.root->FindChild("Body")->GetComponent<MeshRenderer>();
@@ -70,10 +70,10 @@ TEST_F(VehiclesTest, SpinTurnsAWheelAboutItsAxleWhilePlayingAndStopsOnStop) {
     content::Vehicle v = content::AddVehicle(holder_, "Taxi", VehicleKind::Taxi, Vec3(0), 0.f);
     Engine::Frame(1.0 / 60);
     Animation* a = v.wheelAnims[0];
-    Vec3 pos = a->transform().localPosition;
+    Vec3 pos = a->transform().localPosition();
     a->Play("spin");
     auto pitch = [&] {
-        Vec3 top = a->transform().localRotation * Vec3(0, 1, 0);
+        Vec3 top = a->transform().localRotation() * Vec3(0, 1, 0);
         return std::atan2(top.z, top.y);
     };
     Engine::Frame(0.02);
@@ -82,13 +82,13 @@ TEST_F(VehiclesTest, SpinTurnsAWheelAboutItsAxleWhilePlayingAndStopsOnStop) {
     float p2 = pitch();
     // Turning forwards: the top of a wheel on a car facing +z moves towards +z.
     EXPECT_GT(p2, p1 + 0.1f);
-    Vec3 axle = a->transform().localRotation * Vec3(1, 0, 0);
+    Vec3 axle = a->transform().localRotation() * Vec3(1, 0, 0);
     EXPECT_NEAR(axle.x, 1.f, 1e-3f) << "about its axle only";
-    EXPECT_EQ(a->transform().localPosition, pos) << "the clip leaves the wheel where it hangs";
+    EXPECT_EQ(a->transform().localPosition(), pos) << "the clip leaves the wheel where it hangs";
     a->Stop();
-    Quat held = a->transform().localRotation;
+    Quat held = a->transform().localRotation();
     Engine::Frame(0.05);
-    EXPECT_EQ(a->transform().localRotation, held);
+    EXPECT_EQ(a->transform().localRotation(), held);
 }
 
 TEST_F(VehiclesTest, KindsShareTheirMeshesAndWrecksLookCrashed) {
@@ -106,7 +106,7 @@ TEST_F(VehiclesTest, KindsShareTheirMeshesAndWrecksLookCrashed) {
     EXPECT_LT(burnt.r + burnt.g + burnt.b, fresh.r + fresh.g + fresh.b + 1e-4f);
     EXPECT_TRUE(body(a)->sharedMaterials[2]->unlit) << "headlights glow";
     EXPECT_FALSE(body(w)->sharedMaterials[2]->unlit) << "a wreck's lamps are dead";
-    Quat tilt = w.root->FindChild("Body")->transform().localRotation;
+    Quat tilt = w.root->FindChild("Body")->transform().localRotation();
     EXPECT_LT(std::abs(tilt.w), 0.9999f) << "a wreck leans";
     // Emergency vehicles flash red and blue by turns; a wrecked one's lamps are dead.
     content::Vehicle police = content::AddVehicle(holder_, "P", VehicleKind::PoliceCar, Vec3(30, 0, 0), 0.f);

@@ -47,12 +47,12 @@ TEST_F(AnimTest, ClipAtSpeedFiveIsDoneAfterAFifthOfASecond) {
     EXPECT_TRUE(gun->IsPlaying("gun_open"));
     Frames(11);  // 0.183 s
     EXPECT_TRUE(gun->IsPlaying("gun_open"));
-    EXPECT_NEAR(gun->transform().localPosition.y, 11.f / 12.f, 1e-3f);
+    EXPECT_NEAR(gun->transform().localPosition().y, 11.f / 12.f, 1e-3f);
     EXPECT_NEAR((*gun)["gun_open"].normalizedTime(), 11.f / 12.f, 1e-3f);
     Frames(1);  // 0.2 s
     EXPECT_FALSE(gun->IsPlaying("gun_open"));
     EXPECT_FALSE(gun->isPlaying());
-    EXPECT_FLOAT_EQ(gun->transform().localPosition.y, 1.f);  // the last pose stays
+    EXPECT_FLOAT_EQ(gun->transform().localPosition().y, 1.f);  // the last pose stays
 
     // Playing the other clip stops the first; playing a running clip does not rewind it.
     gun->Play("gun_open");
@@ -102,7 +102,7 @@ TEST_F(AnimTest, LoopingClipAnimatesChildrenAndFiresEventsEveryCycle) {
     EXPECT_TRUE(glow->activeSelf());
     Frames(30);  // 0.75 s
     EXPECT_FALSE(glow->activeSelf());
-    EXPECT_NEAR(root->transform().localScale.x, 0.8f, 1e-5f);
+    EXPECT_NEAR(root->transform().localScale().x, 0.8f, 1e-5f);
     Frames(90);  // 2.25 s: cycles started at 0, 1 and 2; halves passed at 0.5 and 1.5
     EXPECT_EQ(atStart, 3);
     EXPECT_EQ(atHalf, 2);
@@ -116,7 +116,7 @@ TEST_F(AnimTest, ClampForeverHoldsTheEndAndKeepsPlaying) {
     anim->Play("startfly");
     Frames(120);
     EXPECT_TRUE(anim->IsPlaying("startfly"));
-    EXPECT_FLOAT_EQ(anim->transform().localPosition.y, 1.f);
+    EXPECT_FLOAT_EQ(anim->transform().localPosition().y, 1.f);
 }
 
 TEST_F(AnimTest, DampedFloatEasesTowardsTheTargetWithoutOvershoot) {
@@ -200,7 +200,7 @@ TEST_F(AnimTest, TriggersAreUsedUpAndExitTimesWaitForTheClip) {
     EXPECT_FALSE(animator->GetTrigger("Jump"));
     Frames(20);  // a third of a second into the half-second clip
     EXPECT_EQ(animator->currentStateName(), "Jump");
-    EXPECT_NEAR(animator->transform().localPosition.y, 2.f * 20.f / 30.f, 0.01f);
+    EXPECT_NEAR(animator->transform().localPosition().y, 2.f * 20.f / 30.f, 0.01f);
     Frames(10);
     EXPECT_EQ(animator->currentStateName(), "Idle");
 

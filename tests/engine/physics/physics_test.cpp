@@ -95,7 +95,7 @@ TriggerScene BuildTriggerScene(PhysicsTest* t, std::function<Recorder*(GameObjec
     box->isTrigger = true;
     record(s.zone);
     s.mover = GameObject::Create("Mover");
-    s.mover->transform().localPosition = Vec3(-5.f, 0.f, 0.f);
+    s.mover->transform().SetLocalPosition(Vec3(-5.f, 0.f, 0.f));
     s.mover->AddComponent<Rigidbody>()->isKinematic = true;
     record(s.mover);
     s.probe = GameObject::Create("Probe", s.mover);
@@ -111,7 +111,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExitReachBothSidesAndTheBodyObject) {
     Steps(1);
     EXPECT_EQ(Take(), Lines{});
 
-    s.mover->transform().localPosition = Vec3(0.5f, 0.f, 0.f);
+    s.mover->transform().SetLocalPosition(Vec3(0.5f, 0.f, 0.f));
     Steps(1);
     EXPECT_EQ(Take(), (Lines{"Zone enter:Probe", "Probe enter:Zone", "Mover enter:Zone"}));
 
@@ -119,7 +119,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExitReachBothSidesAndTheBodyObject) {
     EXPECT_EQ(Take(), (Lines{"Zone stay:Probe", "Probe stay:Zone", "Mover stay:Zone", "Zone stay:Probe",
                              "Probe stay:Zone", "Mover stay:Zone"}));
 
-    s.mover->transform().localPosition = Vec3(5.f, 0.f, 0.f);
+    s.mover->transform().SetLocalPosition(Vec3(5.f, 0.f, 0.f));
     Steps(2);
     EXPECT_EQ(Take(), (Lines{"Zone exit:Probe", "Probe exit:Zone", "Mover exit:Zone"}));
 }
@@ -146,7 +146,7 @@ TEST_F(PhysicsTest, LeavingTheWorldDeliversTheExitsItCauses) {
         Engine::ResetForTests();
         TriggerScene s;
         Load([&] { s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); }); });
-        s.mover->transform().localPosition = Vec3(0.f);
+        s.mover->transform().SetLocalPosition(Vec3(0.f));
         Steps(1);
         Take();
         size_t inWorld = PhysicsWorld::Instance().colliderCount();
@@ -176,7 +176,7 @@ TEST_F(PhysicsTest, ACallbackThatRemovesTheOtherSideEndsThePairCleanly) {
         s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); });
         s.zone->AddComponent<DeactivateOnEnter>()->target = s.mover;
     });
-    s.mover->transform().localPosition = Vec3(0.f);
+    s.mover->transform().SetLocalPosition(Vec3(0.f));
     Steps(1);
     // The mover never heard its enter, so it gets no exit either.
     EXPECT_EQ(Take(), (Lines{"Zone enter:Probe", "Zone exit:Probe"}));
@@ -188,7 +188,7 @@ TEST_F(PhysicsTest, ACallbackThatRemovesTheOtherSideEndsThePairCleanly) {
 TEST_F(PhysicsTest, SceneTeardownEmptiesTheWorldWithoutCallbacks) {
     TriggerScene s;
     Load([&] { s = BuildTriggerScene(this, [&](GameObject* o) { return Record(o); }); });
-    s.mover->transform().localPosition = Vec3(0.f);
+    s.mover->transform().SetLocalPosition(Vec3(0.f));
     Steps(1);
     Take();
     ASSERT_EQ(PhysicsWorld::Instance().bodyCount(), 1u);
@@ -215,14 +215,14 @@ ContactScene BuildContactScene(std::function<Recorder*(GameObject*)> record) {
     record(s.ground)->collisionStays = true;
     auto ball = [](const char* name, Vec3 at, bool gravity) {
         GameObject* o = GameObject::Create(name);
-        o->transform().localPosition = at;
+        o->transform().SetLocalPosition(at);
         o->AddComponent<Rigidbody>()->useGravity = gravity;
         o->AddComponent<SphereCollider>()->radius = 0.5f;
         return o;
     };
     auto zone = [&](const char* name, Vec3 at) {
         GameObject* o = GameObject::Create(name);
-        o->transform().localPosition = at;
+        o->transform().SetLocalPosition(at);
         auto* box = o->AddComponent<BoxCollider>();
         box->size = Vec3(3.f);
         box->isTrigger = true;
@@ -321,7 +321,7 @@ TEST_F(PhysicsTest, AKinematicTriggerMovedByItsTransformEntersStaysAndExits) {
         GameObject* mover = nullptr;
         Load([&] {
             GameObject* other = GameObject::Create("Other");
-            other->transform().localPosition = {0.f, 1.f, 0.f};
+            other->transform().SetLocalPosition({0.f, 1.f, 0.f});
             if (dynamicOther) {
                 auto* body = other->AddComponent<Rigidbody>();
                 body->useGravity = false;
@@ -334,7 +334,7 @@ TEST_F(PhysicsTest, AKinematicTriggerMovedByItsTransformEntersStaysAndExits) {
             }
             Record(other);
             mover = GameObject::Create("Mover");
-            mover->transform().localPosition = {-6.f, 1.f, 0.f};
+            mover->transform().SetLocalPosition({-6.f, 1.f, 0.f});
             mover->AddComponent<Rigidbody>()->isKinematic = true;
             auto* box = mover->AddComponent<BoxCollider>();
             box->size = Vec3(2.f);
@@ -343,7 +343,7 @@ TEST_F(PhysicsTest, AKinematicTriggerMovedByItsTransformEntersStaysAndExits) {
         });
         Lines got;
         for (int i = 0; i <= 12; ++i) {  // 1 m a step, from x -6 to 6
-            mover->transform().localPosition = {-6.f + float(i), 1.f, 0.f};
+            mover->transform().SetLocalPosition({-6.f + float(i), 1.f, 0.f});
             Steps(1);
             for (auto& l : Take()) got.push_back(std::to_string(i) + " " + l);
         }
@@ -387,7 +387,12 @@ TEST_F(PhysicsTest, RestingBodiesSleepUntilSomethingWakesThem) {
          false},
         {"the ground taken away", [](GameObject*, GameObject* g, GameObject*) { g->SetActive(false); }, true},
         {"the ground moved away",
-         [](GameObject*, GameObject* g, GameObject*) { g->transform().localPosition.x = 30.f; }, true},
+         [](GameObject*, GameObject* g, GameObject*) {
+             eng::Vec3 p = g->transform().localPosition();
+             p.x = 30.f;
+             g->transform().SetLocalPosition(p);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,11 +402,11 @@ TEST_F(PhysicsTest, RestingBodiesSleepUntilSomethingWakesThem) {
             ground = GameObject::Create("Ground");
             ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);  // top at 0.5
             box = GameObject::Create("Box");
-            box->transform().localPosition = {0.f, 1.f, 0.f};
+            box->transform().SetLocalPosition({0.f, 1.f, 0.f});
             box->AddComponent<Rigidbody>();
             box->AddComponent<BoxCollider>();
             ball = GameObject::Create("Ball");
-            ball->transform().localPosition = {0.f, 2.2f, 0.f};
+            ball->transform().SetLocalPosition({0.f, 2.2f, 0.f});
             ball->AddComponent<Rigidbody>();
             ball->AddComponent<SphereCollider>()->radius = 0.5f;
             ball->SetActive(false);
@@ -431,17 +436,17 @@ TEST_F(PhysicsTest, ASleepingBodyStillLiesOnTheGroundAndStaysInATrigger) {
         ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);
         Record(ground)->collisionStays = true;
         GameObject* zone = GameObject::Create("Zone");
-        zone->transform().localPosition = {0.f, 1.f, 0.f};
+        zone->transform().SetLocalPosition({0.f, 1.f, 0.f});
         auto* z = zone->AddComponent<BoxCollider>();
         z->size = Vec3(3.f);
         z->isTrigger = true;
         Record(zone);
         box = GameObject::Create("Box");
-        box->transform().localPosition = {0.f, 1.f, 0.f};
+        box->transform().SetLocalPosition({0.f, 1.f, 0.f});
         box->AddComponent<Rigidbody>();
         box->AddComponent<BoxCollider>();
         keptAwake = GameObject::Create("Awake");
-        keptAwake->transform().localPosition = {5.f, 1.f, 0.f};
+        keptAwake->transform().SetLocalPosition({5.f, 1.f, 0.f});
         keptAwake->AddComponent<Rigidbody>()->sleepThreshold = 0.f;
         keptAwake->AddComponent<BoxCollider>();
     });
@@ -469,17 +474,17 @@ struct CastScene {
 CastScene BuildCastScene() {
     CastScene s{};
     s.farBox = GameObject::Create("Far");
-    s.farBox->transform().localPosition = Vec3(10.f, 0.f, 0.f);
+    s.farBox->transform().SetLocalPosition(Vec3(10.f, 0.f, 0.f));
     s.farBox->AddComponent<BoxCollider>();
     s.nearBody = GameObject::Create("NearBody");
-    s.nearBody->transform().localPosition = Vec3(5.f, 0.f, 0.f);
+    s.nearBody->transform().SetLocalPosition(Vec3(5.f, 0.f, 0.f));
     auto* rb = s.nearBody->AddComponent<Rigidbody>();
     rb->isKinematic = true;
     s.nearBox = GameObject::Create("NearBox", s.nearBody);
     s.nearBox->layer = 8;
     s.nearBox->AddComponent<BoxCollider>();
     s.veil = GameObject::Create("Veil");
-    s.veil->transform().localPosition = Vec3(2.f, 0.f, 0.f);
+    s.veil->transform().SetLocalPosition(Vec3(2.f, 0.f, 0.f));
     auto* veil = s.veil->AddComponent<BoxCollider>();
     veil->isTrigger = true;
     return s;
@@ -513,7 +518,7 @@ TEST_F(PhysicsTest, LinecastReturnsTheNearestHitWithTheBodysObject) {
 TEST_F(PhysicsTest, AShortRayJustAboveALargeGroundBoxHitsIt) {
     Load([] {
         GameObject* ground = GameObject::Create("Ground");
-        ground->transform().localPosition = Vec3(0.f, -0.5f, 0.f);
+        ground->transform().SetLocalPosition(Vec3(0.f, -0.5f, 0.f));
         ground->AddComponent<BoxCollider>()->size = Vec3(800.f, 1.f, 800.f);
     });
     Steps(1);
@@ -622,7 +627,7 @@ TEST_F(PhysicsTest, FallingBodyOnStaticGround) {
             groundRec = Record(ground);
             ball = GameObject::Create("Ball");
             ball->layer = 10;
-            ball->transform().localPosition = Vec3(0.f, 3.f, 0.f);
+            ball->transform().SetLocalPosition(Vec3(0.f, 3.f, 0.f));
             ball->AddComponent<Rigidbody>()->useGravity = c.useGravity;
             ball->AddComponent<SphereCollider>()->radius = 0.5f;
             ballRec = Record(ball);
@@ -693,7 +698,7 @@ TEST_F(PhysicsTest, BodiesAndTheirTransforms) {
         platform->AddComponent<Rigidbody>()->isKinematic = true;
         platform->AddComponent<BoxCollider>()->size = Vec3(4.f, 1.f, 4.f);
         crate = GameObject::Create("Crate");
-        crate->transform().localPosition = Vec3(20.f, 0.f, 0.f);
+        crate->transform().SetLocalPosition(Vec3(20.f, 0.f, 0.f));
         auto* rb = crate->AddComponent<Rigidbody>();
         rb->useGravity = false;
         crate->AddComponent<BoxCollider>();
@@ -701,7 +706,7 @@ TEST_F(PhysicsTest, BodiesAndTheirTransforms) {
     RaycastHit hit;
 
     // A kinematic body follows its Transform at the next step.
-    platform->transform().localPosition = Vec3(0.f, 0.f, 6.f);
+    platform->transform().SetLocalPosition(Vec3(0.f, 0.f, 6.f));
     Steps(1);
     EXPECT_FALSE(Physics::Raycast(Vec3(0.f, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), 10.f));
     ASSERT_TRUE(Physics::Raycast(Vec3(0.f, 5.f, 6.f), Vec3(0.f, -1.f, 0.f), hit, 10.f));
@@ -712,7 +717,7 @@ TEST_F(PhysicsTest, BodiesAndTheirTransforms) {
     crate->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.f, 0.f, 1.f));
     Steps(10);
     EXPECT_NEAR(crate->transform().position().z, 0.2f, 1e-3f);
-    crate->transform().localPosition = Vec3(-20.f, 0.f, 0.f);
+    crate->transform().SetLocalPosition(Vec3(-20.f, 0.f, 0.f));
     Steps(1);
     EXPECT_NEAR(crate->GetComponent<Rigidbody>()->position().x, -20.f, 1e-4f);
     EXPECT_NEAR(crate->transform().position().x, -20.f, 1e-4f);
@@ -755,7 +760,7 @@ TEST_F(PhysicsTest, CollidersLeaveAndRejoinTheirBody) {
     GameObject* crate = nullptr;
     {
         crate = GameObject::Create("Crate");
-        crate->transform().localPosition = Vec3(0.f, 0.f, -3.f);
+        crate->transform().SetLocalPosition(Vec3(0.f, 0.f, -3.f));
         crate->AddComponent<BoxCollider>();
     }
     crate->SetParent(car);
@@ -788,7 +793,7 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirTransform) {
         wall->AddComponent<CapsuleCollider>();
     });
     EXPECT_TRUE(Physics::Raycast(Vec3(-5.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), 10.f));
-    wall->parent()->transform().localPosition = Vec3(0.f, 0.f, 3.f);  // the parent moves
+    wall->parent()->transform().SetLocalPosition(Vec3(0.f, 0.f, 3.f));  // the parent moves
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast(Vec3(-5.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), 10.f));
     RaycastHit hit;

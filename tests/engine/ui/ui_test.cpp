@@ -67,7 +67,7 @@ TEST_F(UiTest, AnchoredRectanglesInAReferenceCanvas) {
         rt->sizeDelta = {-80, -80};
         GameObject* inner = GameObject::Create("Inner", panel);
         Anchored(inner, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200});
-        panel->transform().localScale = Vec3(0.5f, 0.5f, 1.f);
+        panel->transform().SetLocalScale(Vec3(0.5f, 0.5f, 1.f));
         // No RectTransform: fills its parent.
         GameObject::Create("Fill", inner);
     });

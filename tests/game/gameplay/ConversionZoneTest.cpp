@@ -32,7 +32,7 @@ TEST_F(ConversionZoneTest, AZoneSlowsTheCraftAndOffersLandingOnlyOnItsLevels) {
         box->isTrigger = true;
         box->size = {20.f, 20.f, 20.f};
         GameObject* other = GameObject::Create("NotAZone");  // an ordinary trigger changes nothing
-        other->transform().localPosition = {100.f, 0.f, 0.f};
+        other->transform().SetLocalPosition({100.f, 0.f, 0.f});
         auto* plain = other->AddComponent<eng::BoxCollider>();
         plain->isTrigger = true;
         plain->size = {20.f, 20.f, 20.f};
@@ -40,7 +40,7 @@ TEST_F(ConversionZoneTest, AZoneSlowsTheCraftAndOffersLandingOnlyOnItsLevels) {
         button->SetActive(false);
 
         GameObject* jet = GameObject::Create("Jet");
-        jet->transform().localPosition = {100.f, 0.f, 0.f};
+        jet->transform().SetLocalPosition({100.f, 0.f, 0.f});
         auto* body = jet->AddComponent<eng::Rigidbody>();
         body->isKinematic = true;
         jet->AddComponent<eng::BoxCollider>()->isTrigger = true;

@@ -118,7 +118,7 @@ TEST_F(AircraftTest, CrashingIntoABuildingDestroysTheAircraftWithoutAKill) {
 TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount) {
     GameObject* templ = GameObject::Create("Balloon");
     templ->tag = "Enemy";
-    templ->transform().localScale = Vec3(2.f, 3.f, 4.f);
+    templ->transform().SetLocalScale(Vec3(2.f, 3.f, 4.f));
     templ->SetActive(false);
     GameObject* at = GameObject::Create("Spawner");
     at->transform().SetPosition({10.f, 5.f, -10.f});
@@ -137,7 +137,7 @@ TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount
     }
     EXPECT_THAT(spawnFrames, testing::ElementsAre(10, 20, 30)) << "three copies, ten frames apart, then none";
     for (GameObject* copy : GameObject::FindGameObjectsWithTag("Enemy")) {
-        Vec3 p = copy->transform().position(), s = copy->transform().localScale;
+        Vec3 p = copy->transform().position(), s = copy->transform().localScale();
         EXPECT_FLOAT_EQ(p.y, 25.f);
         EXPECT_GE(p.x, 6.f);
         EXPECT_LT(p.x, 14.f);

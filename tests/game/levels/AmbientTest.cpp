@@ -148,7 +148,7 @@ struct TrafficCar {
         wheel->playAutomatically = false;
         mover->wheelAnims = {wheel};
         GameObject* t = GameObject::Create("Feeler", car);
-        t->transform().localPosition = Vec3(0, 1, 4);
+        t->transform().SetLocalPosition(Vec3(0, 1, 4));
         auto* box = t->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = Vec3(3.f, 2.f, 4.f);

@@ -44,7 +44,7 @@ class CombatTest : public GameTest {
     void ArmGun(MiniGun_FireScript_Handler* gun) {
         GameObject* o = gun->gameObject();
         o->transform().SetPosition({gun == rig.gun ? -0.3f : 0.3f, 1.2f, 1.f});
-        GameObject::Create("BarrelEnd", o)->transform().localPosition = {0.f, 0.f, 50.f};
+        GameObject::Create("BarrelEnd", o)->transform().SetLocalPosition({0.f, 0.f, 50.f});
         gun->startPosition = GameObject::Create("BarrelStart", o);
         GameObject* front = GameObject::Create("Front", o);
         GameObject::Create("Flash", front)->AddComponent<eng::MeshRenderer>();
@@ -63,7 +63,7 @@ class CombatTest : public GameTest {
         o->tag = "Enemy";
         o->transform().SetPosition(feet);
         o->transform().SetEulerAngles({0.f, 180.f, 0.f});
-        GameObject::Create("Chest", o)->transform().localPosition = {0.f, 1.2f, 0.f};
+        GameObject::Create("Chest", o)->transform().SetLocalPosition({0.f, 1.2f, 0.f});
         auto* capsule = o->AddComponent<eng::CapsuleCollider>();
         capsule->radius = 0.4f;
         capsule->height = 1.8f;
@@ -75,7 +75,7 @@ class CombatTest : public GameTest {
         ai->shootDistance = 15.f;
         ai->snapToGround = false;
         GameObject* rifle = GameObject::Create("Rifle", o);
-        rifle->transform().localPosition = {0.f, 1.4f, 0.5f};
+        rifle->transform().SetLocalPosition({0.f, 1.4f, 0.5f});
         auto* gun = rifle->AddComponent<NPCAttack>();
         gun->fireRate = 0.2f;
         gun->inaccuracy = 0.f;

@@ -112,7 +112,7 @@ TEST_F(EnemyRocketTest, ThePodFiresAtItsIntervalOnlyWhileItsRobotAttacks) {
     rocketTemplate->AddComponent<EnemyRocket>()->explosion = blast;
     rocketTemplate->SetActive(false);
     GameObject* podObject = GameObject::Create("Pod", enemy);
-    podObject->transform().localPosition = {0.f, 3.f, 0.f};
+    podObject->transform().SetLocalPosition({0.f, 3.f, 0.f});
     auto* pod = podObject->AddComponent<EnemyRocketLauncher>();
     pod->rocketTemplate = rocketTemplate;
     pod->interval = 4.f;

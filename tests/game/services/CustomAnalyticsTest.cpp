@@ -86,6 +86,26 @@ TEST_F(CustomAnalyticsTest, FailingServiceCostsOneLineAndKeepsTheEventsForLater)
     EXPECT_EQ(lines[2]["name"], "User_Resumed_Level1");
 }
 
+TEST_F(CustomAnalyticsTest, TheFileIsRotatedAtItsSizeKeepingOneOlderGeneration) {
+    sdk::AnalyticsClient::SetMaxFileBytes(200);
+    for (int i = 0; i < 40; ++i) CustomAnalytics::logDesignEvent("Event_" + std::to_string(i));
+    namespace fs = std::filesystem;
+    // Each file stops growing one event past the limit; only the newest two generations remain.
+    EXPECT_LT(fs::file_size(dir_ + "/analytics.jsonl"), 300u);
+    EXPECT_LT(fs::file_size(dir_ + "/analytics.1.jsonl"), 300u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    auto lines = FileLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["name"], "Event_39");
+    // The older file ends with the event just before the current file's first: nothing lost between.
+    auto number = [](const nlohmann::json& j) { return std::stoi(j["name"].get<std::string>().substr(6)); };
+    std::ifstream older(dir_ + "/analytics.1.jsonl");
+    std::string last;
+    for (std::string line; std::getline(older, line);) last = line;
+    EXPECT_EQ(number(nlohmann::json::parse(last)) + 1, number(lines.front()));
+    sdk::AnalyticsClient::SetMaxFileBytes(sdk::AnalyticsClient::DefaultMaxFileBytes);
+}
+
 TEST_F(CustomAnalyticsTest, ConsentValueIsReadFromTheStore) {
     EXPECT_EQ(CustomAnalytics::getConsentValue(), 0);
     eng::PlayerPrefs::SetInt(SaveKeys::ConsentValue, 1);

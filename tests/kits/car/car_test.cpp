@@ -18,7 +18,7 @@ class CarTest : public ::testing::Test {
         kittest::Load([this] {
             kittest::Ground(0, 2000.f);  // room for a long run
             GameObject* car = GameObject::Create("Car");
-            car->transform().localPosition = Vec3(0.f, 0.3f, 0.f);
+            car->transform().SetLocalPosition(Vec3(0.f, 0.3f, 0.f));
             auto* box = car->AddComponent<BoxCollider>();
             box->size = Vec3(1.8f, 0.9f, 4.2f);
             box->center = Vec3(0.f, 0.75f, 0.f);

@@ -28,7 +28,7 @@ class Witness : public kits::DeadHook {
 GameObject* Craft(const std::string& name, Vec3 at, const std::string& tag, float hp) {
     GameObject* o = GameObject::Create(name);
     o->tag = tag;
-    o->transform().localPosition = at;
+    o->transform().SetLocalPosition(at);
     o->AddComponent<BoxCollider>()->size = Vec3(4.f, 1.f, 5.f);
     o->AddComponent<Rigidbody>()->useGravity = false;
     auto* health = o->AddComponent<kits::DamageManager>();
@@ -39,7 +39,7 @@ GameObject* Craft(const std::string& name, Vec3 at, const std::string& tag, floa
 
 kits::FlightGun* GunOn(GameObject* craft) {
     GameObject* g = GameObject::Create("Gun", craft);
-    g->transform().localPosition = Vec3(0.f, 0.f, 1.5f);  // inside the craft's own box
+    g->transform().SetLocalPosition(Vec3(0.f, 0.f, 1.5f));  // inside the craft's own box
     auto* gun = g->AddComponent<kits::FlightGun>();
     gun->owner = craft;
     gun->spread = 0.f;

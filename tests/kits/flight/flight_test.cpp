@@ -21,7 +21,7 @@ class FlightTest : public ::testing::Test {
         kittest::Load([this] {
             kittest::Ground(0, 2000.f);
             GameObject* craft = GameObject::Create("Craft");
-            craft->transform().localPosition = Vec3(0.f, 1.f, 0.f);
+            craft->transform().SetLocalPosition(Vec3(0.f, 1.f, 0.f));
             craft->AddComponent<BoxCollider>()->size = Vec3(4.f, 1.f, 5.f);
             craft->AddComponent<Rigidbody>()->mass = 900.f;
             flight_ = craft->AddComponent<kits::FlightSystem>();

@@ -17,7 +17,7 @@ namespace {
 GameObject* MakeHero(Vec3 at) {
     GameObject* hero = GameObject::Create("Hero");
     hero->tag = "Player";
-    hero->transform().localPosition = at;
+    hero->transform().SetLocalPosition(at);
     auto* capsule = hero->AddComponent<CapsuleCollider>();
     capsule->radius = 0.4f;
     capsule->height = 2.f;
@@ -31,8 +31,8 @@ GameObject* MakeHero(Vec3 at) {
 GameObject* MakeCamera(float yaw) {
     GameObject* cam = GameObject::Create("Cam");
     cam->tag = "MainCamera";
-    cam->transform().localPosition = Vec3(0.f, 3.f, -6.f);
-    cam->transform().localRotation = Euler(10.f, yaw, 0.f);
+    cam->transform().SetLocalPosition(Vec3(0.f, 3.f, -6.f));
+    cam->transform().SetLocalRotation(Euler(10.f, yaw, 0.f));
     return cam;
 }
 

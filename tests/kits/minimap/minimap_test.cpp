@@ -47,15 +47,15 @@ TEST(Minimap, BlipsFollowThePlayerAndTaggedObjectsInsideTheArea) {
         map->margin = 12.f;  // a 200 px picture of 280 m
         player = eng::GameObject::Create("Robot");
         player->tag = "Player";
-        player->transform().localPosition = {70.f, 1.f, 0.f};
+        player->transform().SetLocalPosition({70.f, 1.f, 0.f});
         for (float x : {0.f, 10.f}) {
             eng::GameObject* e = eng::GameObject::Create("Enemy");
             e->tag = "Enemy";
-            e->transform().localPosition = {x, 1.f, -35.f};
+            e->transform().SetLocalPosition({x, 1.f, -35.f});
         }
         far = eng::GameObject::Create("FarEnemy");
         far->tag = "Enemy";
-        far->transform().localPosition = {500.f, 1.f, 0.f};
+        far->transform().SetLocalPosition({500.f, 1.f, 0.f});
     });
     kittest::RunFor(0.1f);
     ASSERT_NE(map->playerBlip(), nullptr);
@@ -81,10 +81,10 @@ TEST(Minimap, MarkersShowWhereToGoInTheirColourHeldAtTheEdgeAndGoWithTheirObject
         map = panel->AddComponent<kits::Minimap>();
         map->margin = 12.f;  // a 200 px picture of 280 m
         near = eng::GameObject::Create("PickUp");
-        near->transform().localPosition = {0.f, 0.f, 70.f};
+        near->transform().SetLocalPosition({0.f, 0.f, 70.f});
         near->AddComponent<kits::MapMarker>()->color = green;
         beyond = eng::GameObject::Create("FarField");
-        beyond->transform().localPosition = {0.f, 0.f, 560.f};  // four times beyond the northern edge
+        beyond->transform().SetLocalPosition({0.f, 0.f, 560.f});  // four times beyond the northern edge
         beyond->AddComponent<kits::MapMarker>()->color = gold;
     });
     kittest::RunFor(0.1f);

@@ -1,0 +1,63 @@
+#include "game/hud/ControlPrompts.h"
+
+#include <array>
+#include <map>
+
+#include "game/hud/ControlNotice.h"
+
+namespace {
+
+std::array<std::map<std::string, std::string>, 3>& Phrases() {
+    static std::array<std::map<std::string, std::string>, 3> phrases;
+    return phrases;
+}
+
+}  // namespace
+
+void ControlPrompts::SetPhrase(InputKind k, const std::string& token, const std::string& text) {
+    Phrases()[static_cast<size_t>(k)][token] = text;
+    ++generation_;
+}
+
+bool ControlPrompts::HasPhrase(InputKind k, const std::string& token) {
+    return Phrases()[static_cast<size_t>(k)].count(token) > 0;
+}
+
+std::string ControlPrompts::Expand(const std::string& text, InputKind k) {
+    const auto& phrases = Phrases()[static_cast<size_t>(k)];
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
+        if (close != std::string::npos) {
+            auto it = phrases.find(text.substr(i + 1, close - i - 1));
+            if (it != phrases.end()) {
+                out += it->second;
+                i = close + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::vector<std::string> ControlPrompts::Tokens(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = text.find('{'); i != std::string::npos; i = text.find('{', i + 1)) {
+        const size_t close = text.find('}', i + 1);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(i + 1, close - i - 1));
+    }
+    return out;
+}
+
+void ControlPrompts::ExplainMissing(const std::vector<std::string>& labels) {
+    ControlNotice::Explain(labels);
+}
+
+void ControlPrompts::Reset() {
+    kind_ = InputKind::Touch;
+    for (auto& p : Phrases()) p.clear();
+    ++generation_;
+}
