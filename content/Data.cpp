@@ -45,15 +45,16 @@ std::string DataFile::Directory() {
     // The variable is read each time: tests point it at folders of their own.
     if (const char* d = std::getenv("MECHSHIFT_DATA"); d && *d) return d;
     if (found.empty())
-        throw DataError("the game's data files are missing: looked in " + tried +
-                        " (reinstall the game, or set MECHSHIFT_DATA to the folder of its data files)");
+        throw DataMissingError(
+            "the game's data files are missing: looked in " + tried +
+            " (reinstall the game, or set MECHSHIFT_DATA to the folder of its data files)");
     return found;
 }
 
 DataFile DataFile::Load(const std::string& name) {
     std::string path = Directory() + "/" + name;
     std::ifstream in(path);
-    if (!in) throw DataError(name + ": cannot be read (" + path + ")");
+    if (!in) throw DataMissingError(name + ": cannot be read (" + path + ")");
     std::stringstream ss;
     ss << in.rdbuf();
     return FromString(name, ss.str());

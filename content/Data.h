@@ -2,6 +2,9 @@
 // or field is a DataError whose message names the file and the field.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,13 @@ namespace content {
 class DataError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// The data files are not there at all (a broken install, a binary moved away from its data): the
+// game cannot run, which is not the same as a file whose field is wrong.
+class DataMissingError : public DataError {
+  public:
+    using DataError::DataError;
 };
 
 // A loaded data file with checked field access: Field<int>(j, "killTarget") throws
@@ -44,6 +54,14 @@ class DataFile {
     nlohmann::json root_;
 };
 
+// A JSON number that T can hold without turning into infinity.
+template <class T>
+bool NumberFits(const nlohmann::json& v) {
+    if (!v.is_number_float()) return true;
+    const double d = v.template get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
 template <class T>
 T DataFile::Field(const nlohmann::json& j, const std::string& key, const std::string& where) const {
     std::string at = where.empty() ? key : where + "." + key;
@@ -53,8 +71,20 @@ T DataFile::Field(const nlohmann::json& j, const std::string& key, const std::st
         if (!v.is_boolean()) Fail(at, "expected true or false");
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!v.is_number()) Fail(at, "expected a number");
-        if constexpr (std::is_integral_v<T>)
+        if constexpr (std::is_integral_v<T>) {
             if (!v.is_number_integer()) Fail(at, "expected a whole number");
+            // The reader would wrap a number too large for the field instead of refusing it.
+            const bool fits =
+                v.is_number_unsigned()
+                    ? v.template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                    : v.template get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                          v.template get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max());
+            if (!fits)
+                Fail(at, "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
+                             " to " + std::to_string(std::numeric_limits<T>::max()));
+        } else {
+            if (!NumberFits<T>(v)) Fail(at, "number out of range");
+        }
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!v.is_string()) Fail(at, "expected a string");
     }

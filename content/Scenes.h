@@ -4,16 +4,15 @@
 
 #include <string>
 
-#include "app/AppOptions.h"
-
 namespace content {
 
 // Registers every authored scene with eng::SceneManager. Called once, before the first scene loads.
 void RegisterScenes();
 
-// Starts straight into options.level (with options.robot when set) instead of the splash screen.
-// Returns an empty string once the level's scene is loaded or requested, else one line saying why not.
-std::string QuickStart(const app::AppOptions& options);
+// Starts straight into `level` (0-based) with `robot` instead of the splash screen. Returns an empty
+// string once the level's scene is loaded or requested, else one line saying why not; a broken
+// levels.json throws its DataError.
+std::string QuickStart(int level, int robot);
 
 // The timed input script (docs/script-format.md) the headless demo plays; empty when there is none.
 std::string DemoScript();

@@ -22,9 +22,9 @@ struct ShownAd {
 class AdMediation {
   public:
     // Raised on the frame after Init.
-    static inline eng::Event<> onInitializationSucceeded{"AdMediation.onInitializationSucceeded"};
+    static inline eng::Event<AdMediation> onInitializationSucceeded{"AdMediation.onInitializationSucceeded"};
     // Raised only when a rewarded video has been watched to the end.
-    static inline eng::Event<> onRewardedVideoCompleted{"AdMediation.onRewardedVideoCompleted"};
+    static inline eng::Event<AdMediation> onRewardedVideoCompleted{"AdMediation.onRewardedVideoCompleted"};
 
     static void Init(bool userConsent);
     // Init has been called in this app run (its success may still be on its way).

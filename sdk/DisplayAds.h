@@ -27,8 +27,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
                                               int y);
     ~BannerView();
 
-    eng::Event<> OnAdLoaded{"BannerView.OnAdLoaded"};
-    eng::Event<std::string> OnAdFailedToLoad{"BannerView.OnAdFailedToLoad"};
+    eng::Event<BannerView> OnAdLoaded{"BannerView.OnAdLoaded"};
+    eng::Event<BannerView, std::string> OnAdFailedToLoad{"BannerView.OnAdFailedToLoad"};
 
     void LoadAd(const AdRequest& request);
     void Show();

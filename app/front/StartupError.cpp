@@ -11,8 +11,10 @@
 #include "app/front/LogFile.h"
 #include "app/front/UiPainter.h"
 #include "app/front/WindowedApp.h"
+#include "app/headless/ErrorLine.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Session.h"
+#include "content/Data.h"
 #include "content/frontend/Widgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -165,7 +167,7 @@ std::string StartupErrorText(const std::string& error) {
 }
 
 int ReportStartupError(const std::string& error, int status, std::ostream& err) {
-    err << "mechshift: " << error << "\n";
+    err << app::ErrorLine(error);
     FailedReason() = error;
     if (!showMessageBox || !showMessageBox("Mechshift cannot start", StartupErrorText(error)))
         eng::Log::Warning("no window could show why Mechshift cannot start");
@@ -182,7 +184,15 @@ int StartWindowed(app::AppOptions& options, std::ostream& out, std::ostream& err
         session.End();
         return ReportStartupError(error, status, err);
     }
-    int status = app::RunWindowed(options);
+    int status = 1;
+    try {
+        status = app::RunWindowed(options);
+    } catch (const content::DataError& e) {
+        // A data file read as a scene is built names itself and its field; one that is missing is
+        // an install fault (1), one that is wrong is bad input (2).
+        err << app::ErrorLine(e.what());
+        status = dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
+    }
     session.End();
     return status;
 }

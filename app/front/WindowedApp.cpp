@@ -11,6 +11,7 @@
 #include "app/front/LogFile.h"
 #include "app/front/LogHeader.h"
 #include "app/front/OpenAlDevice.h"
+#include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
@@ -51,14 +52,14 @@ int RunWindowed(const AppOptions& options) {
     if (!options.scriptFile.empty()) {
         Script script;
         if (!Script::Load(options.scriptFile, script, error)) {
-            std::cerr << "mechshift: " << error << "\n";
+            std::cerr << ErrorLine(error);
             return 2;
         }
         player.emplace(std::move(script));
     } else if (options.demo) {
         Script script;
         if (!Script::Parse(content::DemoScript(), "demo script", script, error)) {
-            std::cerr << "mechshift: " << error << "\n";
+            std::cerr << ErrorLine(error);
             return 2;
         }
         player.emplace(std::move(script));
@@ -144,7 +145,7 @@ int RunWindowed(const AppOptions& options) {
         if (player) player->BeforeFrame();
         eng::Engine::Frame(dt);
         if (player && player->failed()) {
-            std::cerr << "mechshift: " << player->error() << "\n";
+            std::cerr << ErrorLine(player->error());
             status = 2;
             break;
         }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include "app/headless/ErrorLine.h"
+
 namespace app {
 
 namespace {
@@ -27,7 +29,7 @@ double Number(const std::string& flag, const std::string& text) {
     errno = 0;
     double v = std::strtod(begin, &end);
     if (text.empty() || end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-        Refuse(flag, "'" + text + "' is not a number");
+        Refuse(flag, Quoted(text) + " is not a number");
     return v;
 }
 
@@ -37,10 +39,10 @@ long long Integer(const std::string& flag, const std::string& text, long long lo
     errno = 0;
     long long v = std::strtoll(begin, &end, 10);
     if (text.empty() || end == begin || *end != '\0' || errno == ERANGE)
-        Refuse(flag, "'" + text + "' is not a whole number");
+        Refuse(flag, Quoted(text) + " is not a whole number");
     if (v < lo || v > hi)
         Refuse(flag, "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + " (got " +
-                         text + ")");
+                         Quoted(text) + ")");
     return v;
 }
 
@@ -52,16 +54,18 @@ uint64_t Unsigned(const std::string& flag, const std::string& text) {
     // strtoull accepts a sign and wraps negative values around; a seed is written as digits only.
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || *end != '\0' ||
         errno == ERANGE)
-        Refuse(flag, "'" + text + "' is not an unsigned 64-bit number");
+        Refuse(flag, Quoted(text) + " is not an unsigned 64-bit number");
     return v;
 }
 
 std::string OneLine(std::string s) {
-    for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
 }
+
+// Shorter frames than this would take a run of a few seconds millions of frames, and at 1e-300 the
+// clock would never move at all.
+constexpr double kShortestFrame = 0.001;
 
 }  // namespace
 
@@ -83,12 +87,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Mechshift: a robot that turns into a ground car and a flying car, and the city it defends.",
                  "mechshift"};
     cli.set_version_flag("--version", kVersionLine, "Print the version and exit");
+    cli.footer(kExitStatuses);
 
     std::string dt, seed, until, level, robot, size, at;
     bool headless = false, fullscreen = false, windowed = false, demo = false;
 
     cli.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
-    cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; > 0 and <= 1/3)")
+    cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; from 0.001 to 1/3)")
         ->type_name("SECONDS");
     cli.add_option("--seed", seed, "Seed of the random generator (default: a fresh one, printed at the end)")
         ->type_name("N");
@@ -118,6 +123,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     try {
         cli.parse(argc, argv);
 
+        // A flag given with an empty value ("--until ''" from a script whose variable is unset) is a
+        // mistake, never "not given".
+        for (auto [flag, value] :
+             {std::pair{"--dt", &dt}, std::pair{"--seed", &seed}, std::pair{"--data-dir", &o.dataDir},
+              std::pair{"--until", &until}, std::pair{"--script", &o.scriptFile},
+              std::pair{"--trace", &o.traceFile}, std::pair{"--level", &level}, std::pair{"--robot", &robot},
+              std::pair{"--size", &size}, std::pair{"--screenshot", &o.screenshotFile},
+              std::pair{"--at", &at}})
+            if (cli.count(flag) && value->empty()) Refuse(flag, "needs a non-empty value");
+
         o.headless = headless;
         o.fullscreen = fullscreen;
         o.windowModeSet = fullscreen || windowed;
@@ -125,8 +140,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!dt.empty()) {
             o.dt = Number("--dt", dt);
             // The engine caps a frame at 1/3 s; a longer fixed step would silently run slower than asked.
-            if (!(o.dt > 0.0) || o.dt > 1.0 / 3.0 + 1e-9)
-                Refuse("--dt", "must be greater than 0 and at most 1/3 s (got " + dt + ")");
+            if (!(o.dt >= kShortestFrame - 1e-12) || o.dt > 1.0 / 3.0 + 1e-9)
+                Refuse("--dt", "must be from 0.001 to 1/3 s (got " + Quoted(dt) + ")");
         }
         if (!seed.empty()) {
             o.seed = Unsigned("--seed", seed);
@@ -134,25 +149,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         if (!until.empty()) {
             o.until = Number("--until", until);
-            if (*o.until < 0) Refuse("--until", "must not be negative (got " + until + ")");
+            if (*o.until < 0) Refuse("--until", "must not be negative (got " + Quoted(until) + ")");
         }
         if (!level.empty()) o.level = static_cast<int>(Integer("--level", level, 0, 9999));
         if (!robot.empty()) o.robot = static_cast<int>(Integer("--robot", robot, 0, 99));
         if (!size.empty()) {
             auto x = size.find_first_of("xX");
-            if (x == std::string::npos) Refuse("--size", "expected WxH such as 1280x720 (got " + size + ")");
+            if (x == std::string::npos)
+                Refuse("--size", "expected WxH such as 1280x720 (got " + Quoted(size) + ")");
             o.width = static_cast<int>(Integer("--size", size.substr(0, x), 1, 16384));
             o.height = static_cast<int>(Integer("--size", size.substr(x + 1), 1, 16384));
             o.sizeSet = true;
         }
         if (!at.empty()) {
             o.screenshotAt = Number("--at", at);
-            if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + at + ")");
+            if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + Quoted(at) + ")");
         }
-        for (auto [flag, value] :
-             {std::pair{"--data-dir", &o.dataDir}, std::pair{"--script", &o.scriptFile},
-              std::pair{"--trace", &o.traceFile}, std::pair{"--screenshot", &o.screenshotFile}})
-            if (cli.count(flag) && value->empty()) Refuse(flag, "needs a non-empty value");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.output = cli.help();
@@ -161,10 +173,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         result.output = std::string(kVersionLine) + "\n";
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
-        result.output = "mechshift: " + OneLine(e.what()) + " (see --help)\n";
+        result.output = ErrorLine(OneLine(e.what()) + " (see --help)");
     } catch (const BadValue& e) {
         result.exitCode = 2;
-        result.output = "mechshift: " + e.line + "\n";
+        result.output = ErrorLine(e.line);
     }
     return result;
 }

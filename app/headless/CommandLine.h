@@ -10,6 +10,16 @@ namespace app {
 
 inline constexpr const char* kVersionLine = "mechshift 0.1.0";
 
+// What each exit status means, as --help and the README tell it.
+inline constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0  the run ended: quit, the time limit, --help or --version\n"
+    "  1  the game could not run: its data files missing, no window or GL context, no demo profile,\n"
+    "     a scene that failed to build\n"
+    "  2  bad input: a flag or its value, a script, a data file, a trace file that cannot be written,\n"
+    "     a data directory another instance holds or a store that cannot be opened\n"
+    "  3  the --screenshot picture could not be written\n";
+
 struct CommandLine {
     AppOptions options;
     // -1: go on and run. Otherwise exit now with this status after printing `output`

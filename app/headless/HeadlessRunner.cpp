@@ -7,8 +7,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
 #include "app/headless/Session.h"
+#include "content/Data.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -89,13 +91,13 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
             loaded = Script::Parse(content::DemoScript(), "demo script", script, error);
         }
         if (!loaded) {
-            err << "mechshift: " << error << "\n";
+            err << ErrorLine(error);
             return 2;
         }
         if (!script.empty()) player.emplace(std::move(script));
     }
     if (!options.screenshotFile.empty()) {
-        err << "mechshift: --screenshot: needs a window, and this run is headless\n";
+        err << ErrorLine("--screenshot: needs a window, and this run is headless");
         return 2;
     }
 
@@ -105,7 +107,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
 
     AppOptions run = options;
     if (std::string error; !UseFreshDemoProfile(run, out, error)) {
-        err << "mechshift: " << error << "\n";
+        err << ErrorLine(error);
         return 1;
     }
 
@@ -113,7 +115,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     Session session;
     std::string error;
     if (int status = session.Begin(run, error); status != 0) {
-        err << "mechshift: " << error << "\n";
+        err << ErrorLine(error);
         if (narration) eng::Trace::RemoveSink(narration);
         return status;
     }
@@ -125,14 +127,20 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         if (player) player->BeforeFrame();
         try {
             eng::Engine::Frame(options.dt);
+        } catch (const content::DataError& e) {
+            // A data file named with its field is bad input, like a bad flag; data not there at all means
+            // the game cannot run.
+            err << ErrorLine(e.what());
+            status = dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
+            break;
         } catch (const std::exception& e) {
-            err << "mechshift: a scene failed to build: " << e.what() << "\n";
+            err << ErrorLine("a scene failed to build: " + std::string(e.what()));
             status = 1;
             break;
         }
         ++frames;
         if (player && player->failed()) {
-            err << "mechshift: " << player->error() << "\n";
+            err << ErrorLine(player->error());
             status = 2;
             break;
         }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -175,13 +177,27 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
 }
 
 bool Script::Load(const std::string& path, Script& out, std::string& error) {
+    // A directory opens like a file here and reads as nothing: it would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a directory, not a script file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        error = path + ": cannot read the script";
+        error = path + ": cannot read the script: " + std::strerror(errno);
         return false;
     }
     std::ostringstream s;
-    s << f.rdbuf();
+    // An empty file is a valid script; anything else that yields no characters failed to read.
+    if (f.peek() != std::ifstream::traits_type::eof() && !(s << f.rdbuf())) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    if (f.bad()) {
+        error = path + ": cannot read the script";
+        return false;
+    }
     return Parse(s.str(), path, out, error);
 }
 

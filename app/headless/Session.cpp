@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "content/Data.h"
 #include "content/Scenes.h"
 #include "content/services/AssetCache.h"
 #include "engine/core/Engine.h"
@@ -60,7 +61,7 @@ int Session::Begin(const AppOptions& options, std::string& error) {
 
     try {
         if (options.level) {
-            std::string why = content::QuickStart(options);
+            std::string why = content::QuickStart(*options.level, options.robot.value_or(0));
             if (!why.empty()) {
                 // Name the flag that was wrong: the robot's own refusal comes from --robot.
                 error = (why.rfind("robot ", 0) == 0 ? "--robot: " : "--level: ") + why;
@@ -69,6 +70,9 @@ int Session::Begin(const AppOptions& options, std::string& error) {
         } else {
             eng::SceneManager::LoadNow(eng::SceneManager::Has("Splash") ? "Splash" : kRunnerTestScene);
         }
+    } catch (const content::DataError& e) {
+        error = e.what();
+        return dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
     } catch (const std::exception& e) {
         error = "the first scene failed to build: " + std::string(e.what());
         return 1;

@@ -64,13 +64,18 @@ static void BM_FrameThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameThousandRoutines);
 
-// Raising an event with as many subscribers as the gameplay hub holds.
+// Raising an event with as many subscribers as the gameplay hub holds; the bench owns the event.
+struct RaisingBench {
+    eng::Event<RaisingBench, int> ev{"Bench.Raised"};
+    void Raise(int v) { ev.Raise(v); }
+};
+
 static void BM_RaiseEventFiftyTwoSubscribers(benchmark::State& state) {
-    eng::Event<int> ev{"Bench.Raised"};
+    RaisingBench bench;
     int sum = 0;
-    for (int i = 0; i < 52; ++i) ev.Subscribe([&sum](int v) { sum += v; });
+    for (int i = 0; i < 52; ++i) bench.ev.Subscribe([&sum](int v) { sum += v; });
     for (auto _ : state) {
-        ev.Raise(1);
+        bench.Raise(1);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 52);

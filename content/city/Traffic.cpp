@@ -134,8 +134,8 @@ TrafficPlan ReadTrafficPlan(const DataFile& file) {
         w.name = file.Field<std::string>(j, "name", at);
         const nlohmann::json& block = file.Array(j, "block", at);
         if (block.size() != 2 || !block[0].is_number_integer() || !block[1].is_number_integer() ||
-            block[0].get<int>() < 0 || block[0].get<int>() > 3 || block[1].get<int>() < 0 ||
-            block[1].get<int>() > 3)
+            block[0].get<int64_t>() < 0 || block[0].get<int64_t>() > 3 || block[1].get<int64_t>() < 0 ||
+            block[1].get<int64_t>() > 3)
             file.Fail(at + ".block", "expected [i, j] with each 0..3");
         w.blockX = block[0].get<int>();
         w.blockZ = block[1].get<int>();

@@ -264,7 +264,7 @@ std::vector<eng::AudioClipPtr> HitClips() {
 // An enemy round that finds the robot on foot takes its health the way an enemy on foot does.
 void HitRobot(GameObject* hit, float damage, GameObject*) {
     if (!hit || !hit->CompareTag("Player") || !hit->GetComponentInParent<HeroControllerExtension>()) return;
-    if (NPCAttack::ConsumePlayerHealth.HasSubscribers()) NPCAttack::ConsumePlayerHealth.Raise(damage * 0.5f);
+    NPCAttack::HurtPlayer(damage * 0.5f);
 }
 
 GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wreck) {

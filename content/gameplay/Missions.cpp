@@ -163,6 +163,7 @@ class Reader {
         Vec3 out;
         for (int i = 0; i < 3; ++i) {
             if (!v[i].is_number()) f_.Fail(at + "[" + std::to_string(i) + "]", "expected a number");
+            if (!NumberFits<float>(v[i])) f_.Fail(at + "[" + std::to_string(i) + "]", "number out of range");
             out[i] = v[i].get<float>();
         }
         return out;
@@ -175,8 +176,14 @@ class Reader {
 PersonLook LookNamed(const Reader& r, const std::string& key) {
     const std::string name = r.Get<std::string>(key);
     if (name.rfind("civilian", 0) == 0 && name.size() > 8 &&
-        std::isdigit(static_cast<unsigned char>(name[8])))
-        return CivilianLook(std::stoi(name.substr(8)));
+        std::isdigit(static_cast<unsigned char>(name[8]))) {
+        // Any number picks a look (they repeat); one too long for an int is refused here with its
+        // field, not as a bare conversion error.
+        const std::string digits = name.substr(8);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            r.Fail(key, "unknown look '" + name + "' (civilian0..civilian5 and so on)");
+        return CivilianLook(std::stoi(digits));
+    }
     if (name == "officer") return OfficerLook();
     if (name == "firefighter") return FirefighterLook();
     if (name == "paramedic") return ParamedicLook();

@@ -8,20 +8,14 @@
 
 namespace content {
 
-std::string QuickStart(const app::AppOptions& options) {
-    if (!options.level) return "no level given";
-    const int level = *options.level;
-    const int robot = options.robot.value_or(0);
-    if (robot < 0 || robot > 3) return "robot " + std::to_string(robot) + " does not exist (robots are 0 to 3)";
-    size_t records = 0;
-    try {
-        records = LoadLevelRecords().size();
-    } catch (const DataError& e) {
-        return e.what();
-    }
+std::string QuickStart(int level, int robot) {
+    if (robot < 0 || robot > 3)
+        return "robot " + std::to_string(robot) + " does not exist (robots are 0 to 3)";
+    // A broken levels.json is thrown on as the DataError that names it: the file is wrong, not the flag.
+    const size_t records = LoadLevelRecords().size();
     if (level < 0 || static_cast<size_t>(level) >= records)
-        return "level " + std::to_string(level) + " has no record (levels are 0 to " + std::to_string(records - 1) +
-               ")";
+        return "level " + std::to_string(level) + " has no record (levels are 0 to " +
+               std::to_string(records - 1) + ")";
     if (!eng::SceneManager::Has("GamePlay")) return "the scene \"GamePlay\" is not registered";
 
     GameConstants::currentLevel = level;

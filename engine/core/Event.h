@@ -1,8 +1,10 @@
-// Static multicast events, declared on the raising class:
-//   static inline eng::Event<int> SetLevelType{"LevelHandler.SetLevelType"};
-// Subscribing returns a token; raising walks a snapshot of the subscribers in subscription order
-// (handlers added during a raise wait for the next one, handlers removed during it are skipped).
-// Raising with no subscriber does nothing. Every raise with subscribers is traced as kind "event".
+// Multicast events, declared on the class that raises them, which is named as the event's owner:
+//   static inline eng::Event<LevelHandler, int> SetLevelType{"LevelHandler.SetLevelType"};
+// Only the owner can raise the event or drop all its subscribers; everyone else can subscribe and
+// unsubscribe, and nothing more (the compiler refuses the rest). Subscribing returns a token; raising
+// walks a snapshot of the subscribers in subscription order (handlers added during a raise wait for
+// the next one, handlers removed during it are skipped). Raising with no subscriber does nothing.
+// Every raise with subscribers is traced as kind "event".
 #pragma once
 
 #include <cstdint>
@@ -40,7 +42,10 @@ Trace::Json TraceArg(const T& v) {
 
 using EventToken = uint64_t;
 
-template <class... Args>
+// Tests raise events in the owner's place; this is declared here and defined in tests/ alone.
+struct EventTestAccess;
+
+template <class Owner, class... Args>
 class Event {
   public:
     using Handler = std::function<void(Args...)>;
@@ -69,6 +74,11 @@ class Event {
     }
 
     size_t subscriberCount() const { return entries_.size(); }
+
+  private:
+    friend Owner;
+    friend struct EventTestAccess;
+
     bool HasSubscribers() const { return !entries_.empty(); }
 
     void Raise(Args... args) {
@@ -93,7 +103,6 @@ class Event {
         entries_.clear();
     }
 
-  private:
     struct Entry {
         EventToken token;
         Handler handler;
@@ -113,8 +122,8 @@ class Subscriptions {
     Subscriptions& operator=(const Subscriptions&) { return *this; }
     ~Subscriptions() { Clear(); }
 
-    template <class... A, class F>
-    void Add(Event<A...>& ev, F&& f) {
+    template <class O, class... A, class F>
+    void Add(Event<O, A...>& ev, F&& f) {
         EventToken t = ev.Subscribe(std::function<void(A...)>(std::forward<F>(f)));
         cancels_.push_back([&ev, t] { ev.Unsubscribe(t); });
     }

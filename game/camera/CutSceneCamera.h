@@ -14,7 +14,7 @@ class CutSceneCamera : public eng::Behaviour {
     // True while any cut-scene camera is active.
     static bool AnyActive() { return active_ > 0; }
     // Raised with true when the first one comes on and with false when the last one goes off.
-    static inline eng::Event<bool> AnyActiveChanged{"CutSceneCamera.AnyActiveChanged"};
+    static inline eng::Event<CutSceneCamera, bool> AnyActiveChanged{"CutSceneCamera.AnyActiveChanged"};
 
     void OnEnable() override;
     void OnDisable() override;

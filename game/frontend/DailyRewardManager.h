@@ -7,7 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "game/state/DailyClock.h"
 
-using ClaimReward = eng::Event<>;
+class DailyRewardManager;
+using ClaimReward = eng::Event<DailyRewardManager>;
 
 class DailyRewardManager : public eng::Behaviour {
   public:

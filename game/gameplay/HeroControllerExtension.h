@@ -14,10 +14,13 @@ class AudioSource;
 class HeroControllerExtension : public eng::Behaviour {
   public:
     // Health as a fraction of the total, after every change.
-    static inline eng::Event<float> NormalizedHealthLeft{"HeroControllerExtension.NormalizedHealthLeft"};
-    static inline eng::Event<> HasPickedUpPerson{"HeroControllerExtension.HasPickedUpPerson"};
-    static inline eng::Event<> SwitchPersons{"HeroControllerExtension.SwitchPersons"};
-    static inline eng::Event<> OnLandingEffect{"HeroControllerExtension.OnLandingEffect"};
+    static inline eng::Event<HeroControllerExtension, float> NormalizedHealthLeft{
+        "HeroControllerExtension.NormalizedHealthLeft"};
+    static inline eng::Event<HeroControllerExtension> HasPickedUpPerson{
+        "HeroControllerExtension.HasPickedUpPerson"};
+    static inline eng::Event<HeroControllerExtension> SwitchPersons{"HeroControllerExtension.SwitchPersons"};
+    static inline eng::Event<HeroControllerExtension> OnLandingEffect{
+        "HeroControllerExtension.OnLandingEffect"};
 
     float healthLeft = 100.f;
     float totalHealth = 100.f;

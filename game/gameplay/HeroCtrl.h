@@ -13,7 +13,7 @@ class HeroControllerExtension;
 class HeroCtrl : public kits::HeroController {
   public:
     // The controller already is in the flight state last asked for.
-    static inline eng::Event<> RobotFlyingStopped{"HeroCtrl.RobotFlyingStopped"};
+    static inline eng::Event<HeroCtrl> RobotFlyingStopped{"HeroCtrl.RobotFlyingStopped"};
 
     bool isFlying = false;     // a take-off has started; cleared by every request
     bool isNotFlying = false;  // a stop was asked for; no take-off while set

@@ -20,24 +20,26 @@ class GpUiManager : public eng::Behaviour {
     // The first HUD to reach its first frame; a destroyed one counts as absent.
     static inline eng::Ref<GpUiManager> instance;
 
-    static inline eng::Event<> OnFlyPressed{"GpUiManager.OnFlyPressed"};
+    static inline eng::Event<GpUiManager> OnFlyPressed{"GpUiManager.OnFlyPressed"};
     // true while firing is wanted, false on release.
-    static inline eng::Event<bool> OnFirePressed{"GpUiManager.OnFirePressed"};
-    static inline eng::Event<> OnEquipWeaponPressed{"GpUiManager.OnEquipWeaponPressed"};
-    static inline eng::Event<> OnRocketFirePressed{"GpUiManager.OnRocketFirePressed"};
-    static inline eng::Event<> OnPickUpPressed{"GpUiManager.OnPickUpPressed"};
-    static inline eng::Event<> OnSwitchToRobotMode{"GpUiManager.OnSwitchToRobotMode"};
-    static inline eng::Event<> OnSwitchTojetMode{"GpUiManager.OnSwitchTojetMode"};
-    static inline eng::Event<> OnFlyingCarMode{"GpUiManager.OnFlyingCarMode"};
-    static inline eng::Event<> OnGroundCarMode{"GpUiManager.OnGroundCarMode"};
-    static inline eng::Event<> OnBoost{"GpUiManager.OnBoost"};
-    static inline eng::Event<> OnBoostDeactive{"GpUiManager.OnBoostDeactive"};
-    static inline eng::Event<> StopRobotFlying{"GpUiManager.StopRobotFlying"};
-    static inline eng::Event<> ShowWarning{"GpUiManager.ShowWarning"};
-    static inline eng::Event<> CancelWarning{"GpUiManager.CancelWarning"};
-    static inline eng::Event<> OnRobotDied{"GpUiManager.OnRobotDied"};
+    static inline eng::Event<GpUiManager, bool> OnFirePressed{"GpUiManager.OnFirePressed"};
+    static inline eng::Event<GpUiManager> OnEquipWeaponPressed{"GpUiManager.OnEquipWeaponPressed"};
+    static inline eng::Event<GpUiManager> OnRocketFirePressed{"GpUiManager.OnRocketFirePressed"};
+    static inline eng::Event<GpUiManager> OnPickUpPressed{"GpUiManager.OnPickUpPressed"};
+    static inline eng::Event<GpUiManager> OnSwitchToRobotMode{"GpUiManager.OnSwitchToRobotMode"};
+    // The game itself turns the car back into the robot (a mission's arrival zone), as the button would.
+    static void SwitchToRobotMode() { OnSwitchToRobotMode.Raise(); }
+    static inline eng::Event<GpUiManager> OnSwitchTojetMode{"GpUiManager.OnSwitchTojetMode"};
+    static inline eng::Event<GpUiManager> OnFlyingCarMode{"GpUiManager.OnFlyingCarMode"};
+    static inline eng::Event<GpUiManager> OnGroundCarMode{"GpUiManager.OnGroundCarMode"};
+    static inline eng::Event<GpUiManager> OnBoost{"GpUiManager.OnBoost"};
+    static inline eng::Event<GpUiManager> OnBoostDeactive{"GpUiManager.OnBoostDeactive"};
+    static inline eng::Event<GpUiManager> StopRobotFlying{"GpUiManager.StopRobotFlying"};
+    static inline eng::Event<GpUiManager> ShowWarning{"GpUiManager.ShowWarning"};
+    static inline eng::Event<GpUiManager> CancelWarning{"GpUiManager.CancelWarning"};
+    static inline eng::Event<GpUiManager> OnRobotDied{"GpUiManager.OnRobotDied"};
     // Never raised by the HUD; declared so that the hub can listen.
-    static inline eng::Event<> DisableJoyStick{"GpUiManager.DisableJoyStick"};
+    static inline eng::Event<GpUiManager> DisableJoyStick{"GpUiManager.DisableJoyStick"};
 
     // Controls and state.
     bool isShootingLevel = false;

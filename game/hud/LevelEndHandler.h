@@ -13,8 +13,8 @@ class LevelEndHandler : public eng::Behaviour {
   public:
     // The first handler to reach its first frame; a destroyed one counts as absent.
     static inline eng::Ref<LevelEndHandler> instance1;
-    static inline eng::Event<> OnNextPressed{"LevelEndHandler.OnNextPressed"};
-    static inline eng::Event<> OnRestartPressed{"LevelEndHandler.OnRestartPressed"};
+    static inline eng::Event<LevelEndHandler> OnNextPressed{"LevelEndHandler.OnNextPressed"};
+    static inline eng::Event<LevelEndHandler> OnRestartPressed{"LevelEndHandler.OnRestartPressed"};
 
     eng::Ref<eng::GameObject> revive_dilog;
     eng::Ref<eng::GameObject> RobotSelection;

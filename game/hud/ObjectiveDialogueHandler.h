@@ -15,7 +15,8 @@ class Text;
 class ObjectiveDialogueHandler : public eng::Behaviour {
   public:
     // The dialog being closed; the hub answers with GpUiManager::ShowControls.
-    static inline eng::Event<eng::GameObject*> ShowControls{"ObjectiveDialogueHandler.ShowControls"};
+    static inline eng::Event<ObjectiveDialogueHandler, eng::GameObject*> ShowControls{
+        "ObjectiveDialogueHandler.ShowControls"};
 
     std::string objectiveText;
     eng::Ref<eng::Text> objectiveTextField;

@@ -8,9 +8,10 @@
 
 class PauseHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> OnRestartPressed{"PauseHandler.OnRestartPressed"};
+    static inline eng::Event<PauseHandler> OnRestartPressed{"PauseHandler.OnRestartPressed"};
     // The dialog being closed.
-    static inline eng::Event<eng::GameObject*> ShowGameControls{"PauseHandler.ShowGameControls"};
+    static inline eng::Event<PauseHandler, eng::GameObject*> ShowGameControls{
+        "PauseHandler.ShowGameControls"};
 
     eng::Ref<eng::GameObject> jetmap;       // the minimap, hidden while paused
     eng::Ref<OptionsScreen> optionsScreen;  // opened in place of the dialog, the level still paused

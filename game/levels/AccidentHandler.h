@@ -12,7 +12,7 @@ class PathMover;
 class AccidentHandler : public eng::Behaviour {
   public:
     // Raised at the end of the mission's opening scene, only when subscribed.
-    static inline eng::Event<> ShowLevelObjective{"AccidentHandler.ShowLevelObjective"};
+    static inline eng::Event<AccidentHandler> ShowLevelObjective{"AccidentHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> fastCar;
     eng::Ref<eng::GameObject> slowCar;  // carries the path mover started at timeDelay

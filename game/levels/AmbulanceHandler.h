@@ -11,7 +11,7 @@ class PathMover;
 
 class AmbulanceHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> ShowLevelObjective{"AmbulanceHandler.ShowLevelObjective"};
+    static inline eng::Event<AmbulanceHandler> ShowLevelObjective{"AmbulanceHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> patient;
     eng::Ref<eng::GameObject> ambulanceDriver;

@@ -16,7 +16,7 @@ bool IsPlayersCar(eng::Collider& c) {
 void CarArrivalZone::OnTriggerEnter(eng::Collider& other) {
     if (once || !IsPlayersCar(other)) return;
     once = true;
-    GpUiManager::OnSwitchToRobotMode.Raise();
+    GpUiManager::SwitchToRobotMode();
     if (eng::GameObject* line = notice.get()) {
         line->SetActive(true);
         noticeLeft_ = noticeSeconds;

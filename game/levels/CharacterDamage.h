@@ -17,7 +17,7 @@ class NpcAi;
 
 class CharacterDamage : public eng::Behaviour {
   public:
-    static inline eng::Event<> EnemyKilled{"CharacterDamage.EnemyKilled"};
+    static inline eng::Event<CharacterDamage> EnemyKilled{"CharacterDamage.EnemyKilled"};
 
     float hitPoints = 100.f;
     eng::Ref<eng::GameObject> deadReplacement;  // template, inactive; its first child is switched on

@@ -11,7 +11,7 @@ class Collider;
 
 class DropPerson : public eng::Behaviour {
   public:
-    static inline eng::Event<> OnDropingPosition{"DropPerson.OnDropingPosition"};
+    static inline eng::Event<DropPerson> OnDropingPosition{"DropPerson.OnDropingPosition"};
 
     eng::Ref<eng::GameObject> mapPoint;
     bool once = false;

@@ -11,7 +11,7 @@ class Collider;
 
 class FinalSpotHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> LevelCompleteHandler{"FinalSpotHandler.LevelCompleteHandler"};
+    static inline eng::Event<FinalSpotHandler> LevelCompleteHandler{"FinalSpotHandler.LevelCompleteHandler"};
 
     bool once = false;
 

@@ -11,7 +11,7 @@ class Animation;
 
 class HiestHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> ShowLevelObjective{"HiestHandler.ShowLevelObjective"};
+    static inline eng::Event<HiestHandler> ShowLevelObjective{"HiestHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> cutSceneCam;
     eng::Ref<eng::GameObject> dummyCriminals;

@@ -12,12 +12,15 @@
 class LevelHandler : public eng::Behaviour {
   public:
     // Each is raised only when it has subscribers.
-    static inline eng::Event<int> SetLevelType{"LevelHandler.SetLevelType"};
-    static inline eng::Event<eng::GameObject*> SetPickUpPosition{"LevelHandler.SetPickUpPosition"};
-    static inline eng::Event<int> SetEnemiesToKill{"LevelHandler.SetEnemiesToKill"};
-    static inline eng::Event<> ShowWeaponary{"LevelHandler.ShowWeaponary"};
-    static inline eng::Event<eng::GameObject*> SetStartPosition{"LevelHandler.SetStartPosition"};
-    static inline eng::Event<std::string> SetLevelObjectiveText{"LevelHandler.SetLevelObjectiveText"};
+    static inline eng::Event<LevelHandler, int> SetLevelType{"LevelHandler.SetLevelType"};
+    static inline eng::Event<LevelHandler, eng::GameObject*> SetPickUpPosition{
+        "LevelHandler.SetPickUpPosition"};
+    static inline eng::Event<LevelHandler, int> SetEnemiesToKill{"LevelHandler.SetEnemiesToKill"};
+    static inline eng::Event<LevelHandler> ShowWeaponary{"LevelHandler.ShowWeaponary"};
+    static inline eng::Event<LevelHandler, eng::GameObject*> SetStartPosition{
+        "LevelHandler.SetStartPosition"};
+    static inline eng::Event<LevelHandler, std::string> SetLevelObjectiveText{
+        "LevelHandler.SetLevelObjectiveText"};
 
     eng::Ref<LevelModel> levelModel;
     int32_t currentLevel = 0;

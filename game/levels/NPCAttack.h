@@ -15,7 +15,12 @@ class NpcAi;
 
 class NPCAttack : public eng::Behaviour {
   public:
-    static inline eng::Event<float> ConsumePlayerHealth{"NPCAttack.ConsumePlayerHealth"};
+    static inline eng::Event<NPCAttack, float> ConsumePlayerHealth{"NPCAttack.ConsumePlayerHealth"};
+    // Every hit on the player, from an enemy's gun, a rocket's blast or an aircraft's rounds, asks
+    // the hub for the health through here.
+    static void HurtPlayer(float damage) {
+        if (ConsumePlayerHealth.HasSubscribers()) ConsumePlayerHealth.Raise(damage);
+    }
 
     float range = 100.f;
     float inaccuracy = 0.5f;  // metres of spread at the aim point

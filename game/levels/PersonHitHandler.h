@@ -17,7 +17,7 @@ class PathMover;
 
 class PersonHitHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> ShowLevelObjective{"PersonHitHandler.ShowLevelObjective"};
+    static inline eng::Event<PersonHitHandler> ShowLevelObjective{"PersonHitHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> walkingPerson;  // a path mover and an animator with "Stumble"
     eng::Ref<eng::GameObject> pickingSpot;

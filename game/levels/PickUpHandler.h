@@ -11,7 +11,7 @@ class Collider;
 
 class PickUpHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> OnPickingPosition{"PickUpHandler.OnPickingPosition"};
+    static inline eng::Event<PickUpHandler> OnPickingPosition{"PickUpHandler.OnPickingPosition"};
 
     eng::Ref<eng::GameObject> finalSpot;  // the destination, shown once the person is picked up
     eng::Ref<eng::GameObject> mapPoint;   // the point's marker on the minimap

@@ -11,8 +11,8 @@
 
 class RobotBattleHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<int> SetEnemiesToKill{"RobotBattleHandler.SetEnemiesToKill"};
-    static inline eng::Event<> ShowLevelObjective{"RobotBattleHandler.ShowLevelObjective"};
+    static inline eng::Event<RobotBattleHandler, int> SetEnemiesToKill{"RobotBattleHandler.SetEnemiesToKill"};
+    static inline eng::Event<RobotBattleHandler> ShowLevelObjective{"RobotBattleHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> enemyTemplate;  // inactive; each spawn is an active copy
     std::vector<eng::Ref<eng::GameObject>> spawnPositions;

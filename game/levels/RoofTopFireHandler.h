@@ -6,7 +6,7 @@
 
 class RoofTopFireHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> ShowLevelObjective{"RoofTopFireHandler.ShowLevelObjective"};
+    static inline eng::Event<RoofTopFireHandler> ShowLevelObjective{"RoofTopFireHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> pickingPoint;
     eng::Ref<eng::GameObject> cutSceneCam;

@@ -12,10 +12,12 @@ class Image;
 
 class TriosLevelHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> ShowLevelObjective{"TriosLevelHandler.ShowLevelObjective"};
+    static inline eng::Event<TriosLevelHandler> ShowLevelObjective{"TriosLevelHandler.ShowLevelObjective"};
     // Raised while the screen is black, with the second pick-up point.
-    static inline eng::Event<eng::GameObject*> SetPickUpPosition{"TriosLevelHandler.SetPickUpPosition"};
-    static inline eng::Event<> OnExitPickingPosition{"TriosLevelHandler.OnExitPickingPosition"};
+    static inline eng::Event<TriosLevelHandler, eng::GameObject*> SetPickUpPosition{
+        "TriosLevelHandler.SetPickUpPosition"};
+    static inline eng::Event<TriosLevelHandler> OnExitPickingPosition{
+        "TriosLevelHandler.OnExitPickingPosition"};
 
     eng::Ref<eng::GameObject> cutSceneCam;
     eng::Ref<eng::GameObject> dummyCriminals;  // children 0 and 1 carry path movers and "run"

@@ -17,8 +17,8 @@ class Text;
 
 class TutorialHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> DisableJoyStick{"TutorialHandler.DisableJoyStick"};
-    static inline eng::Event<> LevelCompleteHandler{"TutorialHandler.LevelCompleteHandler"};
+    static inline eng::Event<TutorialHandler> DisableJoyStick{"TutorialHandler.DisableJoyStick"};
+    static inline eng::Event<TutorialHandler> LevelCompleteHandler{"TutorialHandler.LevelCompleteHandler"};
 
     // Entries 1 to 6 are shown by the stages; there must be at least seven.
     std::vector<std::string> tutorialTexts;

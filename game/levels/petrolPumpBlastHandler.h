@@ -7,7 +7,8 @@
 
 class petrolPumpBlastHandler : public eng::Behaviour {
   public:
-    static inline eng::Event<> ShowLevelObjective{"petrolPumpBlastHandler.ShowLevelObjective"};
+    static inline eng::Event<petrolPumpBlastHandler> ShowLevelObjective{
+        "petrolPumpBlastHandler.ShowLevelObjective"};
 
     eng::Ref<eng::GameObject> explosionParticles;
     eng::Ref<eng::GameObject> repairedCar;

@@ -41,7 +41,8 @@ class AdsUtility {
     static bool isRewardedVideoShowing() { return sdk::AdMediation::Shown().kind == sdk::AdKind::Rewarded; }
     // Raised when a rewarded video has been watched to the end; a screen subscribes while it is
     // active and grants its reward there.
-    static inline eng::Event<>& rewardedVideoCompleted = sdk::AdMediation::onRewardedVideoCompleted;
+    static inline eng::Event<sdk::AdMediation>& rewardedVideoCompleted =
+        sdk::AdMediation::onRewardedVideoCompleted;
 
     // The large banner's rectangle for the display in sdk::Platform, in density-independent pixels.
     struct BannerRect {

@@ -11,7 +11,7 @@ struct Collision;
 
 class HomingMissile_Launcher : public eng::Behaviour {
   public:
-    static inline eng::Event<eng::GameObject*, HomingMissile_Launcher*> RocketFired{
+    static inline eng::Event<HomingMissile_Launcher, eng::GameObject*, HomingMissile_Launcher*> RocketFired{
         "HomingMissile_Launcher.RocketFired"};
 
     eng::Ref<eng::GameObject> explosion;  // template copied at the impact

@@ -7,7 +7,8 @@
 class LauncherMechanics_Handler : public eng::Behaviour {
   public:
     // false when a missile has just been fired, true when the launcher is ready again.
-    static inline eng::Event<bool> SetRocketButton{"LauncherMechanics_Handler.SetRocketButton"};
+    static inline eng::Event<LauncherMechanics_Handler, bool> SetRocketButton{
+        "LauncherMechanics_Handler.SetRocketButton"};
 
     eng::Ref<eng::GameObject> rocketSpawn_Point;
     eng::Ref<eng::GameObject> rocket;  // the missile template

@@ -16,9 +16,11 @@ class ShakeCamera;
 class MiniGun_FireScript_Handler : public eng::Behaviour {
   public:
     // The object that owns the hit collider.
-    static inline eng::Event<eng::GameObject*> GunBulletsFired{"MiniGun_FireScript_Handler.GunBulletsFired"};
+    static inline eng::Event<MiniGun_FireScript_Handler, eng::GameObject*> GunBulletsFired{
+        "MiniGun_FireScript_Handler.GunBulletsFired"};
     // Never raised; the hub listens so that a gun could narrow the camera's vertical range.
-    static inline eng::Event<int, int> SetYAxis{"MiniGun_FireScript_Handler.SetYAxis"};
+    static inline eng::Event<MiniGun_FireScript_Handler, int, int> SetYAxis{
+        "MiniGun_FireScript_Handler.SetYAxis"};
 
     // This frame's line cast; its pointers are only good during the frame of the cast.
     eng::RaycastHit hit;

@@ -53,6 +53,8 @@ TEST(CommandLine, DefaultsAndTheLargestFrameTime) {
 
     // 1/3 s is the engine's frame cap and still allowed, written as decimals.
     EXPECT_TRUE(Parse({"--dt", "0.3333333333"}).run());
+    // The shortest frame allowed.
+    EXPECT_TRUE(Parse({"--dt", "0.001"}).run());
 }
 
 TEST(CommandLine, VersionAndHelpExitZero) {
@@ -62,6 +64,9 @@ TEST(CommandLine, VersionAndHelpExitZero) {
     auto h = Parse({"--help"});
     EXPECT_EQ(h.exitCode, 0);
     EXPECT_NE(h.output.find("--headless"), std::string::npos);
+    // Every status the executable can end with is explained.
+    for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "})
+        EXPECT_NE(h.output.find(status), std::string::npos) << status;
 }
 
 TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
@@ -86,7 +91,24 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {{"--size", "0x600"}, "--size"},
         {{"--at", "3"}, "--screenshot"},
         {{"--fullscreen", "--windowed"}, "--windowed"},
+        {{"--dt", "1e-300"}, "--dt"},  // would never reach any time limit
+        {{"--dt", "0.0009"}, "--dt"},
         {{"--data-dir", ""}, "--data-dir"},
+        // An empty value is a mistake, not "not given" (--until '' used to run for ever).
+        {{"--until", ""}, "--until"},
+        {{"--dt", ""}, "--dt"},
+        {{"--seed", ""}, "--seed"},
+        {{"--level", ""}, "--level"},
+        {{"--level", "1", "--robot", ""}, "--robot"},
+        {{"--size", ""}, "--size"},
+        {{"--screenshot", "s.png", "--at", ""}, "--at"},
+        {{"--script", ""}, "--script"},
+        {{"--trace="}, "--trace"},
+        // Control characters in a refused value are shown escaped, on the one line.
+        {{"--level", "3\n\x1b[2J"}, "--level: '3\\n\\e[2J' is not a whole number"},
+        {{"--size", "80\rx600"}, "'80\\r'"},
+        {{"--bogus\tflag"}, "--bogus\\tflag"},
+        {{"stray\nword"}, "stray\\nword"},
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},
     };
@@ -98,5 +120,7 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         EXPECT_NE(cl.output.find(c.names), std::string::npos) << shown << "-> " << cl.output;
         ASSERT_FALSE(cl.output.empty()) << shown;
         EXPECT_EQ(cl.output.find('\n'), cl.output.size() - 1) << shown << "-> " << cl.output;
+        for (size_t i = 0; i + 1 < cl.output.size(); ++i)
+            EXPECT_GE(static_cast<unsigned char>(cl.output[i]), 0x20) << shown << "-> " << cl.output;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Script.h"
 #include "app/headless/Session.h"
+#include "content/Data.h"
 #include "content/Scenes.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
@@ -103,6 +105,16 @@ TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
     EXPECT_EQ(Run(), 2);
     EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile + ":2: unknown command 'jump'\n");
     EXPECT_TRUE(out_.str().empty());  // refused before the first frame
+
+    // A directory is not a script (it used to run as an empty one and exit 0).
+    options_.scriptFile = dir_.string();
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err_.str(), "mechshift: " + dir_.string() + ": is a directory, not a script file\n");
+
+    // A word with control characters is quoted escaped, and the error stays one line.
+    options_.scriptFile = Write("escape.script", "at 1 jump\x1b[2J\n");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile + ":1: unknown command 'jump\\e[2J'\n");
 
     // A failure that only shows at run time stops the run there.
     options_.scriptFile = Write("late.script", "at 0.5 click Nowhere\n");
@@ -285,4 +297,35 @@ TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
     eng::PlayerPrefs::Open(options_.dataDir);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("coins", 0), 1234);
     eng::PlayerPrefs::Close();
+}
+
+// The game's data files are outside input too: a number too large for its field stops the run with
+// status 2 and one line naming the file and the field, not a bare conversion error.
+TEST_F(HeadlessRun, ADataFileNumberOutOfRangeNamesTheFileAndTheField) {
+    const fs::path data = dir_ / "game-data";
+    fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
+    std::string levels;
+    {
+        std::ifstream in(data / "levels.json");
+        levels.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string from = "\"killTarget\": 5,";
+    ASSERT_NE(levels.find(from), std::string::npos);
+    levels.replace(levels.find(from), from.size(), "\"killTarget\": 5000000000,");
+    std::ofstream(data / "levels.json") << levels;
+
+    std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
+                      " --headless --level 0 --until 0.5 --data-dir '" + options_.dataDir +
+                      "' 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.find("mechshift: levels.json: levels[0].killTarget: expected a whole number from "),
+              std::string::npos)
+        << output;
 }

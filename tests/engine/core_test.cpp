@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "tests/TestEvents.h"
 
 using namespace eng;
 
@@ -28,7 +29,7 @@ class Recorder : public Behaviour {
 };
 
 struct Raiser {
-    static inline Event<int> Ping{"Raiser.Ping"};
+    static inline Event<Raiser, int> Ping{"Raiser.Ping"};
 };
 
 // Subscribes to Raiser::Ping while active, as the hub does with its sources.
@@ -110,12 +111,12 @@ TEST_F(CoreTest, SubscriptionsFollowActivationOrder) {
         objs.push_back(o);
     }
     objs[0]->SetActive(true);
-    Raiser::Ping.Raise(1);
+    RaiseAsOwner(Raiser::Ping, 1);
     objs[1]->SetActive(true);
     objs[2]->SetActive(true);
-    Raiser::Ping.Raise(2);
+    RaiseAsOwner(Raiser::Ping, 2);
     objs[1]->SetActive(false);
-    Raiser::Ping.Raise(3);
+    RaiseAsOwner(Raiser::Ping, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"x1", "x2", "y2", "z2", "x3", "z3"}));
     objs[0]->SetActive(false);
     objs[2]->SetActive(false);
@@ -123,7 +124,7 @@ TEST_F(CoreTest, SubscriptionsFollowActivationOrder) {
 }
 
 TEST_F(CoreTest, EventRaiseUsesSnapshotAndSkipsRemoved) {
-    Event<> ev("Test.Ev");
+    Event<CoreTest> ev("Test.Ev");
     std::vector<int> order;
     EventToken second = 0;
     ev.Subscribe([&] {
@@ -132,13 +133,13 @@ TEST_F(CoreTest, EventRaiseUsesSnapshotAndSkipsRemoved) {
         ev.Subscribe([&] { order.push_back(9); });  // added during the raise: next time
     });
     second = ev.Subscribe([&] { order.push_back(2); });
-    ev.Raise();
+    RaiseAsOwner(ev);
     EXPECT_EQ(order, (std::vector<int>{1}));
     order.clear();
-    ev.Raise();
+    RaiseAsOwner(ev);
     EXPECT_EQ(order, (std::vector<int>{1, 9}));
-    Event<int> none("Test.None");
-    none.Raise(5);  // no subscriber: nothing happens
+    Event<CoreTest, int> none("Test.None");
+    RaiseAsOwner(none, 5);  // no subscriber: nothing happens
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "kits/joystick/TouchJoystick.h"
 #include "kits/minimap/Minimap.h"
 #include "sdk/Platform.h"
+#include "tests/TestEvents.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(GamePlaySceneTest, AStartedLevelComesUpAndRunsItsTimeline) {
 
     // The first criminal goes down under minigun hits and the counter follows.
     eng::GameObject* criminal = At("LevelHandler/Level3/Criminal0");
-    while (criminal->activeSelf()) MiniGun_FireScript_Handler::GunBulletsFired.Raise(criminal);
+    while (criminal->activeSelf()) RaiseAsOwner(MiniGun_FireScript_Handler::GunBulletsFired, criminal);
     eng::Engine::Frame(1.0 / 60.0);
     EXPECT_EQ(Hud()->criminalCount->text, "1/8");
 
@@ -341,25 +342,19 @@ TEST_F(GamePlaySceneTest, TheClockRunsOutIntoTheFailDialog) {
 TEST_F(GamePlaySceneTest, QuickStartArmsTheLevelOrSaysWhyNot) {
     struct Case {
         int level;
-        std::optional<int> robot;
+        int robot;
         std::string error;
     } cases[] = {
-        {18, std::nullopt, "level 18 has no record (levels are 0 to 17)"},
-        {-1, std::nullopt, "level -1 has no record (levels are 0 to 17)"},
+        {18, 0, "level 18 has no record (levels are 0 to 17)"},
+        {-1, 0, "level -1 has no record (levels are 0 to 17)"},
         {3, 4, "robot 4 does not exist (robots are 0 to 3)"},
         {3, -1, "robot -1 does not exist (robots are 0 to 3)"},
     };
     for (const Case& c : cases) {
-        app::AppOptions options;
-        options.level = c.level;
-        options.robot = c.robot;
-        EXPECT_EQ(content::QuickStart(options), c.error);
+        EXPECT_EQ(content::QuickStart(c.level, c.robot), c.error);
         EXPECT_FALSE(GameConstants::PlayLevel);
     }
-    app::AppOptions options;
-    options.level = 6;
-    options.robot = 2;
-    EXPECT_EQ(content::QuickStart(options), "");
+    EXPECT_EQ(content::QuickStart(6, 2), "");
     EXPECT_EQ(GameConstants::currentLevel, 6);
     EXPECT_EQ(GameConstants::currentRobot, 2);
     EXPECT_TRUE(Shown("HUD"));

@@ -99,6 +99,13 @@ TEST(LevelData, BrokenRecordsNameTheFileAndTheField) {
          "levels.json: levels[0].waveHeal: expected 0 or more"},
         {R"({"levels": [{"level": 0, )" + good + R"(, "landingZones": true}]})",
          "levels.json: levels[0].landingZones: needs \"flyingCar\": true"},
+        // Numbers too large for the field are refused, never wrapped or turned into infinity.
+        {R"({"levels": [{"level": 0, )" + good + R"(, "killTarget": 5000000000}]})",
+         "levels.json: levels[0].killTarget: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "clockRate": 1e300}]})",
+         "levels.json: levels[0].clockRate: number out of range"},
+        {R"({"levels": [{"level": 0, )" + good + R"(, "enemies": [[1, 2, -1e39]]}]})",
+         "levels.json: levels[0].enemies[0][2]: number out of range"},
         {R"({"levels": [)", "levels.json: not valid JSON"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text).substr(0, c.error.size()), c.error) << c.text;

@@ -76,6 +76,8 @@ TEST_F(MissionsTest, BrokenRecordsNameTheFileAndTheField) {
         {with("\"accident\"", "\"meteor\""), "missions[0].handler: unknown handler 'meteor'"},
         {with("\"look\": \"driver\"", "\"look\": \"pirate\""),
          "missions[0].person.look: unknown look 'pirate'"},
+        {with("\"look\": \"driver\"", "\"look\": \"civilian99999999999\""),
+         "missions[0].person.look: unknown look 'civilian99999999999'"},
         {with("\"name\": \"fastCar\"", "\"name\": \"quickCar\""),
          "needs an actor named 'fastCar' for the accident handler"},
         {with("\"type\": \"crash\"", "\"type\": \"meteor\""),

@@ -27,6 +27,7 @@
 #include "game/levels/TutorialHandler.h"
 #include "game/levels/petrolPumpBlastHandler.h"
 #include "game/weapons/HomingMissile_Launcher.h"
+#include "tests/TestEvents.h"
 
 namespace {
 
@@ -139,12 +140,13 @@ TEST_P(KillCounting, CountsKillsAgainstTheTarget) {
     const KillCase& c = GetParam();
     GameConstants::currentLevel = c.level;
     rig_.Activate();
-    LevelHandler::SetLevelType.Raise(c.type);
-    (c.level > GameConstants::TotalLevels ? RobotBattleHandler::SetEnemiesToKill
-                                          : LevelHandler::SetEnemiesToKill)
-        .Raise(c.target);
+    RaiseAsOwner(LevelHandler::SetLevelType, c.type);
+    if (c.level > GameConstants::TotalLevels)
+        RaiseAsOwner(RobotBattleHandler::SetEnemiesToKill, c.target);
+    else
+        RaiseAsOwner(LevelHandler::SetEnemiesToKill, c.target);
     eng::Engine::Frame(kDt);
-    for (int i = 0; i < c.kills; ++i) CharacterDamage::EnemyKilled.Raise();
+    for (int i = 0; i < c.kills; ++i) RaiseAsOwner(CharacterDamage::EnemyKilled);
     eng::Engine::Frame(kDt);
     EXPECT_EQ(rig_.ui->hud->criminalCount->text, c.text);
     RunFor(1.4);
@@ -169,10 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GamePlayManagerTest, BattleWavesRestartTheCount) {
     GameConstants::currentLevel = 15;
     rig_.Activate();
-    RobotBattleHandler::SetEnemiesToKill.Raise(4);
-    for (int i = 0; i < 4; ++i) CharacterDamage::EnemyKilled.Raise();
+    RaiseAsOwner(RobotBattleHandler::SetEnemiesToKill, 4);
+    for (int i = 0; i < 4; ++i) RaiseAsOwner(CharacterDamage::EnemyKilled);
     EXPECT_EQ(rig_.hub->enemiesKilledSoFar, 0);
-    for (int i = 0; i < 4; ++i) CharacterDamage::EnemyKilled.Raise();
+    for (int i = 0; i < 4; ++i) RaiseAsOwner(CharacterDamage::EnemyKilled);
     EXPECT_FLOAT_EQ(rig_.health->healthLeft, 90.f);
 }
 
@@ -224,7 +226,7 @@ TEST_F(GamePlayManagerTest, HitsGoToTheEnemysHealth) {
     int lowest = 100, highest = 0;
     for (int i = 0; i < 300; ++i) {
         float before = damage->hitPoints;
-        MiniGun_FireScript_Handler::GunBulletsFired.Raise(enemy);
+        RaiseAsOwner(MiniGun_FireScript_Handler::GunBulletsFired, enemy);
         int dealt = static_cast<int>(before - damage->hitPoints);
         lowest = std::min(lowest, dealt);
         highest = std::max(highest, dealt);
@@ -233,11 +235,11 @@ TEST_F(GamePlayManagerTest, HitsGoToTheEnemysHealth) {
     EXPECT_EQ(highest, 7);
 
     // A rocket strike removes the missile and kills any enemy outright; the kill is counted.
-    LevelHandler::SetEnemiesToKill.Raise(3);
+    RaiseAsOwner(LevelHandler::SetEnemiesToKill, 3);
     damage->hitPoints = 500.f;
     eng::GameObject* missileObject = eng::GameObject::Create("Rocket");
     auto* missile = missileObject->AddComponent<HomingMissile_Launcher>();
-    HomingMissile_Launcher::RocketFired.Raise(enemy, missile);
+    RaiseAsOwner(HomingMissile_Launcher::RocketFired, enemy, missile);
     EXPECT_FLOAT_EQ(damage->hitPoints, 0.f);
     EXPECT_EQ(rig_.hub->enemiesKilledSoFar, 1);
     eng::Ref<eng::GameObject> gone(missileObject);
@@ -295,26 +297,26 @@ TEST_F(GamePlayManagerTest, PlacesTheRobotAndRelaysTheRobotsEvents) {
     eng::GameObject* start = eng::GameObject::Create("Start");
     start->transform().SetPosition({10.f, 0.f, -5.f});
     start->transform().SetEulerAngles({0.f, 90.f, 0.f});
-    LevelHandler::SetStartPosition.Raise(start);
+    RaiseAsOwner(LevelHandler::SetStartPosition, start);
     EXPECT_EQ(rig_.player->transform().position(), eng::Vec3(10.f, 0.f, -5.f));
     EXPECT_NEAR(rig_.player->transform().eulerAngles().y, 90.f, 1e-3);
 
     eng::GameObject* pick = eng::GameObject::Create("Pick");
     pick->transform().SetPosition({3.f, 0.f, 4.f});
-    TriosLevelHandler::SetPickUpPosition.Raise(pick);
-    PickUpHandler::OnPickingPosition.Raise();
+    RaiseAsOwner(TriosLevelHandler::SetPickUpPosition, pick);
+    RaiseAsOwner(PickUpHandler::OnPickingPosition);
     EXPECT_EQ(rig_.player->transform().position(), eng::Vec3(3.f, 0.f, 4.f));
 
-    NPCAttack::ConsumePlayerHealth.Raise(15.f);  // health 50 -> 35, reported to the bar
+    RaiseAsOwner(NPCAttack::ConsumePlayerHealth, 15.f);  // health 50 -> 35, reported to the bar
     EXPECT_FLOAT_EQ(rig_.health->healthLeft, 35.f);
     EXPECT_FLOAT_EQ(rig_.ui->hud->healthBarFiller->fillAmount(), 0.35f);
 
     rig_.ctrl->h = rig_.ctrl->v = 1.f;
-    TutorialHandler::DisableJoyStick.Raise();
+    RaiseAsOwner(TutorialHandler::DisableJoyStick);
     EXPECT_EQ(rig_.ctrl->h, 0.f);
     EXPECT_EQ(rig_.ctrl->v, 0.f);
 
-    MiniGun_FireScript_Handler::SetYAxis.Raise(-10, 20);
+    RaiseAsOwner(MiniGun_FireScript_Handler::SetYAxis, -10, 20);
     EXPECT_EQ(rig_.orbit->minAngleY, -10.f);
     EXPECT_EQ(rig_.orbit->maxAngleY, 20.f);
 
@@ -325,15 +327,19 @@ TEST_F(GamePlayManagerTest, PlacesTheRobotAndRelaysTheRobotsEvents) {
 
 TEST_F(GamePlayManagerTest, NextAndRestartShowTheLoadingScreenAndReload) {
     eng::SceneManager::Register("GamePlay", [](eng::Scene&) {});
-    for (auto* ev : {&LevelEndHandler::OnNextPressed, &LevelEndHandler::OnRestartPressed,
-                     &PauseHandler::OnRestartPressed}) {
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {LevelEndHandler::OnNextPressed.name(), [] { RaiseAsOwner(LevelEndHandler::OnNextPressed); }},
+        {LevelEndHandler::OnRestartPressed.name(), [] { RaiseAsOwner(LevelEndHandler::OnRestartPressed); }},
+        {PauseHandler::OnRestartPressed.name(), [] { RaiseAsOwner(PauseHandler::OnRestartPressed); }},
+    };
+    for (const auto& [name, press] : presses) {
         HubRig rig;
         rig.Build();
         rig.Activate();
-        ev->Raise();
+        press();
         EXPECT_TRUE(rig.ui->hud->dummyLoading->activeSelf());
         eng::Engine::Frame(kDt);
-        EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "GamePlay") << ev->name();
+        EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "GamePlay") << name;
         Load("fixture", [] {});
     }
 }
@@ -345,10 +351,10 @@ TEST_F(GamePlayManagerTest, MissingReferencesCostALogLineNotTheLevel) {
     eng::LogCapture log;
     const int errorsBefore = eng::Log::ErrorCount();
     bare->SetActive(true);
-    LevelHandler::SetLevelType.Raise(1);
-    LevelHandler::ShowWeaponary.Raise();
-    GpUiManager::OnFlyPressed.Raise();
-    CharacterDamage::EnemyKilled.Raise();
+    RaiseAsOwner(LevelHandler::SetLevelType, 1);
+    RaiseAsOwner(LevelHandler::ShowWeaponary);
+    RaiseAsOwner(GpUiManager::OnFlyPressed);
+    RaiseAsOwner(CharacterDamage::EnemyKilled);
     RunFor(1.0);
     EXPECT_TRUE(log.Contains("GamePlayManager: gpUiManager is not set"));
     EXPECT_TRUE(log.Contains("GamePlayManager: playerController is not set"));
@@ -363,8 +369,8 @@ TEST_F(GamePlayManagerTest, TheObjectiveWaitsForTheOpeningSceneToEnd) {
     scene->AddComponent<eng::Camera>()->depth = 5.f;
     scene->AddComponent<CutSceneCamera>();
     eng::GameObject* dialog = rig_.ui->hud->objectiveDialogue.get();
-    LevelHandler::SetLevelObjectiveText.Raise("Rescue the driver");
-    LevelHandler::SetLevelObjectiveText.Raise("Rescue the driver");  // the handler asks again
+    RaiseAsOwner(LevelHandler::SetLevelObjectiveText, "Rescue the driver");
+    RaiseAsOwner(LevelHandler::SetLevelObjectiveText, "Rescue the driver");  // the handler asks again
     for (int i = 0; i < 30; ++i) eng::Engine::Frame(1.0 / 60.0);
     EXPECT_FALSE(dialog->activeSelf()) << "the scene is still playing";
     scene->SetActive(false);

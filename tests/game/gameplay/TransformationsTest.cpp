@@ -14,6 +14,7 @@
 #include "kits/flight/FlightPlayerControl.h"
 #include "kits/flight/FlightSystem.h"
 #include "kits/minimap/Minimap.h"
+#include "tests/TestEvents.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(TransformationsTest, TheStartPointPlacesTheVehicleTheLevelStartsIn) {
         SCOPED_TRACE(mode == Mode::Robot ? "robot level" : "car level");
         StartIn(mode);
         objs_["groundCar"]->transform().SetPosition({0.f, 0.f, -108.f});
-        LevelHandler::SetStartPosition.Raise(point);
+        RaiseAsOwner(LevelHandler::SetStartPosition, point);
         EXPECT_EQ(rig_.player->transform().position(), point->transform().position());
         eng::Vec3 car = objs_["groundCar"]->transform().position();
         if (mode == Mode::Car)

@@ -3,6 +3,7 @@
 
 #include "GameTest.h"
 #include "HubRig.h"
+#include "tests/TestEvents.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(DialogsTest, ObjectiveOkHandsControlBackThroughTheHub) {
     GameConstants::currentLevel = 2;
     hub_.Activate();
     Frames(1);
-    LevelHandler::SetLevelObjectiveText.Raise("Carry the patient to the hospital.");
+    RaiseAsOwner(LevelHandler::SetLevelObjectiveText, "Carry the patient to the hospital.");
     ASSERT_TRUE(ui().objective->gameObject()->activeSelf());
     EXPECT_EQ(ui().objective->objectiveTextField->text, "Carry the patient to the hospital.");
     EXPECT_TRUE(ui().hud->isGamePaused);

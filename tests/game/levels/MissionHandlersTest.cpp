@@ -65,8 +65,8 @@ class MissionHandlersTest : public GameTest {
         for (const char* n : names) a->AddClip(eng::AnimationClip::Create(n, 30.f, eng::WrapMode::Loop));
         return a;
     }
-    template <class... A>
-    void Listen(eng::Event<A...>& ev) {
+    template <class O, class... A>
+    void Listen(eng::Event<O, A...>& ev) {
         subs.Add(ev, [](A...) {});
     }
     static std::vector<double> TimesOf(const eng::TraceCapture& trace, const std::string& name) {
