@@ -144,11 +144,12 @@ void InputMapper::KeyUp(const std::string& key) {
 }
 
 void InputMapper::GamepadButton(const std::string& name, bool down) {
+    // Before the menus take it: a pad-only player's first A on a dialog already switches the words.
+    if (down) ControlPrompts::SetKind(InputKind::Gamepad);
     if (down ? NavDown("pad:" + name, NavOfPad(name)) : NavUp("pad:" + name)) return;
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
     if (down) {
-        ControlPrompts::SetKind(InputKind::Gamepad);
         std::string key = KeyOf(it->second);
         if (!key.empty()) PressKeyButton("pad:" + name, key);
     } else
