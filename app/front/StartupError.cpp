@@ -80,10 +80,10 @@ bool ShowInGameScreen(const std::string& reason) {
     const std::string logPath = stateDir.empty() ? std::string() : stateDir + "/mechshift.log";
     eng::SceneManager::Register(kScene, [reason, logPath](eng::Scene&) { BuildScreen(reason, logPath); });
     eng::SceneManager::LoadNow(kScene);
+    // A script was written for the game, not for this screen; --until still ends an unattended run.
     app::AppOptions screen = FailedStart();
     screen.scriptFile.clear();
     screen.demo = false;
-    screen.until.reset();
     const int status = app::RunWindowed(screen);
     eng::SceneManager::Unload();
     return status != 1;

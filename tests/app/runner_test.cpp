@@ -174,6 +174,30 @@ TEST_F(HeadlessRun, StoreHeldByAnotherInstanceExitsTwo) {
     EXPECT_NE(output.find(options_.dataDir), std::string::npos) << output;
 }
 
+// A level replayed with the same seed and inputs writes the same trace, line for line: the fight,
+// the criminals' choices and every event land on the same frames (the wall clock's lines aside).
+TEST_F(HeadlessRun, TheSameSeedAndScriptReplayTheSameTrace) {
+    options_.level = 3;
+    options_.until = 20.0;
+    options_.scriptFile = Write("ok.txt", "at 10.2 click ObjectiveDialogueHandler.OkButtonClicked\n");
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        eng::Engine::ResetForTests();
+        options_.dataDir = (dir_ / ("data" + std::to_string(run))).string();
+        options_.traceFile = (dir_ / ("run" + std::to_string(run) + ".jsonl")).string();
+        ASSERT_EQ(Run(), 0) << err_.str();
+        // What the quit stores of the wall clock (the session's length) differs by nature.
+        std::ifstream in(options_.traceFile);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"sysString\"") == std::string::npos &&
+                line.find("\"differnce\"") == std::string::npos &&
+                line.find("\"line\":\"00:") == std::string::npos)
+                traces[run] += line + "\n";
+    }
+    EXPECT_GT(traces[0].size(), 1000u);
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
 // A store that cannot be written would silently lose the whole run: the run refuses to start with
 // one line naming the file. Root may write any file, so as root the game runs as nobody.
 TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
