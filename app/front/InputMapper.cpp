@@ -144,6 +144,8 @@ void InputMapper::KeyUp(const std::string& key) {
 }
 
 void InputMapper::GamepadButton(const std::string& name, bool down) {
+    // Before the menus take it: a pad-only player's first A on a dialog already switches the words.
+    if (down) ControlPrompts::SetKind(InputKind::Gamepad);
     if (down) {
         NavResult nav = NavDown("pad:" + name, NavOfPad(name));
         if (nav == NavResult::Taken) return;
@@ -155,7 +157,6 @@ void InputMapper::GamepadButton(const std::string& name, bool down) {
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
     if (down) {
-        ControlPrompts::SetKind(InputKind::Gamepad);
         std::string key = KeyOf(it->second);
         if (!key.empty()) PressKeyButton("pad:" + name, key);
     } else
