@@ -169,7 +169,7 @@ TEST_F(CombatTest, TheGunsTurnToWhatTheCrosshairPointsAtAndLetGoOfAHoldTheViewLe
 
     // A wall to the right: the guns aim where the view's centre meets it, not parallel to the view.
     GameObject* wall = GameObject::Create("Wall");
-    wall->tag = "Envirenment";
+    wall->SetTag("Envirenment");
     wall->transform().SetPosition({20.f, 2.f, 0.f});
     wall->AddComponent<eng::BoxCollider>()->size = {1.f, 10.f, 60.f};
     view->transform().LookAt({19.5f, 2.f, 6.f});
