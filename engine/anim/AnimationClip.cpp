@@ -20,8 +20,11 @@ void Insert(std::vector<AnimationClip::Key<T>>& keys, float time, T value) {
 }
 
 // The keys around `time` and how far between them it lies; a and b are equal outside the keys.
+// `hint`, when given, is the key pair found last time: play moves forward, so the pair is most often
+// the same one or the next, and the search is needed only after a jump or a wrap.
 template <class T>
-void Around(const std::vector<AnimationClip::Key<T>>& keys, float time, size_t& a, size_t& b, float& f) {
+void Around(const std::vector<AnimationClip::Key<T>>& keys, float time, size_t& a, size_t& b, float& f,
+            size_t* hint = nullptr) {
     f = 0.f;
     if (time <= keys.front().time) {
         a = b = 0;
@@ -31,10 +34,20 @@ void Around(const std::vector<AnimationClip::Key<T>>& keys, float time, size_t& 
         a = b = keys.size() - 1;
         return;
     }
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const AnimationClip::Key<T>& k) { return t < k.time; });
-    b = static_cast<size_t>(it - keys.begin());
-    a = b - 1;
+    auto within = [&](size_t i) {
+        return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time;
+    };
+    if (hint && within(*hint)) {
+        a = *hint;
+    } else if (hint && within(*hint + 1)) {
+        a = *hint + 1;
+    } else {
+        auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                                   [](float t, const AnimationClip::Key<T>& k) { return t < k.time; });
+        a = static_cast<size_t>(it - keys.begin()) - 1;
+    }
+    if (hint) *hint = a;
+    b = a + 1;
     float span = keys[b].time - keys[a].time;
     f = span > 0.f ? (time - keys[a].time) / span : 1.f;
 }
@@ -116,7 +129,9 @@ bool StillAt(const GameObject& root, const std::string& path, const GameObject* 
 }  // namespace
 
 void AnimationClip::SampleAt(GameObject& root, float time) const {
-    Sample(time, [&](size_t, const Track& t) { return t.path.empty() ? &root : root.FindChild(t.path); });
+    Sample(
+        time, [&](size_t, const Track& t) { return t.path.empty() ? &root : root.FindChild(t.path); },
+        [](size_t) -> size_t* { return nullptr; });
 }
 
 void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding) const {
@@ -124,19 +139,23 @@ void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding)
         binding.clip = this;
         binding.root = &root;
         binding.targets.assign(tracks_.size(), Ref<GameObject>());
+        binding.keys.assign(tracks_.size(), 0);
     }
-    Sample(time, [&](size_t i, const Track& t) -> GameObject* {
-        if (t.path.empty()) return &root;
-        GameObject* o = binding.targets[i].get();
-        if (o && StillAt(root, t.path, o)) return o;
-        o = root.FindChild(t.path);
-        binding.targets[i] = o;
-        return o;
-    });
+    Sample(
+        time,
+        [&](size_t i, const Track& t) -> GameObject* {
+            if (t.path.empty()) return &root;
+            GameObject* o = binding.targets[i].get();
+            if (o && StillAt(root, t.path, o)) return o;
+            o = root.FindChild(t.path);
+            binding.targets[i] = o;
+            return o;
+        },
+        [&](size_t i) { return &binding.keys[i]; });
 }
 
-template <class Target>
-void AnimationClip::Sample(float time, Target&& targetOf) const {
+template <class Target, class Hint>
+void AnimationClip::Sample(float time, Target&& targetOf, Hint&& hintOf) const {
     for (size_t i = 0; i < tracks_.size(); ++i) {
         const Track& t = tracks_[i];
         GameObject* target = targetOf(i, t);
@@ -147,7 +166,7 @@ void AnimationClip::Sample(float time, Target&& targetOf) const {
             case Property::Position:
             case Property::Scale: {
                 if (t.vec3Keys.empty()) break;
-                Around(t.vec3Keys, time, a, b, f);
+                Around(t.vec3Keys, time, a, b, f, hintOf(i));
                 Vec3 v = glm::mix(t.vec3Keys[a].value, t.vec3Keys[b].value, f);
                 if (t.property == Property::Position)
                     target->transform().SetLocalPosition(v);
@@ -157,12 +176,12 @@ void AnimationClip::Sample(float time, Target&& targetOf) const {
             }
             case Property::Rotation:
                 if (t.quatKeys.empty()) break;
-                Around(t.quatKeys, time, a, b, f);
+                Around(t.quatKeys, time, a, b, f, hintOf(i));
                 target->transform().SetLocalRotation(glm::slerp(t.quatKeys[a].value, t.quatKeys[b].value, f));
                 break;
             case Property::Active: {
                 if (t.boolKeys.empty()) break;
-                Around(t.boolKeys, time, a, b, f);
+                Around(t.boolKeys, time, a, b, f, hintOf(i));
                 // Steps: between two keys the earlier one holds.
                 bool v = t.boolKeys[f >= 1.f ? b : a].value;
                 if (target->activeSelf() != v) target->SetActive(v);

@@ -29,6 +29,7 @@ struct ClipBinding {
     const AnimationClip* clip = nullptr;
     const GameObject* root = nullptr;
     std::vector<Ref<GameObject>> targets;  // per track
+    std::vector<size_t> keys;              // per track: the key the last sample started from
 };
 
 class AnimationClip {
@@ -97,8 +98,8 @@ class AnimationClip {
     void FireEventsBetween(GameObject& root, double from, double to, WrapMode wrap, bool includeStart) const;
 
   private:
-    template <class Target>
-    void Sample(float time, Target&& targetOf) const;
+    template <class Target, class Hint>
+    void Sample(float time, Target&& targetOf, Hint&& hintOf) const;
     Track& TrackFor(const std::string& path, Property property);
     std::vector<Track> tracks_;
     std::vector<Event> events_;
