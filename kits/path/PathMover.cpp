@@ -96,11 +96,10 @@ void PathMover::ShowMotion(bool moving) {
     }
 }
 
-void PathMover::Face(eng::Vec3 dir, float dt) {
+void PathMover::Face(eng::Vec3 dir, float dt, eng::Quat now) {
     dir.y = 0.f;
     if (!faceTravel || glm::length(dir) < 1e-4f) return;
     eng::Quat want = eng::LookRotation(glm::normalize(dir), {0.f, 1.f, 0.f});
-    eng::Quat now = transform().rotation();
     if (turnSpeed <= 0.f) {
         transform().SetRotation(want);
         return;
@@ -116,6 +115,9 @@ void PathMover::Update() {
     float dt = eng::Time::deltaTime();
     float budget = speed * dt;
     eng::Vec3 pos = transform().position();
+    // Read before the move below: a move leaves the rotation as it was, and reading it afterwards
+    // would rebuild the whole world matrix again just for it.
+    const eng::Quat facing = transform().rotation();
     eng::Vec3 heading{0.f};
     // Several close points may pass in one frame; the budget carries over.
     for (int guard = 0; budget > 0.f && guard < 64; ++guard) {
@@ -143,7 +145,7 @@ void PathMover::Update() {
     }
     if (!loop && target_ >= static_cast<int>(path_.size())) finished_ = true;
     transform().SetPosition(pos);
-    Face(heading, dt);
+    Face(heading, dt, facing);
     if (finished_) {
         ShowMotion(false);
         if (onFinished) {

@@ -66,7 +66,7 @@ class PathMover : public eng::Behaviour {
   private:
     void ReadPath();
     void ShowMotion(bool moving);
-    void Face(eng::Vec3 dir, float dt);
+    void Face(eng::Vec3 dir, float dt, eng::Quat now);
 
     std::vector<eng::Vec3> path_;
     int target_ = 0;
