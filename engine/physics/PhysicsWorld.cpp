@@ -302,6 +302,9 @@ struct PhysicsWorld::Impl {
         // Only what moves gets a new box: sleeping bodies keep theirs, and a static collider's box is
         // updated when its Transform moves it (SyncCollider).
         world.setForceUpdateAllAabbs(false);
+        // A moving box's leaf is stretched ahead of it by half its size, so a car driving down a
+        // street is re-inserted (and paired against the city again) every few steps, not every step.
+        broadphase.setVelocityPrediction(0.5f);
     }
 
     // ------------------------------------------------------------ membership
