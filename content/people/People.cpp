@@ -534,6 +534,8 @@ GameObject* AddPerson(GameObject* parent, const std::string& name, const PersonL
         auto* animator = root->AddComponent<eng::Animator>();
         animator->SetRuntimeAnimatorController(WalkerController());
         animator->SetBool("Walk", true);
+        // A passer-by's limbs only show: nobody needs them posed where no camera sees them.
+        animator->cullingMode = eng::Animator::CullingMode::CullUpdateTransforms;
         return root;
     }
     auto* anim = root->AddComponent<eng::Animation>();

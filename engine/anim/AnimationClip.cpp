@@ -134,7 +134,7 @@ void AnimationClip::SampleAt(GameObject& root, float time) const {
         [](size_t) -> size_t* { return nullptr; });
 }
 
-void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding) const {
+void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding, bool bones) const {
     if (binding.clip != this || binding.root != &root || binding.targets.size() != tracks_.size()) {
         binding.clip = this;
         binding.root = &root;
@@ -145,6 +145,7 @@ void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding)
         time,
         [&](size_t i, const Track& t) -> GameObject* {
             if (t.path.empty()) return &root;
+            if (!bones && t.property != Property::Active) return nullptr;
             GameObject* o = binding.targets[i].get();
             if (o && StillAt(root, t.path, o)) return o;
             o = root.FindChild(t.path);

@@ -88,8 +88,9 @@ class AnimationClip {
 
     // Applies every track at clip-local `time` to `root` (missing children are skipped).
     void SampleAt(GameObject& root, float time) const;
-    // The same, through the objects `binding` found last time.
-    void SampleAt(GameObject& root, float time, ClipBinding& binding) const;
+    // The same, through the objects `binding` found last time; without `bones` only the root's own
+    // tracks and the active flags are applied.
+    void SampleAt(GameObject& root, float time, ClipBinding& binding, bool bones = true) const;
     // Runs the events whose time lies in (from, to] of clip-local time; `includeStart` also takes
     // an event exactly at `from` (the first frame of a play).
     void FireEvents(GameObject& root, float from, float to, bool includeStart) const;

@@ -15,6 +15,16 @@ class Animator : public Behaviour {
   public:
     float speed = 1.f;
 
+    // CullUpdateTransforms leaves the bones (the clip's position, rotation and scale tracks below
+    // the animated object) unposed while no camera can see the object: the sphere of `cullRadius`
+    // around it is off screen of every camera or farther than `cullDistance` from each. States,
+    // time, events, transitions, the object's own tracks and active flags run as always, so the
+    // bones take their pose for the current time as soon as a camera sees them again.
+    enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
+    CullingMode cullingMode = CullingMode::AlwaysAnimate;
+    float cullDistance = 120.f;
+    float cullRadius = 2.f;
+
     AnimatorControllerPtr runtimeAnimatorController() const { return controller_; }
     void SetRuntimeAnimatorController(AnimatorControllerPtr controller);
     // The controller's name, "" with none.
@@ -58,6 +68,7 @@ class Animator : public Behaviour {
     bool Holds(const AnimatorController::Condition& c) const;
     void Enter(const std::string& stateName, double time);
     void ApplyPose();
+    bool Seen() const;
 
     AnimatorControllerPtr controller_;
     std::map<std::string, Param> params_;

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 using namespace eng;
 
@@ -251,4 +252,62 @@ TEST_F(AnimTest, AnAnimatorFollowsItsBonesThroughReplacementRenameAndReparent) {
     second->SetParent(other, false);
     Frames(1);
     EXPECT_EQ(second->transform().localPosition(), Vec3(0.f)) << "under another root's Arm: not this robot's";
+}
+
+// A culled animator leaves its bones where they were while no camera sees it, and keeps its root's
+// track and its events going; the bones take the pose of the moment once a camera sees them again.
+TEST_F(AnimTest, ACulledAnimatorPosesItsBonesOnlyWhereACameraSeesThem) {
+    auto clip = AnimationClip::Create("stroll", 2.f, WrapMode::Loop);
+    clip->AddPositionKey("", 0.f, Vec3(0, 0, 0)).AddPositionKey("", 2.f, Vec3(0, 2, 0));
+    clip->AddPositionKey("Body/Arm", 0.f, Vec3(0, 0, 0)).AddPositionKey("Body/Arm", 2.f, Vec3(2, 0, 0));
+    int steps = 0;
+    clip->AddEvent(0.5f, "step", [&](GameObject&) { ++steps; });
+    auto c = AnimatorController::Create("walker");
+    c->AddState("Stroll", clip);
+
+    struct Case {
+        const char* what;
+        Animator::CullingMode mode;
+        Vec3 eye;
+        float yaw;  // degrees; 0 looks along +z, at the walker
+        bool posed;
+    };
+    using Mode = Animator::CullingMode;
+    const Case cases[] = {
+        {"in view", Mode::CullUpdateTransforms, {0, 1, -10}, 0.f, true},
+        {"looked away from", Mode::CullUpdateTransforms, {0, 1, -10}, 180.f, false},
+        // The walker's feet just off the side of the view, its body reaching into it.
+        {"just off the side", Mode::CullUpdateTransforms, {0, 1, -10}, 52.f, true},
+        {"well off the side", Mode::CullUpdateTransforms, {0, 1, -10}, 62.f, false},
+        {"in view but far away", Mode::CullUpdateTransforms, {0, 1, -300}, 0.f, false},
+        {"never culled", Mode::AlwaysAnimate, {0, 1, -10}, 180.f, true},
+    };
+    for (const Case& k : cases) {
+        Engine::ResetForTests();
+        SceneManager::Register("empty", [](Scene&) {});
+        SceneManager::LoadNow("empty");
+        steps = 0;
+        GameObject* eye = GameObject::Create("eye");
+        eye->AddComponent<Camera>();
+        eye->transform().SetPosition(k.eye);
+        eye->transform().SetEulerAngles({0.f, k.yaw, 0.f});
+        GameObject* walker = GameObject::Create("walker");
+        GameObject* arm = GameObject::Create("Arm", GameObject::Create("Body", walker));
+        auto* animator = walker->AddComponent<Animator>();
+        animator->cullingMode = k.mode;
+        animator->SetRuntimeAnimatorController(c);
+        arm->transform().SetLocalPosition(Vec3(0, 0, 7));
+        Frames(60);
+        EXPECT_NEAR(walker->transform().localPosition().y, 1.f, 0.05f) << k.what << ": the root's own track";
+        EXPECT_EQ(steps, 1) << k.what << ": events";
+        if (k.posed)
+            EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 0.05f) << k.what;
+        else
+            EXPECT_EQ(arm->transform().localPosition(), Vec3(0, 0, 7)) << k.what;
+
+        eye->transform().SetPosition({0, 1, -10});
+        eye->transform().SetEulerAngles({0.f, 0.f, 0.f});
+        Frames(1);
+        EXPECT_NEAR(arm->transform().localPosition().x, 61.f / 60.f, 0.05f) << k.what << ": seen again";
+    }
 }
