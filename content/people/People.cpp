@@ -557,6 +557,7 @@ GameObject* AddPerson(GameObject* parent, const std::string& name, const PersonL
             break;
     }
     anim->playAutomatically = true;
+    anim->cullingMode = eng::CullingMode::CullUpdateTransforms;  // as the walkers' limbs
     anim->Play();
     return root;
 }

@@ -163,7 +163,9 @@ void Animation::Advance(AnimationState& s, float dt) {
     bool fresh = s.fresh_;
     s.fresh_ = false;
     if (c && gameObject()) {
-        c->SampleAt(*gameObject(), c->LocalTime(s.time_, wrap));
+        const bool bones = cullingMode == CullingMode::AlwaysAnimate ||
+                           SeenByACamera(transform().position(), cullRadius, cullDistance);
+        c->SampleAt(*gameObject(), c->LocalTime(s.time_, wrap), s.binding_, bones);
         if (s.time_ >= prev) c->FireEventsBetween(*gameObject(), prev, s.time_, wrap, fresh);
     }
     if (done) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/CameraCulling.h"
 
 namespace eng {
 
@@ -32,7 +33,8 @@ class AnimationState {
     friend class Animation;
     double time_ = 0.0;
     bool playing_ = false;
-    bool fresh_ = false;  // no frame has advanced it since Play
+    bool fresh_ = false;   // no frame has advanced it since Play
+    ClipBinding binding_;  // the children its clip drove last frame
 };
 
 class Animation : public Behaviour {
@@ -40,6 +42,12 @@ class Animation : public Behaviour {
     AnimationClipPtr clip;  // the default clip, played by Play() and on enable when playAutomatically
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;  // given to clips added from now on
+    // As the animator's: CullUpdateTransforms leaves the children unposed while no camera sees the
+    // sphere of `cullRadius` around the object nearer than `cullDistance`; time, events, the
+    // object's own tracks and active flags run as always.
+    CullingMode cullingMode = CullingMode::AlwaysAnimate;
+    float cullDistance = 120.f;
+    float cullRadius = 2.f;
 
     // Adds (or replaces) a clip under `name` (its own name when empty). The first clip added
     // becomes the default clip when none is set.

@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 
 namespace eng {
 
@@ -173,30 +172,6 @@ void Animator::ApplyPose() {
                       s->clip->LocalTime(time_, s->loop ? WrapMode::Loop : WrapMode::ClampForever), binding_);
 }
 
-bool Animator::Seen() const {
-    const std::vector<Camera*>& cameras = Camera::allCameras();
-    if (cameras.empty()) return true;  // nothing to judge by: pose as always
-    const Vec3 at = transform().position();
-    for (const Camera* cam : cameras) {
-        if (cam->orthographic) return true;
-        const Transform& view = cam->transform();
-        const Vec3 rel = at - view.position();
-        const Quat turn = view.rotation();
-        const float z = glm::dot(rel, turn * Vec3(0, 0, 1));
-        if (z < cam->nearClipPlane + cullRadius) {
-            if (z >= -cullRadius) return true;  // around the camera itself
-            continue;
-        }
-        if (z > std::min(cam->farClipPlane, cullDistance) + cullRadius) continue;
-        // Inside the view's pyramid grown by the sphere's radius on each side.
-        const float halfHeight = z * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-        if (std::abs(glm::dot(rel, turn * Vec3(0, 1, 0))) <= halfHeight + cullRadius &&
-            std::abs(glm::dot(rel, turn * Vec3(1, 0, 0))) <= halfHeight * cam->aspect() + cullRadius)
-            return true;
-    }
-    return false;
-}
-
 void Animator::Update() {
     if (!controller_) return;
     AnimatorControllerPtr keep = controller_;  // an event may swap the controller
@@ -208,7 +183,8 @@ void Animator::Update() {
         fresh_ = false;
         if (s->clip && gameObject()) {
             WrapMode wrap = s->loop ? WrapMode::Loop : WrapMode::ClampForever;
-            const bool bones = cullingMode == CullingMode::AlwaysAnimate || Seen();
+            const bool bones = cullingMode == CullingMode::AlwaysAnimate ||
+                               SeenByACamera(transform().position(), cullRadius, cullDistance);
             s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap), binding_, bones);
             if (time_ >= prev) s->clip->FireEventsBetween(*gameObject(), prev, time_, wrap, fresh);
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/CameraCulling.h"
 
 namespace eng {
 
@@ -20,7 +21,7 @@ class Animator : public Behaviour {
     // around it is off screen of every camera or farther than `cullDistance` from each. States,
     // time, events, transitions, the object's own tracks and active flags run as always, so the
     // bones take their pose for the current time as soon as a camera sees them again.
-    enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
+    using CullingMode = eng::CullingMode;
     CullingMode cullingMode = CullingMode::AlwaysAnimate;
     float cullDistance = 120.f;
     float cullRadius = 2.f;
@@ -68,7 +69,6 @@ class Animator : public Behaviour {
     bool Holds(const AnimatorController::Condition& c) const;
     void Enter(const std::string& stateName, double time);
     void ApplyPose();
-    bool Seen() const;
 
     AnimatorControllerPtr controller_;
     std::map<std::string, Param> params_;

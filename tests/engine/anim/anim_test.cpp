@@ -254,8 +254,9 @@ TEST_F(AnimTest, AnAnimatorFollowsItsBonesThroughReplacementRenameAndReparent) {
     EXPECT_EQ(second->transform().localPosition(), Vec3(0.f)) << "under another root's Arm: not this robot's";
 }
 
-// A culled animator leaves its bones where they were while no camera sees it, and keeps its root's
-// track and its events going; the bones take the pose of the moment once a camera sees them again.
+// A culled animator or clip player leaves its bones where they were while no camera sees it, and
+// keeps its root's track and its events going; the bones take the pose of the moment once a camera
+// sees them again.
 TEST_F(AnimTest, ACulledAnimatorPosesItsBonesOnlyWhereACameraSeesThem) {
     auto clip = AnimationClip::Create("stroll", 2.f, WrapMode::Loop);
     clip->AddPositionKey("", 0.f, Vec3(0, 0, 0)).AddPositionKey("", 2.f, Vec3(0, 2, 0));
@@ -282,32 +283,41 @@ TEST_F(AnimTest, ACulledAnimatorPosesItsBonesOnlyWhereACameraSeesThem) {
         {"in view but far away", Mode::CullUpdateTransforms, {0, 1, -300}, 0.f, false},
         {"never culled", Mode::AlwaysAnimate, {0, 1, -10}, 180.f, true},
     };
-    for (const Case& k : cases) {
-        Engine::ResetForTests();
-        SceneManager::Register("empty", [](Scene&) {});
-        SceneManager::LoadNow("empty");
-        steps = 0;
-        GameObject* eye = GameObject::Create("eye");
-        eye->AddComponent<Camera>();
-        eye->transform().SetPosition(k.eye);
-        eye->transform().SetEulerAngles({0.f, k.yaw, 0.f});
-        GameObject* walker = GameObject::Create("walker");
-        GameObject* arm = GameObject::Create("Arm", GameObject::Create("Body", walker));
-        auto* animator = walker->AddComponent<Animator>();
-        animator->cullingMode = k.mode;
-        animator->SetRuntimeAnimatorController(c);
-        arm->transform().SetLocalPosition(Vec3(0, 0, 7));
-        Frames(60);
-        EXPECT_NEAR(walker->transform().localPosition().y, 1.f, 0.05f) << k.what << ": the root's own track";
-        EXPECT_EQ(steps, 1) << k.what << ": events";
-        if (k.posed)
-            EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 0.05f) << k.what;
-        else
-            EXPECT_EQ(arm->transform().localPosition(), Vec3(0, 0, 7)) << k.what;
+    for (bool clipPlayer : {false, true})
+        for (const Case& k : cases) {
+            Engine::ResetForTests();
+            SceneManager::Register("empty", [](Scene&) {});
+            SceneManager::LoadNow("empty");
+            steps = 0;
+            GameObject* eye = GameObject::Create("eye");
+            eye->AddComponent<Camera>();
+            eye->transform().SetPosition(k.eye);
+            eye->transform().SetEulerAngles({0.f, k.yaw, 0.f});
+            GameObject* walker = GameObject::Create("walker");
+            GameObject* arm = GameObject::Create("Arm", GameObject::Create("Body", walker));
+            if (clipPlayer) {
+                auto* player = walker->AddComponent<Animation>();
+                player->cullingMode = k.mode;
+                player->AddClip(clip);
+                player->Play();
+            } else {
+                auto* animator = walker->AddComponent<Animator>();
+                animator->cullingMode = k.mode;
+                animator->SetRuntimeAnimatorController(c);
+            }
+            arm->transform().SetLocalPosition(Vec3(0, 0, 7));
+            Frames(60);
+            EXPECT_NEAR(walker->transform().localPosition().y, 1.f, 0.05f)
+                << k.what << (clipPlayer ? " (clip player)" : "") << ": the root's own track";
+            EXPECT_EQ(steps, 1) << k.what << ": events";
+            if (k.posed)
+                EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 0.05f) << k.what;
+            else
+                EXPECT_EQ(arm->transform().localPosition(), Vec3(0, 0, 7)) << k.what;
 
-        eye->transform().SetPosition({0, 1, -10});
-        eye->transform().SetEulerAngles({0.f, 0.f, 0.f});
-        Frames(1);
-        EXPECT_NEAR(arm->transform().localPosition().x, 61.f / 60.f, 0.05f) << k.what << ": seen again";
-    }
+            eye->transform().SetPosition({0, 1, -10});
+            eye->transform().SetEulerAngles({0.f, 0.f, 0.f});
+            Frames(1);
+            EXPECT_NEAR(arm->transform().localPosition().x, 61.f / 60.f, 0.05f) << k.what << ": seen again";
+        }
 }
