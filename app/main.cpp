@@ -2,13 +2,10 @@
 #include <iostream>
 
 #include "app/headless/CommandLine.h"
-#include "app/headless/ErrorLine.h"
 #include "app/headless/HeadlessRunner.h"
-#include "app/headless/Session.h"
-#include "content/Data.h"
 
 #ifdef MECHSHIFT_HAS_FRONT
-#include "app/front/WindowedApp.h"
+#include "app/front/StartupError.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -20,28 +17,8 @@ int main(int argc, char** argv) {
     app::AppOptions& options = cl.options;
 
 #ifdef MECHSHIFT_HAS_FRONT
-    if (!options.headless && app::DisplayAvailable()) {
-        app::Session session;
-        std::string error;
-        if (!app::UseFreshDemoProfile(options, std::cout, error)) {
-            std::cerr << app::ErrorLine(error);
-            return 1;
-        }
-        if (int status = session.Begin(options, error); status != 0) {
-            std::cerr << app::ErrorLine(error);
-            return status;
-        }
-        int status = 1;
-        try {
-            status = app::RunWindowed(options);
-        } catch (const content::DataError& e) {
-            // A data file read as a scene is built names itself and its field.
-            std::cerr << app::ErrorLine(e.what());
-            status = dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
-        }
-        session.End();
-        return status;
-    }
+    if (!options.headless && app::DisplayAvailable())
+        return front::StartWindowed(options, std::cout, std::cerr);
 #endif
     return app::RunHeadless(options, std::cout, std::cerr);
 }

@@ -1,7 +1,9 @@
 #include "content/Scenes.h"
 
 #include "content/GamePlayScene.h"
+#include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
+#include "content/services/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "sdk/AdMediation.h"
 
@@ -9,8 +11,16 @@ namespace content {
 
 void RegisterScenes() {
     // The app's first scene; it loads "GamePlay" in the background.
-    eng::SceneManager::Register("Splash", BuildSplash);
-    eng::SceneManager::Register("GamePlay", BuildGamePlay);
+    // What a build drew or synthesised for the first time is kept on disk for the next start.
+    auto storing = [](void (*build)(eng::Scene&)) {
+        return [build](eng::Scene& scene) {
+            build(scene);
+            art::StoreCache();
+            ClipSynth::StoreCache();
+        };
+    };
+    eng::SceneManager::Register("Splash", storing(BuildSplash));
+    eng::SceneManager::Register("GamePlay", storing(BuildGamePlay));
     // Scripts may talk to the ad stand-in before the game scene is up.
     sdk::AdMediation::RegisterCommands();
 }

@@ -72,17 +72,38 @@ Font::Atlas& Font::AtlasFor(int pixelSize) {
                  0,
                  0};
 
-    int side = std::max(128, (pixelSize * 17 + 63) / 64 * 64);
-    for (;;) {
-        atlas.width = atlas.height = side;
-        atlas.coverage.assign(static_cast<size_t>(side) * side, 0);
-        stbtt_pack_context pc;
-        stbtt_PackBegin(&pc, atlas.coverage.data(), side, side, 0, 1, nullptr);
-        int ok = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 3);
-        stbtt_PackEnd(&pc);
-        if (ok || side >= 4096) break;
-        side = std::min(4096, side * 3 / 2 / 64 * 64 + 64);
+    // The smallest square (in steps of 64 texels) the glyphs pack into, found by packing their boxes
+    // alone; the glyphs are drawn once, into that. An atlas lives in the GPU's memory for the whole
+    // run, one for each text size on screen, so a loose one costs megabytes.
+    const int glyphCount = 95 + 96 + static_cast<int>(std::size(kExtraCodepoints));
+    std::vector<stbrp_rect> rects(static_cast<size_t>(glyphCount));
+    stbtt_pack_context pc;
+    auto packInto = [&](int side) {
+        stbtt_PackBegin(&pc, nullptr, side, side, 0, 1, nullptr);
+        int n = stbtt_PackFontRangesGatherRects(&pc, &impl_->info, ranges, 3, rects.data());
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        bool all =
+            std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed; });
+        if (!all) stbtt_PackEnd(&pc);
+        return all;
+    };
+    size_t area = 0;
+    stbtt_PackBegin(&pc, nullptr, 64, 64, 0, 1, nullptr);
+    int n = stbtt_PackFontRangesGatherRects(&pc, &impl_->info, ranges, 3, rects.data());
+    stbtt_PackEnd(&pc);
+    for (int i = 0; i < n; ++i)
+        area += static_cast<size_t>(rects[static_cast<size_t>(i)].w) * rects[static_cast<size_t>(i)].h;
+    int side = std::max(128, (static_cast<int>(std::sqrt(static_cast<double>(area))) + 63) / 64 * 64);
+    while (side < 4096 && !packInto(side)) side += 64;
+    if (side >= 4096) {
+        side = 4096;
+        packInto(side);  // what does not fit at the largest size is drawn as missing
     }
+    atlas.width = atlas.height = side;
+    atlas.coverage.assign(static_cast<size_t>(side) * side, 0);
+    pc.pixels = atlas.coverage.data();
+    stbtt_PackFontRangesRenderIntoRects(&pc, &impl_->info, ranges, 3, rects.data());
+    stbtt_PackEnd(&pc);
     auto& map = impl_->glyphs[pixelSize];
     for (int i = 0; i < 95; ++i) map[32 + i] = ascii[i];
     for (int i = 0; i < 96; ++i) map[160 + i] = latin[i];

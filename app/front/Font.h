@@ -35,7 +35,7 @@ class Font {
     struct Atlas {
         int pixelSize = 0;
         int width = 0, height = 0;
-        std::vector<uint8_t> coverage;  // one byte a texel, rows top first
+        std::vector<uint8_t> coverage;  // one byte a texel, rows top first; emptied once uploaded
         float ascent = 0, descent = 0, lineGap = 0;
         unsigned textureId = 0;  // set by whoever uploads it
     };

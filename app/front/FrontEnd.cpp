@@ -11,6 +11,7 @@
 #include "app/front/KeyNames.h"
 #include "app/front/Png.h"
 #include "app/front/SceneRenderer.h"
+#include "app/front/ScreenEffects.h"
 #include "app/front/UiPainter.h"
 #include "app/front/UiRenderer.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@ namespace front {
 
 struct FrontEnd::Impl {
     SceneRenderer scene;
+    ScreenEffects effects;
     UiPainter painter;
     UiRenderer ui;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
@@ -42,7 +44,8 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const Config& config, std::string& erro
     fe->window_ = GlWindow::Open(config.window, error);
     if (!fe->window_) return nullptr;
     fe->impl_ = std::make_unique<Impl>();
-    if (!fe->impl_->scene.Init(error) || !fe->impl_->painter.Init(error)) return nullptr;
+    if (!fe->impl_->scene.Init(error) || !fe->impl_->effects.Init(error) || !fe->impl_->painter.Init(error))
+        return nullptr;
     if (config.offscreen && !fe->impl_->offscreen.CreateColor(config.window.width, config.window.height)) {
         error = "cannot create an offscreen framebuffer";
         return nullptr;
@@ -287,6 +290,7 @@ void FrontEnd::RenderFrame() {
     else
         gl::Framebuffer::BindDefault();
     impl_->scene.Render(w, h);
+    impl_->effects.Apply(w, h);
 
     UiPainter& p = impl_->painter;
     p.Begin(w, h);

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/DialogInputLock.h"
@@ -133,14 +134,17 @@ std::string InputMapper::KeyOf(const std::string& actionOrKey) {
 void InputMapper::KeyDown(const std::string& key) {
     ControlPrompts::SetKind(InputKind::KeyboardMouse);
     std::string k = Lower(key);
+    if (NavDown("key:" + k, NavOfKey(k))) return;
     PressKeyButton("key:" + k, k);
 }
 
 void InputMapper::KeyUp(const std::string& key) {
+    if (NavUp("key:" + Lower(key))) return;
     ReleaseKeyButton("key:" + Lower(key));
 }
 
 void InputMapper::GamepadButton(const std::string& name, bool down) {
+    if (down ? NavDown("pad:" + name, NavOfPad(name)) : NavUp("pad:" + name)) return;
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
     if (down) {
@@ -156,6 +160,7 @@ void InputMapper::PointerDown(int id, float x, float y) {
     ControlPrompts::SetKind(id == 0 ? InputKind::KeyboardMouse : InputKind::Touch);
     Pointer p;
     p.start = p.last = {x, y};
+    eng::UiFocus::SetVisible(false);
     if (OverUi(x, y)) {
         p.zone = Zone::Ui;
         eng::UiSystem::PointerDown(id, x, y);
@@ -228,6 +233,10 @@ void InputMapper::ReleaseAll() {
     pointers_.clear();
     if (anyUi) eng::UiSystem::CancelPointers();
     stickLeft_ = stickRight_ = mouseLook_ = {0.f, 0.f};
+    std::vector<std::string> nav;
+    for (auto& [h, ref] : navHeld_) nav.push_back(h);
+    for (auto& h : nav) NavUp(h, false);
+    repeatNav_ = stickNav_ = Nav::None;
 }
 
 void InputMapper::FocusLost() {
@@ -266,6 +275,7 @@ void InputMapper::Update(float dt) {
     // Nothing a player does reaches the robot under a dialog or the pause.
     const bool locked = DialogInputLock::Locked();
     if (locked) LetGoOfControls();
+    NavUpdate(dt);
     bool fwd = false, back = false, left = false, right = false;
     for (auto& [h, k] : holders_) {
         std::string action = KeyBindings::ActionOf(k);

@@ -9,6 +9,11 @@
 // While a dialog is open or the game is paused (DialogInputLock) keys press no control of the level
 // and the axes read still. Every device event also tells the HUD which kind of input is in use, so its
 // prompts name the right controls.
+//
+// While a menu or dialog has the focus (eng::UiFocus), the arrows, the d-pad and the left stick move
+// it (held, they repeat), Enter and A confirm the focused control, Escape, B, Start and Back press
+// the group's back button; other keys and buttons, and every key when no menu has the focus, act as
+// in play. Keys taken by the menus stay out of the game until released.
 #pragma once
 
 #include <map>
@@ -20,7 +25,8 @@
 
 namespace eng {
 class Button;
-}
+class Selectable;
+}  // namespace eng
 
 namespace front {
 
@@ -35,6 +41,9 @@ struct InputSettings {
 
 class InputMapper {
   public:
+    // What a key or pad button does in the menus.
+    enum class Nav { None, Up, Down, Left, Right, Confirm, Back };
+
     explicit InputMapper(InputBindings bindings = InputBindings::Defaults());
 
     // The frame in pixels (y down) and the UI-scale setting (applied to every canvas), for the UI
@@ -100,6 +109,13 @@ class InputMapper {
     // Under a dialog or the pause: lets go of the controls the held keys press.
     void LetGoOfControls();
     void WriteAxes(const std::vector<std::string>& names, float value, float& last);
+    // Menu navigation (NavigationMapper.cpp): true when the press went to the menus.
+    static Nav NavOfKey(const std::string& key);
+    static Nav NavOfPad(const std::string& button);
+    bool NavDown(const std::string& holder, Nav nav);
+    // Lets go of what the holder pressed; `act` false drops the press without acting (focus lost).
+    bool NavUp(const std::string& holder, bool act = true);
+    void NavUpdate(float dt);
 
     InputBindings bindings_;
     InputSettings settings_;
@@ -111,6 +127,13 @@ class InputMapper {
     eng::Vec2 mouseLook_{0.f};
     eng::Vec2 move_{0.f}, look_{0.f};
     float lastMoveX_ = 0, lastMoveY_ = 0, lastLookX_ = 0, lastLookY_ = 0;
+    // Holders whose press went to the menus, and the control each presses (confirm and back).
+    std::map<std::string, eng::Ref<eng::Selectable>> navHeld_;
+    // The direction held by a key, the d-pad or the stick, and when it repeats.
+    std::string repeatHolder_;
+    Nav repeatNav_ = Nav::None;
+    float repeatIn_ = 0.f;
+    Nav stickNav_ = Nav::None;
 };
 
 }  // namespace front

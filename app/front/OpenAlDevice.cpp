@@ -2,11 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 
@@ -30,28 +30,66 @@ void DeleteSource(ALuint& s) {
 
 }  // namespace
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(const std::string& deviceName, std::string& error) {
-    ALCdevice* dev = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+// Cheap enough to ask twice a second; reopening a device takes longer, so every two seconds.
+constexpr double kCheckEvery = 0.5;
+constexpr double kRetryEvery = 2.0;
+
+AudioOutput::~AudioOutput() {
+    Close();
+}
+
+bool AudioOutput::Open(std::string& error) {
+    Close();
+    ALCdevice* dev = alcOpenDevice(name_.empty() ? nullptr : name_.c_str());
     if (!dev) {
         error = "no audio output device";
-        return nullptr;
+        return false;
     }
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);
         error = "cannot start audio on the output device";
-        return nullptr;
+        return false;
     }
+    device_ = dev;
+    context_ = ctx;
+    return true;
+}
+
+void AudioOutput::Close() {
+    if (!device_) return;
+    alcMakeContextCurrent(nullptr);
+    if (context_) alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+    context_ = device_ = nullptr;
+}
+
+bool AudioOutput::Connected() const {
+    auto* dev = static_cast<ALCdevice*>(device_);
+    if (!dev) return false;
+    if (!alcIsExtensionPresent(dev, "ALC_EXT_disconnect")) return true;
+    ALCint connected = 1;
+    alcGetIntegerv(dev, ALC_CONNECTED, 1, &connected);
+    return connected != 0;
+}
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(const std::string& deviceName, std::string& error) {
+    return Open(std::make_unique<AudioOutput>(deviceName), error);
+}
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::unique_ptr<AudioOutput> output, std::string& error) {
+    if (!output->Open(error)) return nullptr;
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice);
-    d->device_ = dev;
-    d->context_ = ctx;
+    d->output_ = std::move(output);
+    d->live_ = true;
     // Sounds are not placed in space yet: every source plays at the listener, unattenuated.
     alDistanceModel(AL_NONE);
     return d;
 }
 
 OpenAlDevice::~OpenAlDevice() {
+    if (!live_) return;
     for (auto& [id, s] : states_) {
         DeleteSource(s.main.source);
         for (auto& v : s.oneShots) DeleteSource(v.source);
@@ -59,9 +97,70 @@ OpenAlDevice::~OpenAlDevice() {
     for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.id);
     if (!retiredBuffers_.empty())
         alDeleteBuffers(static_cast<ALsizei>(retiredBuffers_.size()), retiredBuffers_.data());
-    alcMakeContextCurrent(nullptr);
-    if (context_) alcDestroyContext(static_cast<ALCcontext*>(context_));
-    if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+    output_->Close();
+}
+
+void OpenAlDevice::Watch(double now) {
+    if (live_) {
+        if (now < nextCheck_ && !suspect_) return;
+        nextCheck_ = now + kCheckEvery;
+        suspect_ = false;
+        if (output_->Connected()) return;
+        eng::Log::Warning("audio: the output device was lost; trying to reopen it every " +
+                          std::to_string(static_cast<int>(kRetryEvery)) + " s");
+        Drop();
+        nextRetry_ = now;  // another output (the speakers after the headphones) may be there at once
+    }
+    if (now < nextRetry_) return;
+    nextRetry_ = now + kRetryEvery;
+    std::string error;
+    if (!output_->Open(error)) return;
+    live_ = true;
+    nextCheck_ = now + kCheckEvery;
+    alDistanceModel(AL_NONE);
+    int resumed = Restore();
+    eng::Log::Line("audio: the output device is back; ", resumed, resumed == 1 ? " sound" : " sounds",
+                   " playing again");
+}
+
+void OpenAlDevice::WatchInstalled(double now) {
+    if (auto* d = dynamic_cast<OpenAlDevice*>(&eng::AudioDevice::Get())) d->Watch(now);
+}
+
+void OpenAlDevice::Drop() {
+    // The sources and buffers die with the old context; only their names are forgotten here.
+    for (auto& [id, s] : states_) {
+        s.main.source = 0;
+        s.oneShots.clear();
+        if (!s.params.loop) {
+            s.active = false;
+            s.main.paused = false;
+        }
+    }
+    buffers_.clear();
+    retiredBuffers_.clear();
+    output_->Close();
+    live_ = false;
+}
+
+int OpenAlDevice::Restore() {
+    int resumed = 0;
+    for (auto& [id, s] : states_) {
+        if (!s.active) continue;
+        eng::AudioClipPtr clip = s.clip.lock();
+        if (clip) s.main.source = NewSource();
+        if (!s.main.source) {
+            s.active = false;
+            s.main.paused = false;
+            continue;
+        }
+        // The clips are uploaded again to the new output, as the first play did.
+        alSourcei(s.main.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+        Apply(s.main.source, s.params.gain, s.params.pitch, s.params.loop);
+        if (!s.main.paused && !s.frozen) alSourcePlay(s.main.source);
+        ++resumed;
+    }
+    return resumed;
 }
 
 bool OpenAlDevice::Install(const std::string& deviceName) {
@@ -76,7 +175,7 @@ bool OpenAlDevice::Install(const std::string& deviceName) {
     for (eng::AudioSource* src : eng::AudioSource::All()) {
         if (!old.IsPlaying(src->id()) || !src->clip()) continue;
         eng::AudioParams p;
-        p.gain = src->mute() ? 0.f : src->volume() * eng::AudioListener::volume();
+        p.gain = src->gain();
         p.pitch = src->pitch();
         p.loop = src->loop();
         device->Play(src->id(), src->clip(), p);
@@ -107,12 +206,15 @@ unsigned OpenAlDevice::BufferFor(const eng::AudioClipPtr& clip) {
 }
 
 unsigned OpenAlDevice::NewSource() {
+    if (!live_) return 0;
     alGetError();
     ALuint s = 0;
     alGenSources(1, &s);
     if (alGetError() != AL_NO_ERROR) {
         if (!warnedNoVoices_) eng::Log::Warning("audio: out of voices, some sounds are dropped");
         warnedNoVoices_ = true;
+        // A failed source is also what a vanished device looks like.
+        suspect_ = true;
         return 0;
     }
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -136,6 +238,8 @@ const OpenAlDevice::State* OpenAlDevice::Find(eng::AudioSourceId id) const {
 }
 
 void OpenAlDevice::Prune(State& s) const {
+    // While the output is lost the game's view of its sounds stands as it was.
+    if (!live_) return;
     std::erase_if(s.oneShots, [](Voice& v) {
         if (v.paused || StateOfSource(v.source) == AL_PLAYING) return false;
         DeleteSource(v.source);
@@ -161,8 +265,18 @@ void OpenAlDevice::Play(eng::AudioSourceId id, const eng::AudioClipPtr& clip,
                         const eng::AudioParams& params) {
     State& s = StateOf(id);
     if (!clip) return;
+    if (!live_) {
+        // Kept so that a loop is heard once the output is back.
+        s.clip = clip;
+        s.params = params;
+        s.active = params.loop;
+        s.main.paused = false;
+        s.frozen = params.pitch <= 0.f;
+        return;
+    }
     if (!s.main.source) s.main.source = NewSource();
     if (!s.main.source) return;
+    s.clip = clip;
     alSourceStop(s.main.source);
     alSourcei(s.main.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
     Apply(s.main.source, params.gain, params.pitch, params.loop);
@@ -178,7 +292,7 @@ void OpenAlDevice::Resume(eng::AudioSourceId id) {
     State& s = StateOf(id);
     if (s.main.paused) {
         s.main.paused = false;
-        if (!s.frozen) alSourcePlay(s.main.source);
+        if (!s.frozen && s.main.source) alSourcePlay(s.main.source);
     }
     for (auto& v : s.oneShots)
         if (v.paused) {
@@ -192,7 +306,7 @@ void OpenAlDevice::Pause(eng::AudioSourceId id) {
     Prune(s);
     if (s.active && !s.main.paused) {
         s.main.paused = true;
-        alSourcePause(s.main.source);
+        if (s.main.source) alSourcePause(s.main.source);
     }
     for (auto& v : s.oneShots)
         if (!v.paused) {
@@ -216,21 +330,22 @@ void OpenAlDevice::ParamsChanged(eng::AudioSourceId id, const eng::AudioParams& 
     s.params = params;
     Apply(s.main.source, params.gain, params.pitch, params.loop);
     bool freeze = params.pitch <= 0.f;
-    if (s.active && freeze != s.frozen && !s.main.paused) {
+    if (s.active && freeze != s.frozen && !s.main.paused && s.main.source) {
         if (freeze)
             alSourcePause(s.main.source);
         else
             alSourcePlay(s.main.source);
     }
     s.frozen = freeze;
-    for (auto& v : s.oneShots) alSourcef(v.source, AL_PITCH, std::max(0.01f, params.pitch));
+    if (live_)
+        for (auto& v : s.oneShots) alSourcef(v.source, AL_PITCH, std::max(0.01f, params.pitch));
 }
 
 void OpenAlDevice::PlayOneShot(eng::AudioSourceId id, const eng::AudioClipPtr& clip, float gain,
                                float pitch) {
     State& s = StateOf(id);
     Prune(s);
-    if (!clip || pitch <= 0.f) return;
+    if (!clip || pitch <= 0.f || !live_) return;
     Voice v;
     v.source = NewSource();
     if (!v.source) return;

@@ -373,6 +373,49 @@ struct SceneRenderer::Impl {
                     const std::array<Plane, 6>& planes);
     const gl::Texture& TextureFor(const eng::TexturePtr& t);
     void SetFrameUniforms(const gl::Program& p, const eng::Camera& cam, const Mat4& viewProj);
+
+    // The passes of a frame, in the order Render runs them.
+    struct Lights {
+        const eng::Light* sun = nullptr;
+        std::vector<const eng::Light*> points;
+    };
+    // What the passes of one camera share.
+    struct View {
+        eng::Camera* cam = nullptr;
+        const Lights* lights = nullptr;
+        int vx = 0, vy = 0, vw = 0, vh = 0;  // the camera's rectangle in pixels
+        Mat4 viewProj{1.f};
+        std::array<Plane, 6> planes;
+        Vec3 camPos{0.f}, camFwd{0.f};
+        bool shadowsOn = false;  // the sun casts and the map exists
+        bool useShadow = false;  // ... and something in the box casts
+        Mat4 lightViewProj{1.f};
+        std::array<Plane, 6> lightPlanes;
+        Vec3 sunDir{0.f};
+        std::vector<const eng::Renderer*> ribbons;  // lines and trails seen by this camera
+        const gl::Program* program = nullptr;       // the mesh program in use
+    };
+    void DrawSkyWithoutCamera(int width, int height);
+    static void SkipHiddenCameras(std::vector<eng::Camera*>& cameras);
+    void DropUnheldGpuCopies();
+    static Lights FindLights();
+    // The camera's matrices and its shadow box; false when its rectangle is empty.
+    bool BeginView(eng::Camera& cam, int width, int height, const Lights& lights, View& v);
+    void Gather(View& v, SceneStats& stats);
+    void DrawShadowMap(const View& v, SceneStats& stats);
+    void ClearView(View& v, GLint callerFramebuffer);
+    bool UseMeshProgram(View& v, unsigned variant);
+    // One batch with its material; `key` null for transparent ones (which always receive shadows).
+    void DrawBatch(View& v, const BatchKey* key, Batch& b, int submesh, SceneStats& stats);
+    void DrawOpaque(View& v, SceneStats& stats);
+    void DrawSky(View& v, SceneStats& stats);
+    void DrawTransparent(View& v, SceneStats& stats);
+    void UseSpriteProgram(const View& v);
+    void FlushSprites(const eng::Material* m, bool round, SceneStats& stats);
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 e, Color ca, Color cb);
+    void DrawParticles(const View& v, SceneStats& stats);
+    void DrawRibbons(const View& v, SceneStats& stats);
+    static void EndView();
 };
 
 SceneRenderer::Impl::GpuMesh* SceneRenderer::Impl::Upload(const eng::MeshPtr& m) {
@@ -505,14 +548,15 @@ int SceneRenderer::Impl::DrawSubmesh(GpuMesh& gpu, int submesh, const std::vecto
 }
 
 const gl::Texture& SceneRenderer::Impl::TextureFor(const eng::TexturePtr& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
-        t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
-        return white;
+    if (!t) return white;
     auto it = textures.find(t.get());
     if (it != textures.end() && !it->second.source.expired()) return it->second.texture;
+    if (!t->EnsurePixels()) return white;
     GpuTexture g;
     g.source = t;
     g.texture.CreateRgba(t->width, t->height, t->pixels.data(), true, true);
+    // A picture kept in the asset cache lives on in the GPU alone.
+    t->ReleasePixels();
     auto& slot = textures[t.get()];
     slot = std::move(g);
     return slot.texture;
@@ -573,26 +617,51 @@ void SceneRenderer::Render(int width, int height) {
 
     auto cameras = eng::Camera::RenderOrder();
     if (cameras.empty()) {
-        // Nothing looks at the scene (menus without a 3D backdrop): the sky seen from a view tilted
-        // up far enough that the horizon sits at the bottom edge.
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-        Mat4 proj = glm::perspective(glm::radians(60.f), aspect, 0.3f, 100.f);
-        Mat4 view = glm::lookAt(Vec3(0), Vec3(0, std::tan(glm::radians(30.f)), -1), Vec3(0, 1, 0));
-        glDisable(GL_DEPTH_TEST);
-        d.sky.Use();
-        d.sky.Set("uInvViewProj", glm::inverse(proj * view));
-        d.sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
-        d.sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
-        d.sky.Set("uBottom", ToVec3(eng::SkyAndFog::skyHorizon));
-        glBindVertexArray(d.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
+        d.DrawSkyWithoutCamera(width, height);
         return;
     }
+    Impl::SkipHiddenCameras(cameras);
+    d.DropUnheldGpuCopies();
+    const Impl::Lights lights = Impl::FindLights();
 
-    // A camera that fills the screen and clears it hides every camera drawn before it (a cut-scene
-    // camera over the player's), so those cost nothing.
+    for (eng::Camera* cam : cameras) {
+        Impl::View v;
+        if (!d.BeginView(*cam, width, height, lights, v)) continue;
+        ++stats_.cameras;
+        d.Gather(v, stats_);
+        d.DrawShadowMap(v, stats_);
+        d.ClearView(v, callerFramebuffer);
+        d.DrawOpaque(v, stats_);
+        d.DrawSky(v, stats_);
+        d.DrawTransparent(v, stats_);
+        d.DrawParticles(v, stats_);
+        d.DrawRibbons(v, stats_);
+        Impl::EndView();
+    }
+    glBindVertexArray(0);
+}
+
+// Nothing looks at the scene (menus without a 3D backdrop): the sky seen from a view tilted up far
+// enough that the horizon sits at the bottom edge.
+void SceneRenderer::Impl::DrawSkyWithoutCamera(int width, int height) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    Mat4 proj = glm::perspective(glm::radians(60.f), aspect, 0.3f, 100.f);
+    Mat4 view = glm::lookAt(Vec3(0), Vec3(0, std::tan(glm::radians(30.f)), -1), Vec3(0, 1, 0));
+    glDisable(GL_DEPTH_TEST);
+    sky.Use();
+    sky.Set("uInvViewProj", glm::inverse(proj * view));
+    sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
+    sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
+    sky.Set("uBottom", ToVec3(eng::SkyAndFog::skyHorizon));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+// A camera that fills the screen and clears it hides every camera drawn before it (a cut-scene
+// camera over the player's), so those cost nothing.
+void SceneRenderer::Impl::SkipHiddenCameras(std::vector<eng::Camera*>& cameras) {
     for (size_t i = cameras.size(); i-- > 1;) {
         const eng::Camera* c = cameras[i];
         const bool clears = c->clearFlags == eng::Camera::ClearFlags::Skybox ||
@@ -604,350 +673,390 @@ void SceneRenderer::Render(int width, int height) {
             break;
         }
     }
+}
 
-    // Drop the GPU copies of meshes and textures nobody holds any more, now and then.
-    if (d.frame % 120 == 0) {
-        std::erase_if(d.meshes, [](auto& kv) { return kv.second.source.expired(); });
-        std::erase_if(d.textures, [](auto& kv) { return kv.second.source.expired(); });
-    }
+// Drop the GPU copies of meshes and textures nobody holds any more, now and then.
+void SceneRenderer::Impl::DropUnheldGpuCopies() {
+    if (frame % 120 != 0) return;
+    std::erase_if(meshes, [](auto& kv) { return kv.second.source.expired(); });
+    std::erase_if(textures, [](auto& kv) { return kv.second.source.expired(); });
+}
 
-    // The sun: the first directional light (enabled last wins nothing: authored scenes have one).
-    const eng::Light* sun = nullptr;
-    std::vector<const eng::Light*> points;
+// The sun: the first directional light (enabled last wins nothing: authored scenes have one); up to
+// four point lights.
+SceneRenderer::Impl::Lights SceneRenderer::Impl::FindLights() {
+    Lights lights;
     for (const eng::Light* l : eng::Light::All()) {
-        if (l->type == eng::Light::Type::Directional && !sun) sun = l;
-        if (l->type != eng::Light::Type::Directional && points.size() < 4) points.push_back(l);
+        if (l->type == eng::Light::Type::Directional && !lights.sun) lights.sun = l;
+        if (l->type != eng::Light::Type::Directional && lights.points.size() < 4) lights.points.push_back(l);
     }
+    return lights;
+}
 
-    for (eng::Camera* cam : cameras) {
-        int vx = static_cast<int>(cam->rect.x * width), vy = static_cast<int>(cam->rect.y * height);
-        int vw = static_cast<int>(cam->rect.width * width), vh = static_cast<int>(cam->rect.height * height);
-        if (vw <= 0 || vh <= 0) continue;
-        ++stats_.cameras;
-        Mat4 view = cam->worldToCameraMatrix();
-        Mat4 proj = cam->projectionMatrix();
-        Mat4 viewProj = proj * view;
-        auto planes = FrustumPlanes(viewProj);
-        Vec3 camPos = cam->transform().position();
-        Vec3 camFwd = cam->transform().forward();
+bool SceneRenderer::Impl::BeginView(eng::Camera& cam, int width, int height, const Lights& lights, View& v) {
+    v.vx = static_cast<int>(cam.rect.x * width);
+    v.vy = static_cast<int>(cam.rect.y * height);
+    v.vw = static_cast<int>(cam.rect.width * width);
+    v.vh = static_cast<int>(cam.rect.height * height);
+    if (v.vw <= 0 || v.vh <= 0) return false;
+    v.cam = &cam;
+    v.lights = &lights;
+    Mat4 view = cam.worldToCameraMatrix();
+    Mat4 proj = cam.projectionMatrix();
+    v.viewProj = proj * view;
+    v.planes = FrustumPlanes(v.viewProj);
+    v.camPos = cam.transform().position();
+    v.camFwd = cam.transform().forward();
 
-        // Shadow map: an orthographic box around the part of the view near the camera, snapped to
-        // whole texels so the shadows do not crawl as the camera moves. Only what lies inside the box
-        // can cast into it, so that is all the shadow pass draws.
-        Mat4 lightViewProj(1.f);
-        const bool shadowsOn = sun && sun->shadows != eng::Light::Shadows::None && d.shadowSize > 0;
-        if (shadowsOn) {
-            float radius = d.shadowDistance * 0.5f;
-            Vec3 focus = camPos + camFwd * radius;
-            Vec3 dir = glm::normalize(sun->direction());
-            Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-            Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
-            Vec4 f = lightView * Vec4(focus, 1.f);
-            float texel = 2.f * radius / static_cast<float>(d.shadowSize);
-            f.x = std::floor(f.x / texel) * texel;
-            f.y = std::floor(f.y / texel) * texel;
-            Mat4 lightProj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius,
-                                        -f.z - radius * 4.f, -f.z + radius * 4.f);
-            lightViewProj = lightProj * lightView;
+    // Shadow map: an orthographic box around the part of the view near the camera, snapped to whole
+    // texels so the shadows do not crawl as the camera moves. Only what lies inside the box can cast
+    // into it, so that is all the shadow pass draws.
+    const eng::Light* sun = lights.sun;
+    v.shadowsOn = sun && sun->shadows != eng::Light::Shadows::None && shadowSize > 0;
+    if (v.shadowsOn) {
+        float radius = shadowDistance * 0.5f;
+        Vec3 focus = v.camPos + v.camFwd * radius;
+        Vec3 dir = glm::normalize(sun->direction());
+        Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
+        Vec4 f = lightView * Vec4(focus, 1.f);
+        float texel = 2.f * radius / static_cast<float>(shadowSize);
+        f.x = std::floor(f.x / texel) * texel;
+        f.y = std::floor(f.y / texel) * texel;
+        Mat4 lightProj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius,
+                                    -f.z - radius * 4.f, -f.z + radius * 4.f);
+        v.lightViewProj = lightProj * lightView;
+    }
+    v.lightPlanes = FrustumPlanes(v.lightViewProj);
+    return true;
+}
+
+// Gather: opaque batches by mesh, sub-mesh and material; transparent ones sorted later; lines and
+// trails apart.
+void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
+    opaque.clear();
+    shadowCasters.clear();
+    transparent.clear();
+    for (const eng::Renderer* r : eng::Renderer::All()) {
+        const eng::GameObject* go = r->gameObject();
+        if (!go || !((v.cam->cullingMask >> (go->layer & 31)) & 1)) continue;
+        if (r->kind() == eng::Renderer::Kind::Line || r->kind() == eng::Renderer::Kind::Trail) {
+            v.ribbons.push_back(r);
+            continue;
         }
-        auto lightPlanes = FrustumPlanes(lightViewProj);
-
-        // Gather: opaque batches by mesh, sub-mesh and material; transparent ones sorted later.
-        d.opaque.clear();
-        d.shadowCasters.clear();
-        d.transparent.clear();
-        std::vector<const eng::Renderer*> ribbons;
-        for (const eng::Renderer* r : eng::Renderer::All()) {
-            const eng::GameObject* go = r->gameObject();
-            if (!go || !((cam->cullingMask >> (go->layer & 31)) & 1)) continue;
-            if (r->kind() == eng::Renderer::Kind::Line || r->kind() == eng::Renderer::Kind::Trail) {
-                ribbons.push_back(r);
-                continue;
+        auto* mr = static_cast<const eng::MeshRenderer*>(r);
+        if (!mr->mesh || mr->mesh->indices.empty()) continue;
+        eng::Mesh::Bounds wb = mr->bounds();
+        bool visible = BoxVisible(v.planes, wb);
+        bool casts = v.shadowsOn && mr->castShadows && BoxVisible(v.lightPlanes, wb);
+        if (!visible && !casts) continue;
+        GpuMesh* gpu = Upload(mr->mesh);
+        Mat4 model = go->transform().localToWorld();
+        for (int s = 0; s < static_cast<int>(gpu->submeshes.size()); ++s) {
+            if (gpu->submeshes[s].indexCount == 0) continue;
+            const eng::MaterialPtr& mat = r->sharedMaterials.empty()
+                                              ? nullptr
+                                              : r->sharedMaterials[std::min<size_t>(
+                                                    static_cast<size_t>(s), r->sharedMaterials.size() - 1)];
+            BatchKey key{mr->mesh.get(), s, mat.get(), mr->receiveShadows};
+            if (casts) {
+                auto& b = shadowCasters[{mr->mesh.get(), s, nullptr, false}];
+                b.gpu = gpu;
+                b.models.push_back(model);
             }
-            auto* mr = static_cast<const eng::MeshRenderer*>(r);
-            if (!mr->mesh || mr->mesh->indices.empty()) continue;
-            eng::Mesh::Bounds wb = mr->bounds();
-            bool visible = BoxVisible(planes, wb);
-            bool casts = shadowsOn && mr->castShadows && BoxVisible(lightPlanes, wb);
-            if (!visible && !casts) continue;
-            Impl::GpuMesh* gpu = d.Upload(mr->mesh);
-            Mat4 model = go->transform().localToWorld();
-            for (int s = 0; s < static_cast<int>(gpu->submeshes.size()); ++s) {
-                if (gpu->submeshes[s].indexCount == 0) continue;
-                const eng::MaterialPtr& mat =
-                    r->sharedMaterials.empty() ? nullptr
-                                               : r->sharedMaterials[std::min<size_t>(
-                                                     static_cast<size_t>(s), r->sharedMaterials.size() - 1)];
-                Impl::BatchKey key{mr->mesh.get(), s, mat.get(), mr->receiveShadows};
-                if (casts) {
-                    auto& b = d.shadowCasters[{mr->mesh.get(), s, nullptr, false}];
-                    b.gpu = gpu;
-                    b.models.push_back(model);
-                }
-                if (!visible) continue;
-                if (mat && mat->transparent) {
-                    Impl::Batch b;
-                    b.gpu = gpu;
-                    b.material = mat;
-                    b.models.push_back(model);
-                    b.sortDistance = glm::dot(wb.center() - camPos, camFwd);
-                    d.transparent.push_back(std::move(b));
-                    continue;
-                }
-                auto& b = d.opaque[key];
+            if (!visible) continue;
+            if (mat && mat->transparent) {
+                Batch b;
                 b.gpu = gpu;
                 b.material = mat;
                 b.models.push_back(model);
-                ++stats_.meshInstances;
+                b.sortDistance = glm::dot(wb.center() - v.camPos, v.camFwd);
+                transparent.push_back(std::move(b));
+                continue;
             }
+            auto& b = opaque[key];
+            b.gpu = gpu;
+            b.material = mat;
+            b.models.push_back(model);
+            ++stats.meshInstances;
         }
+    }
+    v.useShadow = v.shadowsOn && !shadowCasters.empty();
+}
 
-        bool useShadow = shadowsOn && !d.shadowCasters.empty();
-        if (useShadow) {
-            d.shadowMap.Bind();
+void SceneRenderer::Impl::DrawShadowMap(const View& v, SceneStats& stats) {
+    if (!v.useShadow) return;
+    shadowMap.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    depth.Use();
+    depth.Set("uViewProj", v.lightViewProj);
+    for (auto& [key, b] : shadowCasters)
+        stats.drawCalls += DrawSubmesh(*b.gpu, key.submesh, b.models, v.lightPlanes);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // Back to whatever target the caller bound: ClearView does that.
+}
+
+// The caller's framebuffer (the offscreen one or the window's), cut to the camera's rectangle and
+// cleared as the camera asks; then the state every mesh pass starts from.
+void SceneRenderer::Impl::ClearView(View& v, GLint callerFramebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFramebuffer));
+    glViewport(v.vx, v.vy, v.vw, v.vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.vx, v.vy, v.vw, v.vh);
+
+    const eng::Camera& cam = *v.cam;
+    switch (cam.clearFlags) {
+        case eng::Camera::ClearFlags::Skybox:
+        case eng::Camera::ClearFlags::SolidColor: {
+            Color c = cam.clearFlags == eng::Camera::ClearFlags::SolidColor ? cam.backgroundColor
+                                                                            : eng::SkyAndFog::skyHorizon;
+            glClearColor(c.r, c.g, c.b, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case eng::Camera::ClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.f);
-            d.depth.Use();
-            d.depth.Set("uViewProj", lightViewProj);
-            for (auto& [key, b] : d.shadowCasters)
-                stats_.drawCalls += d.DrawSubmesh(*b.gpu, key.submesh, b.models, lightPlanes);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            // Back to whatever target the caller bound.
-        }
-        // The caller's framebuffer: the offscreen one or the window's.
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFramebuffer));
-        glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
+            break;
+        case eng::Camera::ClearFlags::Nothing:
+            break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // The scene's view mirrors Z (it looks along +Z, GL along -Z), so triangles that wind
+    // counter-clockwise in the world reach the screen clockwise: those are the front faces.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    // The frame's uniforms go to each mesh program the first time this camera uses it.
+    ++cameraStamp;
+    v.program = nullptr;
+    const eng::Light* sun = v.lights->sun;
+    v.sunDir = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1.f, 0.2f));
+    if (v.useShadow) shadowMap.depth().Bind(1);
+}
 
-        switch (cam->clearFlags) {
-            case eng::Camera::ClearFlags::Skybox:
-            case eng::Camera::ClearFlags::SolidColor: {
-                Color c = cam->clearFlags == eng::Camera::ClearFlags::SolidColor ? cam->backgroundColor
-                                                                                 : eng::SkyAndFog::skyHorizon;
-                glClearColor(c.r, c.g, c.b, 1.f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            }
-            case eng::Camera::ClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case eng::Camera::ClearFlags::Nothing:
-                break;
-        }
+bool SceneRenderer::Impl::UseMeshProgram(View& v, unsigned variant) {
+    const gl::Program* p = MeshProgram(variant);
+    if (!p) return false;
+    if (p != v.program) p->Use();
+    v.program = p;
+    if (variantStamp[variant] == cameraStamp) return true;
+    variantStamp[variant] = cameraStamp;
+    const eng::Light* sun = v.lights->sun;
+    const std::vector<const eng::Light*>& points = v.lights->points;
+    SetFrameUniforms(*p, *v.cam, v.viewProj);
+    p->Set("uLightViewProj", v.lightViewProj);
+    p->Set("uSunDir", v.sunDir);
+    p->Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.f));
+    p->Set("uAmbient", ToVec3(eng::SkyAndFog::ambientLight) * eng::SkyAndFog::ambientIntensity);
+    p->Set("uShadowStrength", sun ? sun->shadowStrength : 0.f);
+    p->Set("uTex", 0);
+    p->Set("uShadowMap", 1);
+    p->Set("uPointCount", static_cast<int>(points.size()));
+    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
+                                          "uPointColor[3]"};
+    static const char* const kRange[4] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]",
+                                          "uPointRange[3]"};
+    for (size_t i = 0; i < points.size(); ++i) {
+        p->Set(kPos[i], points[i]->transform().position());
+        p->Set(kColor[i], ToVec3(points[i]->color) * points[i]->intensity);
+        p->Set(kRange[i], std::max(0.01f, points[i]->range));
+    }
+    return true;
+}
+
+void SceneRenderer::Impl::DrawBatch(View& v, const BatchKey* key, Batch& b, int submesh, SceneStats& stats) {
+    const eng::Material* m = b.material.get();
+    // A texture met for the first time is created on the active unit, which may be the shadow map's:
+    // bind the shadow map again after it.
+    const gl::Texture& tex = TextureFor(m ? m->mainTexture : nullptr);
+    if (v.useShadow) shadowMap.depth().Bind(1);
+    float smoothness = m ? m->smoothness * (1.f - 0.5f * m->metallic) : 0.2f;
+    unsigned variant = 0;
+    if (&tex != &white) variant |= kTextured;
+    if (m && m->unlit) {
+        variant |= kUnlit;
+    } else {
+        if (v.useShadow && (!key || key->receiveShadows)) variant |= kShadow;
+        if (smoothness != 0.f) variant |= kSpecular;
+        if (!v.lights->points.empty()) variant |= kPoints;
+    }
+    if (eng::SkyAndFog::fog) variant |= kFog;
+    if (!UseMeshProgram(v, variant)) return;
+    const gl::Program* mp = v.program;
+    Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
+    mp->Set("uColor", Vec4(c.r, c.g, c.b, c.a));
+    mp->Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
+    mp->Set("uSmoothness", smoothness);
+    mp->Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
+    mp->Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));
+    if (m && m->doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    tex.Bind(0);
+    stats.drawCalls += DrawSubmesh(*b.gpu, submesh, b.models, v.planes);
+}
+
+// Near instances first, so the depth test rejects the hidden parts of the far ones before they are
+// shaded (software GL pays for every shaded pixel).
+void SceneRenderer::Impl::DrawOpaque(View& v, SceneStats& stats) {
+    for (auto& [key, b] : opaque) {
+        std::sort(b.models.begin(), b.models.end(), [&](const Mat4& x, const Mat4& y) {
+            Vec3 dx = Vec3(x[3]) - v.camPos, dy = Vec3(y[3]) - v.camPos;
+            return glm::dot(dx, dx) < glm::dot(dy, dy);
+        });
+        DrawBatch(v, &key, b, key.submesh, stats);
+    }
+}
+
+// After the opaque geometry, at the far plane: only the pixels nothing covers are shaded.
+void SceneRenderer::Impl::DrawSky(View& v, SceneStats& stats) {
+    if (v.cam->clearFlags == eng::Camera::ClearFlags::Skybox) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        // The scene's view mirrors Z (it looks along +Z, GL along -Z), so triangles that wind
-        // counter-clockwise in the world reach the screen clockwise: those are the front faces.
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        // The frame's uniforms go to each mesh program the first time this camera uses it.
-        ++d.cameraStamp;
-        const gl::Program* mp = nullptr;
-        Vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1.f, 0.2f));
-        auto useMesh = [&](unsigned variant) {
-            const gl::Program* p = d.MeshProgram(variant);
-            if (!p) return false;
-            if (p != mp) p->Use();
-            mp = p;
-            if (d.variantStamp[variant] == d.cameraStamp) return true;
-            d.variantStamp[variant] = d.cameraStamp;
-            d.SetFrameUniforms(*p, *cam, viewProj);
-            p->Set("uLightViewProj", lightViewProj);
-            p->Set("uSunDir", sunDir);
-            p->Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.f));
-            p->Set("uAmbient", ToVec3(eng::SkyAndFog::ambientLight) * eng::SkyAndFog::ambientIntensity);
-            p->Set("uShadowStrength", sun ? sun->shadowStrength : 0.f);
-            p->Set("uTex", 0);
-            p->Set("uShadowMap", 1);
-            p->Set("uPointCount", static_cast<int>(points.size()));
-            static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]",
-                                                "uPointPos[3]"};
-            static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
-                                                  "uPointColor[3]"};
-            static const char* const kRange[4] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]",
-                                                  "uPointRange[3]"};
-            for (size_t i = 0; i < points.size(); ++i) {
-                p->Set(kPos[i], points[i]->transform().position());
-                p->Set(kColor[i], ToVec3(points[i]->color) * points[i]->intensity);
-                p->Set(kRange[i], std::max(0.01f, points[i]->range));
-            }
-            return true;
-        };
-        if (useShadow) d.shadowMap.depth().Bind(1);
-
-        auto drawBatch = [&](const Impl::BatchKey* key, Impl::Batch& b, int submesh) {
-            const eng::Material* m = b.material.get();
-            // A texture met for the first time is created on the active unit, which may be the shadow
-            // map's: bind the shadow map again after it.
-            const gl::Texture& tex = d.TextureFor(m ? m->mainTexture : nullptr);
-            if (useShadow) d.shadowMap.depth().Bind(1);
-            float smoothness = m ? m->smoothness * (1.f - 0.5f * m->metallic) : 0.2f;
-            unsigned variant = 0;
-            if (&tex != &d.white) variant |= kTextured;
-            if (m && m->unlit) {
-                variant |= kUnlit;
-            } else {
-                if (useShadow && (!key || key->receiveShadows)) variant |= kShadow;
-                if (smoothness != 0.f) variant |= kSpecular;
-                if (!points.empty()) variant |= kPoints;
-            }
-            if (eng::SkyAndFog::fog) variant |= kFog;
-            if (!useMesh(variant)) return;
-            Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
-            mp->Set("uColor", Vec4(c.r, c.g, c.b, c.a));
-            mp->Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
-            mp->Set("uSmoothness", smoothness);
-            mp->Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
-            mp->Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));
-            if (m && m->doubleSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            tex.Bind(0);
-            stats_.drawCalls += d.DrawSubmesh(*b.gpu, submesh, b.models, planes);
-        };
-        // Near instances first, so the depth test rejects the hidden parts of the far ones before
-        // they are shaded (software GL pays for every shaded pixel).
-        for (auto& [key, b] : d.opaque) {
-            std::sort(b.models.begin(), b.models.end(), [&](const Mat4& x, const Mat4& y) {
-                Vec3 dx = Vec3(x[3]) - camPos, dy = Vec3(y[3]) - camPos;
-                return glm::dot(dx, dx) < glm::dot(dy, dy);
-            });
-            drawBatch(&key, b, key.submesh);
-        }
-        if (cam->clearFlags == eng::Camera::ClearFlags::Skybox) {
-            // After the opaque geometry, at the far plane: only the pixels nothing covers are shaded.
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            d.sky.Use();
-            d.sky.Set("uInvViewProj", glm::inverse(viewProj));
-            d.sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
-            d.sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
-            d.sky.Set("uBottom",
-                      ToVec3(eng::SkyAndFog::fog ? eng::SkyAndFog::fogColor : eng::SkyAndFog::skyBottom));
-            glBindVertexArray(d.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.drawCalls;
-            glDepthMask(GL_TRUE);
-        }
-
-        mp = nullptr;
-
-        // Transparent meshes back to front, blended over what is there, without writing depth.
-        std::sort(d.transparent.begin(), d.transparent.end(),
-                  [](const Impl::Batch& a, const Impl::Batch& b) { return a.sortDistance > b.sortDistance; });
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        for (auto& b : d.transparent) drawBatch(nullptr, b, 0);
-
-        glDisable(GL_CULL_FACE);
-        // Particles, lines and trails: camera-facing geometry built here.
-        Vec3 right = cam->transform().right(), up = cam->transform().up();
-        const gl::Program& sp = d.sprite;
-        sp.Use();
-        d.SetFrameUniforms(sp, *cam, viewProj);
-        sp.Set("uTex", 0);
-        auto flushSprites = [&](const eng::Material* m, bool round) {
-            if (d.spriteVerts.empty()) return;
-            bool textured = m && m->mainTexture;
-            sp.Set("uTextured", textured ? 1 : 0);
-            sp.Set("uRound", round ? 1 : 0);
-            d.TextureFor(textured ? m->mainTexture : nullptr).Bind(0);
-            d.sprites.SetVertices(d.spriteVerts.data(), d.spriteVerts.size() * sizeof(SpriteVertex));
-            d.sprites.Bind();
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.spriteVerts.size()));
-            d.spriteVerts.clear();
-            ++stats_.drawCalls;
-        };
-        auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 e, Color ca, Color cb, float u0, float u1) {
-            // a, b at one end (v = 0, 1), c, e at the other.
-            SpriteVertex va{a.x, a.y, a.z, u0, 0, ca.r, ca.g, ca.b, ca.a};
-            SpriteVertex vb{b.x, b.y, b.z, u0, 1, ca.r, ca.g, ca.b, ca.a};
-            SpriteVertex vc{c.x, c.y, c.z, u1, 0, cb.r, cb.g, cb.b, cb.a};
-            SpriteVertex ve{e.x, e.y, e.z, u1, 1, cb.r, cb.g, cb.b, cb.a};
-            d.spriteVerts.insert(d.spriteVerts.end(), {va, vb, ve, va, ve, vc});
-        };
-
-        // Additive-looking effects (sparks, fire) stay readable with plain alpha blending when their
-        // colours are bright; one blend mode keeps the order of overlapping systems irrelevant.
-        for (const eng::ParticleSystem* ps : eng::ParticleSystem::All()) {
-            if (!ps->rendererEnabled || ps->particles().empty()) continue;
-            const eng::GameObject* go = ps->gameObject();
-            if (!go || !((cam->cullingMask >> (go->layer & 31)) & 1)) continue;
-            const eng::Material* m = ps->material.get();
-            Color tint = m ? m->color : Color::White();
-            for (const auto& p : ps->particles()) {
-                Vec3 w = ps->WorldPosition(p);
-                float h = p.size * 0.5f;
-                float rad = glm::radians(p.rotation);
-                Vec3 rx = (right * std::cos(rad) + up * std::sin(rad)) * h;
-                Vec3 ry = (up * std::cos(rad) - right * std::sin(rad)) * h;
-                Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
-                quad(w - rx - ry, w - rx + ry, w + rx - ry, w + rx + ry, c, c, 0, 1);
-                ++stats_.particles;
-            }
-            flushSprites(m, true);
-        }
-        for (const eng::Renderer* r : ribbons) {
-            std::vector<Vec3> pts;
-            std::vector<float> widths;
-            std::vector<Color> colors;
-            Color tint = r->sharedMaterial() ? r->sharedMaterial()->color : Color::White();
-            auto lerpColor = [](Color a, Color b, float t) {
-                return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                             a.a + (b.a - a.a) * t};
-            };
-            if (r->kind() == eng::Renderer::Kind::Line) {
-                auto* lr = static_cast<const eng::LineRenderer*>(r);
-                pts = lr->WorldPositions();
-                if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
-                for (size_t i = 0; i < pts.size(); ++i) {
-                    float t =
-                        pts.size() > 1 ? static_cast<float>(i) / static_cast<float>(pts.size() - 1) : 0.f;
-                    widths.push_back(lr->startWidth + (lr->endWidth - lr->startWidth) * t);
-                    colors.push_back(lerpColor(lr->startColor, lr->endColor, t));
-                }
-            } else {
-                auto* tr = static_cast<const eng::TrailRenderer*>(r);
-                // Oldest first in the list; the width and colour run from the object (start) back.
-                for (const auto& p : tr->points()) {
-                    float t = tr->time > 0 ? eng::Clamp01(p.age / tr->time) : 1.f;
-                    pts.push_back(p.position);
-                    widths.push_back(tr->startWidth + (tr->endWidth - tr->startWidth) * t);
-                    colors.push_back(lerpColor(tr->startColor, tr->endColor, t));
-                }
-            }
-            for (size_t i = 0; i + 1 < pts.size(); ++i) {
-                Vec3 a = pts[i], b = pts[i + 1];
-                Vec3 seg = b - a;
-                if (glm::length(seg) < 1e-5f) continue;
-                Vec3 side = glm::cross(seg, camPos - (a + b) * 0.5f);
-                if (glm::length(side) < 1e-6f) continue;
-                side = glm::normalize(side);
-                Color ca = colors[i], cb = colors[i + 1];
-                ca = {ca.r * tint.r, ca.g * tint.g, ca.b * tint.b, ca.a * tint.a};
-                cb = {cb.r * tint.r, cb.g * tint.g, cb.b * tint.b, cb.a * tint.a};
-                quad(a - side * widths[i] * 0.5f, a + side * widths[i] * 0.5f,
-                     b - side * widths[i + 1] * 0.5f, b + side * widths[i + 1] * 0.5f, ca, cb, 0, 1);
-            }
-            flushSprites(r->sharedMaterial().get(), false);
-        }
+        sky.Use();
+        sky.Set("uInvViewProj", glm::inverse(v.viewProj));
+        sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
+        sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
+        sky.Set("uBottom",
+                ToVec3(eng::SkyAndFog::fog ? eng::SkyAndFog::fogColor : eng::SkyAndFog::skyBottom));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
         glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glDisable(GL_SCISSOR_TEST);
     }
-    glBindVertexArray(0);
+    // The sky (or nothing) used another program: the next mesh pass selects its own again.
+    v.program = nullptr;
+}
+
+// Transparent meshes back to front, blended over what is there, without writing depth.
+void SceneRenderer::Impl::DrawTransparent(View& v, SceneStats& stats) {
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Batch& a, const Batch& b) { return a.sortDistance > b.sortDistance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& b : transparent) DrawBatch(v, nullptr, b, 0, stats);
+}
+
+// The sprite program for particles, lines and trails: camera-facing geometry built on the CPU.
+void SceneRenderer::Impl::UseSpriteProgram(const View& v) {
+    glDisable(GL_CULL_FACE);
+    sprite.Use();
+    SetFrameUniforms(sprite, *v.cam, v.viewProj);
+    sprite.Set("uTex", 0);
+}
+
+void SceneRenderer::Impl::FlushSprites(const eng::Material* m, bool round, SceneStats& stats) {
+    if (spriteVerts.empty()) return;
+    bool textured = m && m->mainTexture;
+    sprite.Set("uTextured", textured ? 1 : 0);
+    sprite.Set("uRound", round ? 1 : 0);
+    TextureFor(textured ? m->mainTexture : nullptr).Bind(0);
+    sprites.SetVertices(spriteVerts.data(), spriteVerts.size() * sizeof(SpriteVertex));
+    sprites.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteVerts.size()));
+    spriteVerts.clear();
+    ++stats.drawCalls;
+}
+
+// a, b at one end (v = 0, 1), c, e at the other.
+void SceneRenderer::Impl::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 e, Color ca, Color cb) {
+    SpriteVertex va{a.x, a.y, a.z, 0, 0, ca.r, ca.g, ca.b, ca.a};
+    SpriteVertex vb{b.x, b.y, b.z, 0, 1, ca.r, ca.g, ca.b, ca.a};
+    SpriteVertex vc{c.x, c.y, c.z, 1, 0, cb.r, cb.g, cb.b, cb.a};
+    SpriteVertex ve{e.x, e.y, e.z, 1, 1, cb.r, cb.g, cb.b, cb.a};
+    spriteVerts.insert(spriteVerts.end(), {va, vb, ve, va, ve, vc});
+}
+
+// Additive-looking effects (sparks, fire) stay readable with plain alpha blending when their colours
+// are bright; one blend mode keeps the order of overlapping systems irrelevant.
+void SceneRenderer::Impl::DrawParticles(const View& v, SceneStats& stats) {
+    UseSpriteProgram(v);
+    Vec3 right = v.cam->transform().right(), up = v.cam->transform().up();
+    for (const eng::ParticleSystem* ps : eng::ParticleSystem::All()) {
+        if (!ps->rendererEnabled || ps->particles().empty()) continue;
+        const eng::GameObject* go = ps->gameObject();
+        if (!go || !((v.cam->cullingMask >> (go->layer & 31)) & 1)) continue;
+        const eng::Material* m = ps->material.get();
+        Color tint = m ? m->color : Color::White();
+        for (const auto& p : ps->particles()) {
+            Vec3 w = ps->WorldPosition(p);
+            float h = p.size * 0.5f;
+            float rad = glm::radians(p.rotation);
+            Vec3 rx = (right * std::cos(rad) + up * std::sin(rad)) * h;
+            Vec3 ry = (up * std::cos(rad) - right * std::sin(rad)) * h;
+            Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
+            Quad(w - rx - ry, w - rx + ry, w + rx - ry, w + rx + ry, c, c);
+            ++stats.particles;
+        }
+        FlushSprites(m, true, stats);
+    }
+}
+
+// Lines and trails as ribbons turned to face the camera, one quad per segment.
+void SceneRenderer::Impl::DrawRibbons(const View& v, SceneStats& stats) {
+    auto lerpColor = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
+    };
+    for (const eng::Renderer* r : v.ribbons) {
+        std::vector<Vec3> pts;
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        Color tint = r->sharedMaterial() ? r->sharedMaterial()->color : Color::White();
+        if (r->kind() == eng::Renderer::Kind::Line) {
+            auto* lr = static_cast<const eng::LineRenderer*>(r);
+            pts = lr->WorldPositions();
+            if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
+            for (size_t i = 0; i < pts.size(); ++i) {
+                float t = pts.size() > 1 ? static_cast<float>(i) / static_cast<float>(pts.size() - 1) : 0.f;
+                widths.push_back(lr->startWidth + (lr->endWidth - lr->startWidth) * t);
+                colors.push_back(lerpColor(lr->startColor, lr->endColor, t));
+            }
+        } else {
+            auto* tr = static_cast<const eng::TrailRenderer*>(r);
+            // Oldest first in the list; the width and colour run from the object (start) back.
+            for (const auto& p : tr->points()) {
+                float t = tr->time > 0 ? eng::Clamp01(p.age / tr->time) : 1.f;
+                pts.push_back(p.position);
+                widths.push_back(tr->startWidth + (tr->endWidth - tr->startWidth) * t);
+                colors.push_back(lerpColor(tr->startColor, tr->endColor, t));
+            }
+        }
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            Vec3 a = pts[i], b = pts[i + 1];
+            Vec3 seg = b - a;
+            if (glm::length(seg) < 1e-5f) continue;
+            Vec3 side = glm::cross(seg, v.camPos - (a + b) * 0.5f);
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side);
+            Color ca = colors[i], cb = colors[i + 1];
+            ca = {ca.r * tint.r, ca.g * tint.g, ca.b * tint.b, ca.a * tint.a};
+            cb = {cb.r * tint.r, cb.g * tint.g, cb.b * tint.b, cb.a * tint.a};
+            Quad(a - side * widths[i] * 0.5f, a + side * widths[i] * 0.5f, b - side * widths[i + 1] * 0.5f,
+                 b + side * widths[i + 1] * 0.5f, ca, cb);
+        }
+        FlushSprites(r->sharedMaterial().get(), false, stats);
+    }
+}
+
+// What the next camera, the UI and the caller expect to find.
+void SceneRenderer::Impl::EndView() {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace front

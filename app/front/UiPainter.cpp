@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/front/FontLookup.h"
+
 namespace front {
 
 namespace {
@@ -38,11 +40,6 @@ void main() {
 }
 )";
 
-#ifndef MECHSHIFT_FONT_REGULAR
-#define MECHSHIFT_FONT_REGULAR "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#define MECHSHIFT_FONT_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-#endif
-
 }  // namespace
 
 UiPainter::UiPainter() = default;
@@ -50,9 +47,11 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::Init(std::string& error) {
     if (!program_.Build(kVertex, kFragment, error)) return false;
-    regular_ = Font::Load(MECHSHIFT_FONT_REGULAR, error);
+    UiFontFiles files;
+    if (!FindUiFonts(files, error)) return false;
+    regular_ = Font::Load(files.regular, error);
     if (!regular_) return false;
-    bold_ = Font::Load(MECHSHIFT_FONT_BOLD, error);
+    bold_ = Font::Load(files.bold, error);
     if (!bold_) return false;
     buffer_.Create({{0, 2, offsetof(Vertex, x)},
                     {1, 2, offsetof(Vertex, u)},
@@ -243,6 +242,9 @@ void UiPainter::Text(const std::string& utf8, FontFace face, int pixelSize, cons
         Flush();
         tex->CreateAlpha(atlas.width, atlas.height, atlas.coverage.data());
         atlas.textureId = tex->id();
+        // The GPU holds the atlas from now on; the layout needs only the glyph boxes.
+        atlas.coverage.clear();
+        atlas.coverage.shrink_to_fit();
         atlasTextures_.push_back(std::move(tex));
     }
     UseTexture(atlas.textureId, true);

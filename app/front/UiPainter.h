@@ -26,7 +26,7 @@ class UiPainter {
   public:
     UiPainter();
     ~UiPainter();
-    // Compiles the shader and loads the DejaVu faces; false with `error`.
+    // Compiles the shader and loads the UI's faces (found through fontconfig); false with `error`.
     bool Init(std::string& error);
 
     void Begin(int pixelWidth, int pixelHeight);

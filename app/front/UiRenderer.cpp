@@ -1,12 +1,15 @@
 #include "app/front/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/front/TextFit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 
 namespace front {
@@ -50,14 +53,15 @@ VAlign VerticalOf(eng::TextAnchor a) {
 }  // namespace
 
 const gl::Texture* UiRenderer::TextureFor(const eng::TexturePtr& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
-        t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
-        return nullptr;
+    if (!t) return nullptr;
     auto it = textures_.find(t.get());
     if (it != textures_.end() && !it->second.source.expired()) return &it->second.texture;
+    if (!t->EnsurePixels()) return nullptr;
     Cached& c = textures_[t.get()];
     c.source = t;
     c.texture.CreateRgba(t->width, t->height, t->pixels.data(), true, false);
+    // A picture kept in the asset cache lives on in the GPU alone.
+    t->ReleasePixels();
     return &c.texture;
 }
 
@@ -123,10 +127,28 @@ void UiRenderer::Render(UiPainter& painter, int width, int height, float uiScale
             if (!t->enabled() || t->text.empty()) continue;
             int px = std::max(1, static_cast<int>(static_cast<float>(t->fontSize) * e.scaleFactor + 0.5f));
             TextBox box{r.x, r.y, r.w, r.h, HorizontalOf(t->alignment), VerticalOf(t->alignment), true};
-            painter.Text(t->text, t->bold ? FontFace::Bold : FontFace::Regular, px, box,
-                         Mul(t->color, tintOf(t), e.alpha));
+            const FontFace face = t->bold ? FontFace::Bold : FontFace::Regular;
+            // A word too wide for its box ("ROBOT" in a small disc) shrinks the label rather than break.
+            px = FitWordsToWidth(t->text, px, r.w, [&painter, face](const std::string& s, int size) {
+                return painter.MeasureText(s, face, size);
+            });
+            painter.Text(t->text, face, px, box, Mul(t->color, tintOf(t), e.alpha));
         }
     });
+    DrawFocusRing(painter, sw, sh);
+}
+
+void UiRenderer::DrawFocusRing(UiPainter& painter, float sw, float sh) {
+    eng::Rect f;
+    if (!eng::UiFocus::visible() || !eng::UiFocus::CurrentRect(f)) return;
+    // The game's amber, over a dark outline so it reads on light and dark buttons alike, a little
+    // outside the control so its own edge stays visible; it breathes slowly to catch the eye.
+    float unit = std::max(2.f, std::min(sw, sh) / 240.f);
+    float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(frame_) * 0.1f);
+    UiRect outer{f.x - unit * 3.f, f.y - unit * 3.f, f.width + unit * 6.f, f.height + unit * 6.f};
+    UiRect inner{f.x - unit * 2.f, f.y - unit * 2.f, f.width + unit * 4.f, f.height + unit * 4.f};
+    painter.Frame(outer, unit * 3.f, {0.f, 0.f, 0.f, 0.55f});
+    painter.Frame(inner, unit * 1.5f, {1.f, 0.62f, 0.1f, pulse});
 }
 
 }  // namespace front

@@ -140,6 +140,7 @@ int RunWindowed(const AppOptions& options) {
             ++frames;
         }
         updateDisplay();
+        front::OpenAlDevice::WatchInstalled(now());
         fe->BeginFrame(static_cast<float>(dt));
         if (player) player->BeforeFrame();
         eng::Engine::Frame(dt);

@@ -1,11 +1,13 @@
 #include "app/headless/Session.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
 #include "content/Data.h"
 #include "content/Scenes.h"
+#include "content/services/AssetCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -49,6 +51,9 @@ int Session::Begin(const AppOptions& options, std::string& error) {
         return 2;
     }
 
+    content::AssetCache::SetDirectory(content::AssetCache::DirectoryFor(
+        options.dataDir, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+
     // The ad stand-in answers the scripts' "ad ..." commands.
     sdk::AdMediation::RegisterCommands();
     content::RegisterScenes();
@@ -82,6 +87,7 @@ void Session::End() {
     if (!eng::Engine::quitRequested() && eng::SceneManager::Current()) eng::Engine::Quit();
     eng::SceneManager::Unload();
     eng::PlayerPrefs::Close();
+    content::AssetCache::SetDirectory({});
     if (sceneSink_) eng::Trace::RemoveSink(sceneSink_);
     sceneSink_ = 0;
     eng::Trace::CloseFile();

@@ -89,6 +89,7 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
     }
     eng::PlayerPrefs::OpenInMemory();
     eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
+    eng::PlayerPrefs::SetInt("ConsentGiven", 1);
     GameConstants::ResetForTests();
     content::RegisterScenes();
     GameConstants::currentLevel = 3;

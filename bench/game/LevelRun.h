@@ -23,6 +23,7 @@ inline void FreshProcess() {
     eng::Input::Reset();
     eng::PlayerPrefs::OpenInMemory();
     eng::PlayerPrefs::SetInt("ConsentAccepted", 1);
+    eng::PlayerPrefs::SetInt("ConsentGiven", 1);
     GameConstants::ResetForTests();
     content::RegisterScenes();
 }

@@ -5,6 +5,9 @@
 #include <map>
 #include <sstream>
 
+#include "content/services/AssetCache.h"
+#include "engine/core/Log.h"
+
 namespace content::art {
 
 using eng::Color;
@@ -13,17 +16,59 @@ using eng::Vec4;
 
 namespace {
 
-std::map<std::string, eng::TexturePtr>& Cache() {
-    static std::map<std::string, eng::TexturePtr> cache;
-    return cache;
+constexpr const char* kCacheFile = "art.cache";
+
+struct Store {
+    std::map<std::string, eng::TexturePtr> pictures;
+    bool read = false;   // the asset cache has been looked at
+    bool drawn = false;  // something was drawn since it was read or written
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+// Pictures from the asset cache: "name WxH" and the pixels, which stay on disk until the front end
+// uploads the picture (and go again after). A picture that does not fit its size makes the whole
+// file suspect, so all of them are drawn again.
+void ReadStored(Store& store) {
+    store.read = true;
+    auto file = AssetCache::Open(kCacheFile);
+    if (!file) return;
+    std::map<std::string, eng::TexturePtr> stored;
+    for (size_t i = 0; i < file->items().size(); ++i) {
+        const AssetCache::File::Item& item = file->items()[i];
+        auto t = std::make_shared<eng::Texture>();
+        std::istringstream meta(item.meta);
+        char x = 0;
+        meta >> t->name >> t->width >> x >> t->height;
+        if (!meta || x != 'x' || t->width <= 0 || t->height <= 0 ||
+            item.size != static_cast<uint64_t>(t->width) * static_cast<uint64_t>(t->height) * 4) {
+            eng::Log::Warning(std::string("asset cache ") + kCacheFile + ": picture " + item.key +
+                              " does not fit its size; drawing the pictures again");
+            store.drawn = true;
+            return;
+        }
+        t->fetch = [file, i](eng::Texture& texture) {
+            // The file was checked whole when opened; a read failing now leaves the picture clear.
+            if (!file->Load(i, texture.pixels))
+                texture.pixels.assign(
+                    static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4, 0);
+        };
+        stored[item.key] = std::move(t);
+    }
+    store.pictures.merge(stored);
 }
 
 template <class F>
 eng::TexturePtr Cached(const std::string& key, F&& draw) {
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Store& store = TheStore();
+    if (!store.read) ReadStored(store);
+    if (auto it = store.pictures.find(key); it != store.pictures.end()) return it->second;
     eng::TexturePtr t = draw();
-    cache[key] = t;
+    store.pictures[key] = t;
+    store.drawn = true;
     return t;
 }
 
@@ -462,8 +507,34 @@ eng::TexturePtr RobotPortrait(const RobotLook& look) {
     });
 }
 
+eng::TexturePtr Picture(const std::string& key, const std::function<eng::TexturePtr()>& draw) {
+    return Cached("own:" + key, draw);
+}
+
 size_t CacheSize() {
-    return Cache().size();
+    return TheStore().pictures.size();
+}
+
+void StoreCache() {
+    Store& store = TheStore();
+    if (!store.drawn || AssetCache::Directory().empty()) return;
+    std::vector<std::string> metas;
+    metas.reserve(store.pictures.size());
+    std::vector<AssetCache::EntryView> views;
+    for (const auto& [key, t] : store.pictures)
+        metas.push_back(t->name + " " + std::to_string(t->width) + "x" + std::to_string(t->height));
+    size_t i = 0;
+    for (const auto& [key, t] : store.pictures) {
+        // Pictures read from the old file are brought in for the new one, and let go after.
+        if (!t->EnsurePixels()) return;
+        views.push_back({key, metas[i++], t->pixels.data(), t->pixels.size()});
+    }
+    if (AssetCache::Write(kCacheFile, views)) store.drawn = false;
+    for (const auto& [key, t] : store.pictures) t->ReleasePixels();
+}
+
+void ForgetCache() {
+    TheStore() = Store{};
 }
 
 }  // namespace content::art

@@ -1,10 +1,12 @@
 // The front end's pictures, drawn by code into textures: rounded panels and buttons with a lip and a
 // gloss, icons (coin, lock, play, arrows, star, check), backgrounds, and the robots' portraits
-// in each robot's colours. Every picture is cached by its parameters, so a scene reload reuses them.
+// in each robot's colours. Every picture is cached by its parameters, so a scene reload reuses them,
+// and kept in the asset cache on disk, so a later start reads it instead of drawing it.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -99,7 +101,16 @@ struct RobotLook {
 };
 eng::TexturePtr RobotPortrait(const RobotLook& look);
 
-// Number of pictures drawn so far (tests of the cache).
+// A picture of the caller's own, drawn by `draw` the first time `key` is asked for and kept like
+// the ones above. The key names everything the drawing depends on.
+eng::TexturePtr Picture(const std::string& key, const std::function<eng::TexturePtr()>& draw);
+
+// Number of pictures held so far, drawn or read from the asset cache (tests of the cache).
 size_t CacheSize();
+// Keeps the pictures held so far in the asset cache (content/services/AssetCache.h) when any were
+// drawn since it was read: the next start reads them instead of drawing them.
+void StoreCache();
+// Forgets the pictures held; the next one asked for reads the asset cache again (tests).
+void ForgetCache();
 
 }  // namespace content::art

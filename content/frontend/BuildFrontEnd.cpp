@@ -9,6 +9,7 @@
 #include "content/frontend/OptionsBuilder.h"
 #include "content/frontend/Screens.h"
 #include "engine/anim/Animation.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/AboutUsHandler.h"
 #include "game/frontend/DailyAwardHandler.h"
@@ -143,8 +144,10 @@ GameObject* BuildRateUs(GameObject* overlays) {
           At(0.5f, 0.5f, 0.f, -40.f, 960.f, 130.f), Body(40));
     TextButton(d.panel, "RateButton", "RATE", At(0.5f, 0.f, -320.f, 100.f, 290.f, 130.f), colors::Play(),
                "RateUsHandler.RateUsClicked", On(rate, [](RateUsHandler& r) { r.RateUsClicked(); }), 54);
-    TextButton(d.panel, "NotNowButton", "NOT NOW", At(0.5f, 0.f, 0.f, 100.f, 290.f, 130.f), colors::Info(),
-               "RateUsHandler.NotNowClicked", On(rate, [](RateUsHandler& r) { r.NotNowClicked(); }), 48);
+    eng::Button* notNow = TextButton(
+        d.panel, "NotNowButton", "NOT NOW", At(0.5f, 0.f, 0.f, 100.f, 290.f, 130.f), colors::Info(),
+        "RateUsHandler.NotNowClicked", On(rate, [](RateUsHandler& r) { r.NotNowClicked(); }), 48);
+    eng::FocusGroup::Mark(d.root, notNow);
     TextButton(d.panel, "NeverButton", "NEVER", At(0.5f, 0.f, 320.f, 100.f, 290.f, 130.f), colors::Danger(),
                "RateUsHandler.NeverClicked", On(rate, [](RateUsHandler& r) { r.NeverClicked(); }), 54);
     return d.root;
@@ -171,11 +174,17 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
             slider->AddListener(
                 "settings.MusicSliderValueChanged",
                 [ref = eng::Ref<settings>(dialog)](float) { ref->MusicSliderValueChanged(); });
+            slider->AddCommitListener(
+                "settings.MusicSliderCommitted",
+                [ref = eng::Ref<settings>(dialog)](float) { ref->MusicSliderCommitted(); });
         } else {
             dialog->soundSlider = slider;
             slider->AddListener(
                 "settings.SoundSliderValueChanged",
                 [ref = eng::Ref<settings>(dialog)](float) { ref->SoundSliderValueChanged(); });
+            slider->AddCommitListener(
+                "settings.SoundSliderCommitted",
+                [ref = eng::Ref<settings>(dialog)](float) { ref->SoundSliderCommitted(); });
         }
     }
     TextButton(d.panel, "SettingsRateButton", "RATE US", At(0.5f, 0.f, -330.f, 110.f, 300.f, 130.f),
@@ -184,9 +193,10 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
     TextButton(d.panel, "SettingsOptionsButton", "OPTIONS", At(0.5f, 0.f, 0.f, 110.f, 300.f, 130.f),
                art::Hex(0x8E5CF0), "settings.OptionsClicked",
                On(dialog, [](settings& s) { s.OptionsClicked(); }), 50);
-    TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
+    eng::Button* back = TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
                colors::Info(), "settings.BackButtonClicked",
                On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
+    eng::FocusGroup::Mark(d.root, back);
     return d.root;
 }
 
@@ -227,9 +237,10 @@ GameObject* BuildAboutUs(GameObject* overlays, const FrontEndSettings& settings)
                    art::Hex(links[i].color), links[i].binding,
                    On(about, [op](AboutUsHandler& a) { (a.*op)(); }), 46);
     }
-    TextButton(d.panel, "AboutBackButton", "BACK", At(0.5f, 0.f, 0.f, 100.f, 380.f, 130.f), colors::Info(),
-               "AboutUsHandler.BackButtonClicked",
-               On(about, [](AboutUsHandler& a) { a.BackButtonClicked(); }), 54);
+    eng::Button* back = TextButton(
+        d.panel, "AboutBackButton", "BACK", At(0.5f, 0.f, 0.f, 100.f, 380.f, 130.f), colors::Info(),
+        "AboutUsHandler.BackButtonClicked", On(about, [](AboutUsHandler& a) { a.BackButtonClicked(); }), 54);
+    eng::FocusGroup::Mark(d.root, back);
     return d.root;
 }
 

@@ -3,6 +3,7 @@
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
 #include "content/tutorial/Tutorial.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/frontend/LevelSelectionScript.h"
 #include "game/state/GameConstants.h"
 
@@ -48,15 +49,20 @@ GameObject* StoryCard(GameObject* parent, LevelSelectionScript* screen, int leve
     button->AddListener("LevelSelectionScript.LevelCardClicked",
                         On(screen, [level](LevelSelectionScript& s) { s.LevelCardClicked(level); }));
 
+    // The lock covers the card completely: a see-through shade let the big number show round the
+    // padlock in fragments. The card's number goes on the lock itself, beside "LEVEL", where it reads.
     GameObject* lock = Node(card, "Lock" + std::to_string(level));
     auto* shade = lock->AddComponent<eng::Image>();
     shade->sprite = art::RoundMask(static_cast<int>(box.size.x), static_cast<int>(box.size.y), 34);
-    shade->color = eng::Color(0.03f, 0.04f, 0.1f, 0.78f);
+    shade->color = art::Shade(color, 0.28f);
+    shade->color.a = 1.f;
     auto* lockButton = lock->AddComponent<eng::Button>();
     lockButton->targetGraphic = shade;
     lockButton->AddListener("LevelSelectionScript.LockClicked",
                             On(screen, [](LevelSelectionScript& s) { s.LockClicked(); }));
     Picture(lock, "Padlock", art::LockIcon(), At(0.5f, 0.5f, 0.f, 10.f, 140.f, 140.f));
+    Label(lock, "Caption", "LEVEL " + std::to_string(level + 1), At(0.5f, 1.f, 0.f, -42.f, box.size.x, 50.f),
+          TextStyle{34, eng::Color(1.f, 1.f, 1.f, 0.55f)});
 
     GameObject* video =
         Node(card, "WatchVideo" + std::to_string(level), At(0.5f, 0.f, 0.f, 48.f, box.size.x - 30.f, 80.f));
@@ -134,9 +140,11 @@ LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettin
     contractsButton->AddPointerUp("LevelSelectionScript.ContractsButtonUp",
                                   On(screen, [](LevelSelectionScript& s) { s.ContractsButtonUp(); }));
 
-    IconButton(canvas, "LevelBackButton", art::ArrowIcon(true), At(0.f, 1.f, 110.f, -95.f, 140.f, 130.f),
-               colors::Info(), "LevelSelectionScript.backButtonPressed",
-               On(screen, [](LevelSelectionScript& s) { s.backButtonPressed(); }));
+    eng::Button* back =
+        IconButton(canvas, "LevelBackButton", art::ArrowIcon(true), At(0.f, 1.f, 110.f, -95.f, 140.f, 130.f),
+                   colors::Info(), "LevelSelectionScript.backButtonPressed",
+                   On(screen, [](LevelSelectionScript& s) { s.backButtonPressed(); }));
+    eng::FocusGroup::Mark(canvas, back);
     CoinPill(canvas, "Coins", At(1.f, 1.f, -230.f, -95.f, 340.f, 92.f));
     TextButton(simple, "TutorialButton", "TUTORIAL", At(0.f, 0.f, 260.f, 185.f, 420.f, 110.f),
                art::Hex(0x00A7A7), "LevelSelectionScript.TutorialClicked",

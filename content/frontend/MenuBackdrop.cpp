@@ -1,6 +1,7 @@
 #include "content/frontend/MenuBackdrop.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "content/city/Geometry.h"
 #include "content/frontend/MenuShowcaseLoop.h"
@@ -80,7 +81,7 @@ GameObject* Model(GameObject* parent, const std::string& name, eng::MeshPtr mesh
     return obj;
 }
 
-eng::TexturePtr FacadeTexture(Color wall, unsigned seed) {
+eng::TexturePtr DrawFacade(Color wall, unsigned seed) {
     art::Painter p(64, 128);
     p.RoundRect(-2, -2, 68, 132, 0, wall);
     unsigned state = seed * 2654435761u + 1u;
@@ -92,6 +93,12 @@ eng::TexturePtr FacadeTexture(Color wall, unsigned seed) {
             p.RoundRect(6.f + col * 14.5f, 8.f + row * 15.f, 9, 10, 1.5f, c);
         }
     return p.Build("facade");
+}
+
+eng::TexturePtr FacadeTexture(Color wall, unsigned seed) {
+    std::ostringstream key;
+    key << "facade:" << wall.r << ',' << wall.g << ',' << wall.b << ',' << wall.a << ':' << seed;
+    return art::Picture(key.str(), [&] { return DrawFacade(wall, seed); });
 }
 
 void AddBuildings(GameObject* parent) {

@@ -7,6 +7,7 @@
 
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/OptionsScreen.h"
 #include "game/state/KeyBindings.h"
@@ -135,8 +136,10 @@ OptionsScreen* BuildOptionsScreen(GameObject* parent) {
     screen->hint =
         Label(d.panel, "Hint", "", At(0.5f, 0.f, 0.f, 190.f, 1400.f, 60.f),
               TextStyle{32, eng::Color(0.85f, 0.9f, 1.f, 0.9f), eng::TextAnchor::MiddleCenter, false, true});
-    TextButton(d.panel, "OptionsBackButton", "BACK", At(0.5f, 0.f, 0.f, 90.f, 360.f, 120.f), colors::Play(),
-               "OptionsScreen.BackClicked", On(screen, [](OptionsScreen& s) { s.BackClicked(); }), 54);
+    eng::Button* back = TextButton(
+        d.panel, "OptionsBackButton", "BACK", At(0.5f, 0.f, 0.f, 90.f, 360.f, 120.f), colors::Play(),
+        "OptionsScreen.BackClicked", On(screen, [](OptionsScreen& s) { s.BackClicked(); }), 54);
+    eng::FocusGroup::Mark(d.root, back);  // Escape and B go back (or cancel a key being awaited)
     return screen;
 }
 

@@ -2,6 +2,7 @@
 // buy or select, coins by video, and the three purchase dialogs.
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/frontend/RobotSelectionHandler.h"
 
 namespace content {
@@ -104,11 +105,12 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
     screen->selectedImage = owned;
 
     // The top bar.
-    screen->backButton =
+    eng::Button* back =
         IconButton(canvas, "RobotBackButton", art::ArrowIcon(true), At(0.f, 1.f, 110.f, -95.f, 140.f, 130.f),
                    colors::Info(), "RobotSelectionHandler.BackClicked",
-                   On(screen, [](RobotSelectionHandler& s) { s.BackClicked(); }))
-            ->gameObject();
+                   On(screen, [](RobotSelectionHandler& s) { s.BackClicked(); }));
+    screen->backButton = back->gameObject();
+    eng::FocusGroup::Mark(canvas, back);
     Label(canvas, "Title", "SELECT ROBOT", At(0.5f, 1.f, 0.f, -95.f, 1000.f, 120.f),
           TextStyle{84, colors::Gold()});
     screen->totalCoinsText = CoinPill(canvas, "Coins", At(1.f, 1.f, -230.f, -95.f, 340.f, 92.f), false);
@@ -122,17 +124,18 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
     GameObject* dialogs = Canvas(root, "RobotDialogs", 20);
     Dialog confirm = MakeDialog(dialogs, "ConfirmationDialogue", "BUY ROBOT", {920.f, 580.f});
     Picture(confirm.panel, "Coin", art::CoinIcon(), At(0.5f, 0.5f, 0.f, 100.f, 130.f, 130.f));
-    Label(confirm.panel, "Text", "Buy this robot with your coins?", At(0.5f, 0.5f, 0.f, -30.f, 840.f, 80.f),
-          Body(44));
+    screen->confirmationText = Label(confirm.panel, "Text", "Buy this robot with your coins?",
+                                     At(0.5f, 0.5f, 0.f, -30.f, 840.f, 80.f), Body(44));
     screen->yesButton =
         PulsedButton(confirm.panel, "YesButton", "YES", At(0.5f, 0.f, -200.f, 100.f, 300.f, 130.f),
                      colors::Play(), "RobotSelectionHandler.YesClicked",
                      On(screen, [](RobotSelectionHandler& s) { s.YesClicked(); }), 56)
             ->gameObject();
-    screen->noButton = TextButton(confirm.panel, "NoButton", "NO", At(0.5f, 0.f, 200.f, 100.f, 300.f, 130.f),
-                                  colors::Danger(), "RobotSelectionHandler.NoClicked",
-                                  On(screen, [](RobotSelectionHandler& s) { s.NoClicked(); }), 56)
-                           ->gameObject();
+    eng::Button* no = TextButton(confirm.panel, "NoButton", "NO", At(0.5f, 0.f, 200.f, 100.f, 300.f, 130.f),
+                                 colors::Danger(), "RobotSelectionHandler.NoClicked",
+                                 On(screen, [](RobotSelectionHandler& s) { s.NoClicked(); }), 56);
+    screen->noButton = no->gameObject();
+    eng::FocusGroup::Mark(confirm.root, no);
     screen->confirmationDialogue = confirm.root;
 
     Dialog success =

@@ -3,7 +3,9 @@
 #include "content/frontend/Art.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/frontend/CoinCounter.h"
+#include "game/services/BannerClearance.h"
 
 namespace content::widgets {
 
@@ -55,6 +57,7 @@ GameObject* Canvas(GameObject* parent, const std::string& name, int sortOrder) {
     GameObject* obj = GameObject::Create(name, parent);
     auto* canvas = obj->AddComponent<eng::Canvas>();
     canvas->sortOrder = sortOrder;
+    canvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;  // no screen crowds the layout
     return obj;
 }
 
@@ -197,6 +200,9 @@ Dialog MakeDialog(GameObject* parent, const std::string& name, const std::string
     band->AddComponent<eng::Image>()->sprite =
         art::ButtonFace(static_cast<int>(ribbonBox.size.x), static_cast<int>(ribbonBox.size.y), 40, ribbon);
     Label(band, "Text", title, Box{{0.5f, 0.5f}, {0.f, 6.f}, ribbonBox.size, {0.5f, 0.5f}}, TextStyle{54});
+    // Its own focus, so closing it gives the screen below its focus back.
+    eng::FocusGroup::Mark(d.root);
+    d.panel->AddComponent<BannerClearance>();
     d.root->SetActive(false);
     return d;
 }

@@ -333,7 +333,11 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
     for (float side : {-1.f, 1.f})
         guns.push_back(Gun(jet, side < 0 ? "GunL" : "GunR", {side * 1.55f, 0.75f, 2.3f}, d.carGun,
                            Color(1.f, 0.9f, 0.45f, 1.f), ClipSynth::Get("miniGunFireSound"), 0.7f));
-    for (kits::FlightGun* g : guns) g->shotVolume = 0.35f;
+    // The flying car's guns and hits are the player's sounds: they follow the effects slider.
+    for (kits::FlightGun* g : guns) {
+        g->shotVolume = 0.35f;
+        if (eng::AudioSource* s = g->shotSource.get()) s->SetGroup(eng::AudioGroup::Effects);
+    }
 
     GameObject* body = jet->FindChild("Body");
     auto* look = body ? body->GetComponent<eng::MeshRenderer>() : nullptr;
@@ -348,7 +352,9 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
     health->Effect = wreck;
     health->onDead = jet->AddComponent<PlayerDead>();
     health->GameManager = refs.gpManager->GetComponent<GamePlayManager>();
-    jet->AddComponent<eng::AudioSource>()->SetVolume(0.8f);
+    auto* hits = jet->AddComponent<eng::AudioSource>();
+    hits->SetVolume(0.8f);
+    hits->SetGroup(eng::AudioGroup::Effects);
 
     GameObject* controls = refs.jetControls;
     if (!controls) return;

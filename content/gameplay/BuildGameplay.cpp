@@ -42,6 +42,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
@@ -201,6 +202,7 @@ void BuildPauseDialog(GpUiManager* hud, GameObject* canvas, GameObject* map) {
     OnClick<PauseHandler>(options, "PauseHandler.OptionsClicked", pause,
                           [](PauseHandler& p) { p.OptionsClicked(); });
     pause->optionsScreen = BuildOptionsScreen(canvas->parent());
+    eng::FocusGroup::Mark(d.root, resume);  // Escape and Start resume
     hud->pauseDialogue = d.root;
 }
 
@@ -324,7 +326,7 @@ void BuildLevelEnd(GpUiManager* hud, GameObject* canvas, GamePlayRefs& refs) {
 GameObject* Hint(GameObject* canvas, const std::string& name, const std::string& text) {
     eng::Image* panel =
         ui::Panel(canvas, name, kTopCentre, {0.f, -260.f}, {1100.f, 150.f}, c::kPanelSolid, true);
-    AddPromptText(ui::Label(panel->gameObject(), "Text", text, kCentre, {-60.f, 0.f}, {940.f, 130.f}, 34,
+    AddPromptText(ui::Label(panel->gameObject(), "Text", text, kCentre, {-85.f, 0.f}, {870.f, 140.f}, 32,
                             eng::TextAnchor::MiddleCenter)
                       ->gameObject());
     auto* close = panel->gameObject()->AddComponent<eng::Button>();
@@ -333,8 +335,9 @@ GameObject* Hint(GameObject* canvas, const std::string& name, const std::string&
     close->AddListener("Hint.Close", [self] {
         if (GameObject* o = self.get()) o->SetActive(false);
     });
-    ui::Label(panel->gameObject(), "Close", "TAP TO CLOSE", {1.f, 0.5f}, {-90.f, 0.f}, {160.f, 60.f}, 20,
-              eng::TextAnchor::MiddleCenter, c::kTextDim);
+    AddPromptText(ui::Label(panel->gameObject(), "Close", "{close}", {1.f, 0.5f}, {-90.f, 0.f}, {160.f, 60.f},
+                            20, eng::TextAnchor::MiddleCenter, c::kTextDim)
+                      ->gameObject());
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
@@ -343,7 +346,11 @@ Hud BuildHud(GamePlayRefs& refs) {
     LoadControlPhrases();
     Hud out;
     GameObject* canvas = refs.gpUiManager;
-    canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
+    auto* hudCanvas = canvas->AddComponent<eng::Canvas>();
+    hudCanvas->sortOrder = 10;
+    // The corners' controls never meet: from 4:3 to 21:9 and on a 1280 x 400 window.
+    hudCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;
+    eng::FocusGroup::Exclude(canvas);  // arrows and the d-pad drive the robot; its dialogs take them
     auto* hud = canvas->AddComponent<GpUiManager>();
     out.manager = hud;
     // A level's clock lasts three minutes once the objective is confirmed; battles late in the list get
@@ -508,7 +515,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     const std::vector<GameObject*> controls = {
         out.robotControls,           out.drivoControls, out.jetControls, out.robocarConversionButtons,
         out.flyingConversionButtons, pick->gameObject()};
-    AddControlGlows(controls);
+    AddControlAids(controls);
     AddDialogInputLock(
         canvas,
         {hud->objectiveDialogue.get(), hud->pauseDialogue.get(), hud->levelCompleteDialogue.get(),
@@ -601,6 +608,7 @@ void BuildGameplay(GamePlayRefs& refs) {
     refs.convertToJetButton = hud.carButton;
     BuildRockets(refs);
     BuildAirBattle(refs);
+    AddControlAids({hud.jetControls});  // the flying car's FIRE comes with the air fight
 }
 
 }  // namespace content

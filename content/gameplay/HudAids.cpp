@@ -3,6 +3,7 @@
 #include "content/gameplay/HudWidgets.h"
 #include "engine/ui/Button.h"
 #include "game/hud/ControlGlow.h"
+#include "game/hud/ControlHold.h"
 #include "game/hud/ControlNotice.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/DialogInputLock.h"
@@ -40,12 +41,12 @@ void LoadControlPhrases() {
     loaded = true;
 }
 
-void AddControlGlows(const std::vector<eng::GameObject*>& roots) {
+void AddControlAids(const std::vector<eng::GameObject*>& roots) {
     for (eng::GameObject* root : roots) {
         if (!root) continue;
         for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true)) {
             auto* face = b->GetComponent<eng::Image>();
-            if (!face) continue;
+            if (!face || b->GetComponent<ControlGlow>()) continue;
             // A lighter copy of the button's own shape over it, so it reads as the same control lit.
             eng::GameObject* glow = eng::GameObject::Create("Glow", b->gameObject());
             ui::Fill(glow);
@@ -57,6 +58,7 @@ void AddControlGlows(const std::vector<eng::GameObject*>& roots) {
             auto* lit = b->gameObject()->AddComponent<ControlGlow>();
             lit->button = b;
             lit->glow = glow;
+            b->gameObject()->AddComponent<ControlHold>()->button = b;
         }
     }
 }
@@ -68,9 +70,10 @@ void AddPromptText(eng::GameObject* label) {
 void AddControlNotice(eng::GameObject* canvas) {
     using namespace ui::anchors;
     auto* notice = canvas->AddComponent<ControlNotice>();
-    eng::Image* panel = ui::Panel(canvas, "ControlNotice", {0.5f, 0.f}, {0.f, 130.f}, {1000.f, 76.f},
+    // Between the stick and the rocket button, clear of both.
+    eng::Image* panel = ui::Panel(canvas, "ControlNotice", {0.5f, 0.f}, {0.f, 140.f}, {740.f, 104.f},
                                   ui::colors::kPanelSolid);
-    notice->label = ui::Label(panel->gameObject(), "Text", "", kCentre, {0.f, 0.f}, {960.f, 70.f}, 34,
+    notice->label = ui::Label(panel->gameObject(), "Text", "", kCentre, {0.f, 0.f}, {700.f, 96.f}, 30,
                               eng::TextAnchor::MiddleCenter, ui::colors::kAccent, true);
     notice->panel = panel->gameObject();
     panel->gameObject()->SetActive(false);

@@ -1,5 +1,5 @@
-// What helps a newcomer read the HUD: controls that light up while held, prompts that name the
-// controls of the input in use (content/data/controls.json), the notice that says why a key did
+// What helps a newcomer read the HUD: controls that light up while held and let go when hidden, prompts that
+// name the controls of the input in use (content/data/controls.json), the notice that says why a key did
 // nothing, and the lock that keeps the controls off the robot under the level's dialogs.
 #pragma once
 
@@ -15,8 +15,9 @@ namespace content {
 void LoadControlPhrases();
 void ReadControlPhrases(const DataFile& file);
 
-// A glow over every button under `roots`, shown while the button is held.
-void AddControlGlows(const std::vector<eng::GameObject*>& roots);
+// For every button under `roots` that has none yet: a glow shown while it is held, and the release
+// of a hold its hiding would otherwise swallow.
+void AddControlAids(const std::vector<eng::GameObject*>& roots);
 // The label's text names the controls of the input in use from now on.
 void AddPromptText(eng::GameObject* label);
 // The notice line at the bottom centre of the HUD canvas.

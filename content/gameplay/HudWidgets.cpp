@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/FocusGroup.h"
+#include "game/services/BannerClearance.h"
+
 namespace content::ui {
 
 eng::TexturePtr Disc() {
@@ -143,6 +146,9 @@ Dialog MakeDialog(eng::GameObject* parent, const std::string& name, const std::s
     Panel(d.panel, "Stripe", {0.5f, 1.f}, {0.f, -4.f}, {panelSize.x, 8.f}, colors::kAccent);
     d.title = Label(d.panel, "Title", title, {0.5f, 1.f}, {0.f, -70.f}, {panelSize.x - 80.f, 80.f}, 54,
                     eng::TextAnchor::MiddleCenter, colors::kAccent, true);
+    // Keys and the pad reach the dialog's controls, though the HUD around it is theirs in play.
+    eng::FocusGroup::Mark(d.root);
+    d.panel->AddComponent<BannerClearance>();
     d.root->SetActive(false);
     return d;
 }

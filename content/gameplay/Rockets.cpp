@@ -107,6 +107,7 @@ GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
     auto* boom = m->AddComponent<eng::AudioSource>();
     boom->SetClip(ClipSynth::Get("blastSound"));
     boom->SetVolume(0.9f);
+    boom->SetGroup(eng::AudioGroup::Effects);  // the player's rocket follows the effects slider
 
     // The flame and its smoke are the first child: they go out at the impact.
     GameObject* exhaust = Node("Exhaust", m, {0.f, 0.f, -0.65f}, eng::Euler(0.f, 180.f, 0.f));

@@ -215,10 +215,12 @@ const Clips& Sounds() {
     return c;
 }
 
+// The player's own sounds: `volume` is their level in the mix, the effects slider scales it.
 eng::AudioSource* Sound(GameObject* o, const eng::AudioClipPtr& clip, float volume) {
     auto* s = o->AddComponent<eng::AudioSource>();
     s->SetClip(clip);
     s->SetVolume(volume);
+    s->SetGroup(eng::AudioGroup::Effects);
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@
 #include "game/services/AdBannerSlots.h"
 #include "game/services/AdPanel.h"
 #include "game/services/AdsUtility.h"
+#include "game/services/BannerClearance.h"
 #include "game/services/BigBannerAd.h"
 #include "game/services/ConsentDialog.h"
 #include "game/services/ConsentScript.h"
@@ -81,7 +83,9 @@ eng::RectTransform* Rect(eng::GameObject* o, eng::Vec2 size, eng::Vec2 pos = {0,
 
 eng::GameObject* Overlay(const char* name, eng::GameObject* parent, int sortOrder) {
     eng::GameObject* o = eng::GameObject::Create(name, parent);
-    o->AddComponent<eng::Canvas>()->sortOrder = sortOrder;
+    auto* canvas = o->AddComponent<eng::Canvas>();
+    canvas->sortOrder = sortOrder;
+    canvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;  // the ad's Close stays on screen
     o->AddComponent<eng::RectTransform>()->Stretch();
     return o;
 }
@@ -137,6 +141,7 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
     consent->TermConditionsLink = links.Field<std::string>(links.root(), "termsAndConditions");
 
     eng::GameObject* card = Panel("Card", dialog, kCard, false, {1100, 640});
+    card->AddComponent<BannerClearance>();
     card->SetActive(true);
     Label("Title", card, "Your privacy", 52, {1000, 80}, {0, 230});
     Label("Body", card, "We show ads to keep Mechshift free. May our ad partners personalise them for you?",
@@ -148,8 +153,9 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
         ->AddListener("ConsentScript.openPrivacyPolicy", [consent] { consent->openPrivacyPolicy(); });
     ButtonAt("Terms", card, "Terms", {420, 80}, {230, -80}, kNeutral)
         ->AddListener("ConsentScript.openTermPolicy", [consent] { consent->openTermPolicy(); });
-    ButtonAt("Yes", card, "Yes", {420, 100}, {-230, -220}, kGo)
-        ->AddListener("ConsentScript.YesClicked", [consent] { consent->YesClicked(); });
+    eng::Button* yes = ButtonAt("Yes", card, "Yes", {420, 100}, {-230, -220}, kGo);
+    yes->AddListener("ConsentScript.YesClicked", [consent] { consent->YesClicked(); });
+    eng::FocusGroup::Mark(dialog, nullptr, yes);  // an answer is needed: no back button
     ButtonAt("No", card, "No", {420, 100}, {230, -220}, kStop)
         ->AddListener("ConsentScript.NoClicked", [consent] { consent->NoClicked(); });
 }
@@ -158,11 +164,11 @@ void BuildAdOverlay(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("AdOverlay", parent, 200);
     auto* panel = obj->AddComponent<AdPanel>();
 
-    // Banners first, so a full-screen ad draws over them. They never take a press meant for the HUD.
+    // Banners first, so a full-screen ad draws over them. A press on a banner is the ad's, as on a
+    // phone: it never goes through to a control below (dialogs keep clear of them).
     auto* slots = obj->AddComponent<AdBannerSlots>();
     for (const char* name : {"Banner", "BigBanner"}) {
         eng::GameObject* slot = Panel(name, obj, eng::Color{0.85f, 0.8f, 0.3f, 0.95f}, true);
-        slot->GetComponent<eng::Image>()->raycastTarget = false;
         Label("Text", slot, "Ad", 28, {0, 0})->gameObject()->GetComponent<eng::RectTransform>()->Stretch();
         (std::string(name) == "Banner" ? slots->banner : slots->bigBanner) =
             slot->GetComponent<eng::RectTransform>();
@@ -173,6 +179,7 @@ void BuildAdOverlay(eng::GameObject* parent) {
     panel->interstitialPanel = inter;
     panel->interstitialClose = ButtonAt("Close", inter, "Close", {240, 90}, {780, 430}, kNeutral);
     panel->interstitialClose->AddListener("AdPanel.CloseClicked", [panel] { panel->CloseClicked(); });
+    eng::FocusGroup::Mark(inter, panel->interstitialClose.get());
 
     eng::GameObject* rewarded = Panel("RewardedVideo", obj, eng::Color{0.04f, 0.06f, 0.1f, 1.f}, true);
     Label("Title", rewarded, "Rewarded video", 80, {1200, 140}, {0, 100});
@@ -180,6 +187,7 @@ void BuildAdOverlay(eng::GameObject* parent) {
     panel->rewardedPanel = rewarded;
     panel->rewardedClose = ButtonAt("Close", rewarded, "Close", {240, 90}, {780, 430}, kNeutral);
     panel->rewardedClose->AddListener("AdPanel.CloseClicked", [panel] { panel->CloseClicked(); });
+    eng::FocusGroup::Mark(rewarded, panel->rewardedClose.get());
 }
 
 void BuildExitDialog(eng::GameObject* parent) {
@@ -188,12 +196,14 @@ void BuildExitDialog(eng::GameObject* parent) {
     eng::GameObject* dialog = Panel("Dialog", obj, kDim, true);
     view->dialog = dialog;
     eng::GameObject* card = Panel("Card", dialog, kCard, false, {900, 420});
+    card->AddComponent<BannerClearance>();
     card->SetActive(true);
     Label("Title", card, "Quit Mechshift?", 60, {800, 120}, {0, 90});
     ButtonAt("Yes", card, "Yes", {340, 100}, {-190, -100}, kStop)
         ->AddListener("ExitDialogView.YesClicked", [view] { view->YesClicked(); });
-    ButtonAt("No", card, "No", {340, 100}, {190, -100}, kNeutral)
-        ->AddListener("ExitDialogView.NoClicked", [view] { view->NoClicked(); });
+    eng::Button* no = ButtonAt("No", card, "No", {340, 100}, {190, -100}, kNeutral);
+    no->AddListener("ExitDialogView.NoClicked", [view] { view->NoClicked(); });
+    eng::FocusGroup::Mark(dialog, no, no);  // Escape closes it; a stray Enter does not quit
 }
 
 void BuildToast(eng::GameObject* parent) {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <stdexcept>
+
+#include "content/services/AssetCache.h"
+#include "engine/core/Log.h"
 
 namespace content {
 
@@ -326,13 +330,66 @@ const std::map<std::string, std::function<Buffer()>>& Makers() {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kCacheFile = "clips.cache";
+
+struct Store {
+    std::map<std::string, eng::AudioClipPtr> clips;
+    bool read = false;  // the asset cache has been looked at
+    bool made = false;  // something was made since it was read or written
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+// Clips from the asset cache: the sample rate, then the samples as they were made. A clip of an
+// unknown name or a wrong size makes the whole file suspect, so every clip is made again.
+void ReadStored(Store& store) {
+    store.read = true;
+    std::map<std::string, eng::AudioClipPtr> stored;
+    for (AssetCache::Entry& e : AssetCache::Read(kCacheFile)) {
+        if (!Makers().count(e.key) || e.meta != std::to_string(ClipSynth::SampleRate) ||
+            e.data.size() % sizeof(float) != 0) {
+            eng::Log::Warning(std::string("asset cache ") + kCacheFile + ": clip " + e.key +
+                              " is not one this build makes; making the clips again");
+            store.made = true;
+            return;
+        }
+        std::vector<float> samples(e.data.size() / sizeof(float));
+        std::memcpy(samples.data(), e.data.data(), e.data.size());
+        stored[e.key] = eng::AudioClip::Create(e.key, ClipSynth::SampleRate, std::move(samples));
+    }
+    store.clips.merge(stored);
+}
+
+}  // namespace
+
 eng::AudioClipPtr ClipSynth::Get(const std::string& name) {
-    static std::map<std::string, eng::AudioClipPtr> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
+    Store& store = TheStore();
+    if (!store.read) ReadStored(store);
+    if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
     auto maker = Makers().find(name);
     if (maker == Makers().end()) throw std::out_of_range("no synthesised clip named " + name);
     Buffer b = maker->second();
-    return made[name] = Finish(name, b);
+    store.made = true;
+    return store.clips[name] = Finish(name, b);
+}
+
+void ClipSynth::StoreCache() {
+    Store& store = TheStore();
+    if (!store.made || AssetCache::Directory().empty()) return;
+    const std::string rate = std::to_string(SampleRate);
+    std::vector<AssetCache::EntryView> views;
+    for (const auto& [name, clip] : store.clips)
+        views.push_back({name, rate, clip->samples.data(), clip->samples.size() * sizeof(float)});
+    if (AssetCache::Write(kCacheFile, views)) store.made = false;
+}
+
+void ClipSynth::ForgetCache() {
+    TheStore() = Store{};
 }
 
 bool ClipSynth::Loops(const std::string& name) {

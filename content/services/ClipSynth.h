@@ -1,5 +1,6 @@
 // The game's sounds made from code: short procedural effects and three looping music tracks, so no
-// audio file ships with the game. Each clip is made once per process and shared by every load.
+// audio file ships with the game. Each clip is made once per build (then kept in the asset cache)
+// and shared by every load.
 #pragma once
 
 #include <string>
@@ -20,6 +21,12 @@ class ClipSynth {
     static bool Loops(const std::string& name);
     // Every name Get knows, music first.
     static const std::vector<std::string>& Names();
+
+    // Keeps the clips made so far in the asset cache (content/services/AssetCache.h) when any were
+    // made since it was read: the next start reads them instead of making them.
+    static void StoreCache();
+    // Forgets the clips held; the next Get reads the asset cache again (tests).
+    static void ForgetCache();
 };
 
 }  // namespace content

@@ -23,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/gameplay/HeroCtrl.h"
 #include "game/hud/GpUiManager.h"
 #include "game/levels/TutorialExit.h"
@@ -231,7 +232,10 @@ GameObject* MapHint(GameObject* canvas) {
 
 void BuildExit(GameObject* root, GamePlayRefs& refs) {
     GameObject* exit = GameObject::Create("Exit", root);
-    exit->AddComponent<eng::Canvas>()->sortOrder = 22;
+    auto* exitCanvas = exit->AddComponent<eng::Canvas>();
+    exitCanvas->sortOrder = 22;
+    exitCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;
+    eng::FocusGroup::Exclude(exit);  // SKIP stays on screen in play; Escape is its key
     auto* handler = exit->AddComponent<TutorialExit>();
     handler->controls = refs.robotControls;
     if (refs.gpUiManager)
@@ -275,7 +279,10 @@ void BuildTutorial(GamePlayRefs& refs) {
     start->transform().SetEulerAngles({0.f, data.start.yaw, 0.f});
 
     GameObject* guide = GameObject::Create("Guide", root);
-    guide->AddComponent<eng::Canvas>()->sortOrder = 20;
+    auto* guideCanvas = guide->AddComponent<eng::Canvas>();
+    guideCanvas->sortOrder = 20;
+    guideCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;  // over the HUD, laid out as it is
+    eng::FocusGroup::Exclude(guide);  // its FLY is Space's and A's, as the HUD's is
     auto* handler = guide->AddComponent<TutorialHandler>();
     handler->tutorialTexts = data.texts;
     handler->fadeAmount = data.fadeAmount;

@@ -17,11 +17,11 @@ Crosshair* AddCrosshair(eng::GameObject* robotControls) {
     struct Stroke {
         eng::Vec2 at, size;
     };
-    const Stroke strokes[] = {{{0.f, 24.f}, {5.f, 20.f}},
-                              {{0.f, -24.f}, {5.f, 20.f}},
-                              {{24.f, 0.f}, {20.f, 5.f}},
-                              {{-24.f, 0.f}, {20.f, 5.f}},
-                              {{0.f, 0.f}, {6.f, 6.f}}};
+    const Stroke strokes[] = {{{0.f, 30.f}, {6.f, 26.f}},
+                              {{0.f, -30.f}, {6.f, 26.f}},
+                              {{30.f, 0.f}, {26.f, 6.f}},
+                              {{-30.f, 0.f}, {26.f, 6.f}},
+                              {{0.f, 0.f}, {7.f, 7.f}}};
     int i = 0;
     for (const Stroke& s : strokes) {
         // A dark outline under each stroke keeps it visible against the sky and white walls.

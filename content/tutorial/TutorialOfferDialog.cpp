@@ -2,6 +2,7 @@
 #include "content/frontend/Art.h"
 #include "content/frontend/Widgets.h"
 #include "content/tutorial/Tutorial.h"
+#include "engine/ui/FocusGroup.h"
 #include "game/frontend/TutorialOffer.h"
 
 namespace content {
@@ -19,9 +20,11 @@ TutorialOffer* BuildTutorialOffer(eng::GameObject* screenRoot, eng::GameObject* 
     TextButton(d.panel, "PlayTutorialButton", "PLAY TUTORIAL", At(0.5f, 0.f, -250.f, 110.f, 440.f, 130.f),
                colors::Play(), "TutorialOffer.PlayTutorialClicked",
                On(offer, [](TutorialOffer& o) { o.PlayTutorialClicked(); }), 48);
-    TextButton(d.panel, "SkipTutorialOfferButton", "NOT NOW", At(0.5f, 0.f, 250.f, 110.f, 440.f, 130.f),
-               colors::Info(), "TutorialOffer.NotNowClicked",
-               On(offer, [](TutorialOffer& o) { o.NotNowClicked(); }), 48);
+    eng::Button* notNow =
+        TextButton(d.panel, "SkipTutorialOfferButton", "NOT NOW", At(0.5f, 0.f, 250.f, 110.f, 440.f, 130.f),
+                   colors::Info(), "TutorialOffer.NotNowClicked",
+                   On(offer, [](TutorialOffer& o) { o.NotNowClicked(); }), 48);
+    eng::FocusGroup::Mark(d.root, notNow);
     offer->offerDialogue = d.root;
     return offer;
 }

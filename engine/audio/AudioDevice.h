@@ -15,7 +15,7 @@ namespace eng {
 using AudioSourceId = uint64_t;
 
 // What the device needs to render a source. `gain` is already the effective value:
-// source volume x listener volume, or 0 while muted.
+// source volume x group volume x listener volume, or 0 while muted.
 struct AudioParams {
     float gain = 1.f;
     float pitch = 1.f;

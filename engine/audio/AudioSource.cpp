@@ -36,7 +36,8 @@ AudioSource::AudioSource(const AudioSource& o)
       volume_(o.volume_),
       pitch_(o.pitch_),
       loop_(o.loop_),
-      mute_(o.mute_) {
+      mute_(o.mute_),
+      group_(o.group_) {
     AudioDevice::Get().SourceCreated(id_);
     Registry().push_back(this);
 }
@@ -50,9 +51,13 @@ const std::vector<AudioSource*>& AudioSource::All() {
     return Registry();
 }
 
+float AudioSource::gain() const {
+    return mute_ ? 0.f : volume_ * AudioMixer::Volume(group_) * AudioListener::volume();
+}
+
 AudioParams AudioSource::Params() const {
     AudioParams p;
-    p.gain = mute_ ? 0.f : volume_ * AudioListener::volume();
+    p.gain = gain();
     p.pitch = pitch_;
     p.loop = loop_;
     return p;
@@ -85,6 +90,11 @@ void AudioSource::SetLoop(bool v) {
 
 void AudioSource::SetMute(bool v) {
     mute_ = v;
+    PushParams();
+}
+
+void AudioSource::SetGroup(AudioGroup g) {
+    group_ = g;
     PushParams();
 }
 
@@ -174,6 +184,17 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
+}
+
+float AudioMixer::Volume(AudioGroup group) {
+    return group == AudioGroup::Effects ? effects_ : 1.f;
+}
+
+void AudioMixer::SetVolume(AudioGroup group, float v) {
+    if (group != AudioGroup::Effects) return;
+    effects_ = ClampRange(v, 0.f, 1.f);
+    for (AudioSource* s : AudioSource::All())
+        if (s->group() == group) s->PushParams();
 }
 
 void AudioListener::SetVolume(float v) {

@@ -23,6 +23,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
@@ -47,6 +48,11 @@ class AudioSource : public Behaviour {
     void SetLoop(bool v);
     bool mute() const { return mute_; }
     void SetMute(bool v);
+    // The group whose volume scales this source's (none by default).
+    AudioGroup group() const { return group_; }
+    void SetGroup(AudioGroup g);
+    // What is heard: volume x group volume x listener volume, 0 while muted.
+    float gain() const;
 
     void Play();
     void Pause();
@@ -80,6 +86,7 @@ class AudioSource : public Behaviour {
     float pitch_ = 1.f;
     bool loop_ = false;
     bool mute_ = false;
+    AudioGroup group_ = AudioGroup::None;
 };
 
 }  // namespace eng

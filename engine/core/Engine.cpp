@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -361,6 +362,7 @@ void Engine::ResetForTests() {
     Routines::Clear();
     Time::Reset();
     Input::Reset();
+    AudioMixer::ResetForTests();
     quitRequested_ = false;
 }
 

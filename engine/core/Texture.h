@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,21 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4 bytes, rows top to bottom
+    // Pixels kept elsewhere (the game's asset cache on disk) arrive through `fetch` when asked for,
+    // and ReleasePixels lets them go again once the GPU holds its copy.
+    std::function<void(Texture&)> fetch;
+
+    // True when `pixels` holds the whole picture, fetching it first when it is kept elsewhere.
+    bool EnsurePixels() {
+        if (pixels.empty() && fetch) fetch(*this);
+        return width > 0 && height > 0 &&
+               pixels.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    }
+    void ReleasePixels() {
+        if (!fetch) return;
+        pixels.clear();
+        pixels.shrink_to_fit();
+    }
 
     // A texture of one colour (placeholders, flat UI panels).
     static std::shared_ptr<Texture> Solid(std::string name, int width, int height, uint8_t r, uint8_t g,

@@ -10,12 +10,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -36,16 +40,102 @@ struct Damaged {
     std::string aside;  // where its files went
 };
 
+// Carries committed writes from the page cache to the disk on a thread of its own, so the frame
+// never waits on an fsync. It owns a second connection to the same file and runs a passive
+// checkpoint after each batch of writes: the checkpoint syncs the WAL, copies its pages into the
+// database and syncs that too. A write the frame thread has committed is already safe from a kill of
+// the process; once the checkpoint after it has run it is safe from a power cut as well.
+class DiskSync {
+  public:
+    ~DiskSync() { Stop(); }
+
+    // Takes ownership of `db` (opened on the store's file, in WAL mode).
+    void Start(sqlite3* db) {
+        db_ = db;
+        stop_ = false;
+        requested_ = done_ = 0;
+        error_.clear();
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    // Everything written before this call will be synced.
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++requested_;
+        }
+        wake_.notify_one();
+    }
+
+    // Blocks until every request made so far has been synced (or has failed).
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        uint64_t target = requested_;
+        synced_.wait(lock, [&] { return done_ >= target || !thread_.joinable(); });
+    }
+
+    // The failure of the last sync since the previous call, empty when there was none. Read on the
+    // frame thread, which owns the log.
+    std::string TakeError() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(error_, std::string());
+    }
+
+    // Syncs what is pending, ends the thread and closes its connection.
+    void Stop() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || requested_ != done_; });
+            if (requested_ == done_) return;  // stopping with nothing left to sync
+            uint64_t target = requested_;
+            lock.unlock();
+            // Writes that land during the checkpoint are left for the next round.
+            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            std::string why = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+            lock.lock();
+            if (!why.empty()) error_ = why;
+            done_ = target;
+            synced_.notify_all();
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, synced_;
+    bool stop_ = false;
+    uint64_t requested_ = 0, done_ = 0;
+    std::string error_;
+};
+
 struct Store {
     std::unordered_map<std::string, Value> values;
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
+    DiskSync disk;
     int lockFd = -1;
     std::string dir;
 
     ~Store() { CloseFile(); }
 
     void CloseFile() {
+        // The sync thread goes first: the main connection, closed last, then checkpoints what is
+        // left and removes the WAL.
+        disk.Stop();
         if (put) sqlite3_finalize(put);
         put = nullptr;
         if (db) sqlite3_close_v2(db);
@@ -216,6 +306,12 @@ bool OpenFile(Store& s, const std::string& path, Damaged& damaged) {
     try {
         if (rc != SQLITE_OK) Fail(db, rc, path, "open");
         sqlite3_extended_result_codes(db, 1);
+        // SQLite quietly falls back to reading a file it may not write; every set of the run would
+        // then be lost without a word.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            int err = access(path.c_str(), W_OK) == 0 ? EACCES : errno;
+            throw StoreError("cannot write " + path + ": " + Errno(err));
+        }
         // Nothing is written before the file is known to be ours, so a damaged one is moved aside as
         // it was found. The first statement reads the header: garbage bytes fail here.
         std::string check = QueryText(db, "PRAGMA quick_check", path);
@@ -246,11 +342,19 @@ bool OpenFile(Store& s, const std::string& path, Damaged& damaged) {
         }
         if (QueryText(db, "PRAGMA journal_mode=WAL", path) != "wal")
             throw StoreError("cannot write " + path + ": it cannot be switched to WAL mode");
-        // With WAL, synchronous=NORMAL would already keep every committed write through a SIGKILL (the
-        // frames are in the kernel's page cache when the commit returns), but it may drop the last
-        // commits on a power cut. FULL syncs the WAL on every commit, so a set that returned is on the
-        // disk: the game writes a handful of keys at a time, and the cost is one fsync per set.
-        Exec(db, "PRAGMA synchronous=FULL", path);
+        // With WAL and synchronous=NORMAL a commit is in the kernel's page cache when it returns, so
+        // it survives the process being killed at any moment; no fsync runs on the frame thread.
+        // The sync for a power cut is DiskSync's, and so are the checkpoints: one started by a
+        // commit would sync on the frame thread.
+        Exec(db, "PRAGMA synchronous=NORMAL", path);
+        Exec(db, "PRAGMA wal_autocheckpoint=0", path);
+        // The sync thread's checkpoint holds a lock for moments; a set that meets one waits for it
+        // rather than failing.
+        sqlite3_busy_timeout(db, 250);
+        // Take the write lock once, so a file (or its -wal or -shm) that can be read but not written
+        // is refused now rather than at the first set.
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw StoreError("cannot write " + path + ": " + sqlite3_errmsg(db));
         s.values = std::move(values);
         s.db = db;
         s.put = put;
@@ -306,6 +410,10 @@ void Put(const std::string& key, Value value) {
         // The value still takes effect for this run; the player is told it may not be kept.
         if (rc != SQLITE_DONE)
             Log::Error("store: could not save \"" + key + "\" to " + s.dir + ": " + sqlite3_errstr(rc));
+        else
+            s.disk.Request();
+        if (std::string why = s.disk.TakeError(); !why.empty())
+            Log::Error("store: could not sync " + s.dir + "/prefs.sqlite to the disk: " + why);
     }
     s.values.insert_or_assign(key, std::move(value));
 }
@@ -346,12 +454,29 @@ void PlayerPrefs::Open(const std::string& dataDirOverride) {
     std::string path = dir + "/prefs.sqlite";
     try {
         Damaged damaged;
+        // SQLite cannot open a directory at all; it is kept like any other store that is not ours.
+        if (IsDirectory(path)) {
+            Log::Warning("store: " + path + " is a directory, not a store; moved it to " + MoveAside(path) +
+                         " and started on defaults");
+        }
         if (!OpenFile(s, path, damaged)) {
             Log::Warning("store: " + path + " is not a readable store (" + damaged.reason +
                          "); moved it to " + damaged.aside + " and started on defaults");
             if (!OpenFile(s, path, damaged))
                 throw StoreError("cannot create a fresh store at " + path + ": " + damaged.reason);
         }
+        sqlite3* syncDb = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &syncDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // A connection learns that the file is in WAL mode only when it first reads it; until then
+        // a checkpoint on it does nothing at all.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(syncDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string why = syncDb ? sqlite3_errmsg(syncDb) : sqlite3_errstr(rc);
+            sqlite3_close_v2(syncDb);
+            throw StoreError("cannot open " + path + " a second time to sync it: " + why);
+        }
+        s.disk.Start(syncDb);
     } catch (...) {
         s.CloseFile();
         throw;
@@ -398,6 +523,13 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Put(key, value);
+}
+
+void PlayerPrefs::Save() {
+    Store& s = S();
+    s.disk.Wait();
+    if (std::string why = s.disk.TakeError(); !why.empty())
+        Log::Error("store: could not sync " + s.dir + "/prefs.sqlite to the disk: " + why);
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {

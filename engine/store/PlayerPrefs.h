@@ -1,5 +1,7 @@
 // The persistent key-value store of saved progress and settings: 32-bit ints, floats and strings under
-// case-sensitive keys. Reads come from memory; every set is written through to SQLite before it returns.
+// case-sensitive keys. Reads come from memory; every set is committed to SQLite before it returns
+// (safe from a kill of the process) and synced to the disk on a thread of its own (safe from a power
+// cut a moment later). docs/store.md says what survives what.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +31,15 @@ std::string ResolveDataDir(const std::string& dataDirOverride);
 class PlayerPrefs {
   public:
     // Opens prefs.sqlite in the resolved data directory (created with mode 0700 when missing) and holds
-    // an exclusive lock on it until Close(). A file that is not a readable store is renamed to
-    // prefs.sqlite.damaged-YYYYMMDD-HHMMSS (with its -wal/-shm), one warning says so, and the store
-    // starts on defaults. Throws StoreLockedError or StoreError. Closes any store opened before.
+    // an exclusive lock on it until Close(). A file that is not a readable store, or a directory in its
+    // place, is renamed to prefs.sqlite.damaged-YYYYMMDD-HHMMSS (with its -wal/-shm), one warning says
+    // so, and the store starts on defaults. A store that can be read but not written is a StoreError:
+    // the run would otherwise lose all its progress. Throws StoreLockedError or StoreError. Closes any
+    // store opened before.
     static void Open(const std::string& dataDirOverride);
     // An empty store kept in memory only (tests). Before any Open the store behaves like this too.
     static void OpenInMemory();
-    // Releases the file and the lock; the store is then empty and in memory.
+    // Syncs what is pending, releases the file and the lock; the store is then empty and in memory.
     static void Close();
     static bool IsOpen();
     // The directory the store lives in; other parts write their files there. Empty when in memory.
@@ -46,16 +50,18 @@ class PlayerPrefs {
     static float GetFloat(const std::string& key, float defaultValue);
     static std::string GetString(const std::string& key, const std::string& defaultValue);
 
-    // Takes effect at once and is on disk when it returns; a key holds one type, and setting another
-    // type replaces it. Each set emits a "store" trace line.
+    // Takes effect at once and is committed to the file when it returns, without waiting for the
+    // disk; a key holds one type, and setting another type replaces it. Each set emits a "store"
+    // trace line. A write that fails is logged as an error and kept for this run only.
     static void SetInt(const std::string& key, int32_t value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
     // For tools and tests; the game never asks whether a key exists.
     static bool HasKey(const std::string& key);
-    // Every set is already durable.
-    static void Save() {}
+    // Waits until every set so far is on the disk (the sync thread's work). The game never needs to:
+    // tests and tools do.
+    static void Save();
 };
 
 }  // namespace eng

@@ -72,6 +72,11 @@ void Button::OnPointerDown(const PointerEvent&) {
     PointerDown();
 }
 
+void Button::SubmitRelease() {
+    bool wasPressed = pressed_;
+    if (PointerUp() && wasPressed) Click();
+}
+
 void Button::OnPointerUp(const PointerEvent& e) {
     bool wasPressed = pressed_;
     if (PointerUp() && wasPressed && e.inside) Click();

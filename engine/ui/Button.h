@@ -44,6 +44,9 @@ class Button : public Selectable {
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    // Confirm on the focused button: down holds it, up lets go and clicks.
+    void SubmitPress() override { PointerDown(); }
+    void SubmitRelease() override;
 
   private:
     void Run(const std::vector<Binding>& bindings, const char* kind);

@@ -14,6 +14,11 @@ class Canvas : public Behaviour {
     // How the scale follows the screen: 0 matches the width, 1 the height, between blends them
     // logarithmically (so a wider phone widens the canvas instead of shrinking everything).
     float matchWidthOrHeight = 0.5f;
+    // Expand: the scale is the smaller of width and height against the reference, so the whole
+    // reference rectangle always fits and the canvas only grows the other way. Corners anchored by a
+    // layout made for 1920 x 1080 then never meet, from 4:3 to 21:9 and on short wide windows.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     int sortOrder = 0;
 
     // The player's UI-scale setting, over every canvas: it multiplies the scale factor, so the canvas

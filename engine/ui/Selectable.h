@@ -33,6 +33,13 @@ class Selectable : public Behaviour, public PointerHandler {
 
     void OnDisable() override { pressed_ = false; }
 
+    // Keyboard and pad navigation of a focused control (UiFocus): confirm pressed and released, as a
+    // tap would press and lift it; a step left or right, taken by controls with a value (false when
+    // the control has none, so the focus moves instead).
+    virtual void SubmitPress() {}
+    virtual void SubmitRelease() {}
+    virtual bool StepValue(int /*direction*/) { return false; }
+
   protected:
     bool pressed_ = false;
 };

@@ -21,6 +21,7 @@ void Slider::Apply(float v, bool notify) {
     value_ = v;
     UpdateVisuals();
     if (!notify) return;
+    commitPending_ = true;
     auto snapshot = onValueChanged_;
     for (auto& b : snapshot)
         if (b.fn) Engine::Guard(this, "onValueChanged", [&] { b.fn(v); });
@@ -63,12 +64,49 @@ bool Slider::DragTo(float v) {
     return true;
 }
 
+bool Slider::StepValue(int direction) {
+    if (direction == 0) return false;
+    float step = std::abs(max_ - min_) * 0.1f;
+    if (whole_) step = std::max(1.f, std::round(step));
+    float sign = (direction > 0) == (max_ >= min_) ? 1.f : -1.f;
+    // Taken even at an end of the range, so the focus does not jump away from a slider held right.
+    DragTo(value_ + sign * step);
+    return true;
+}
+
 void Slider::AddListener(std::string label, std::function<void(float)> fn) {
     onValueChanged_.push_back({std::move(label), std::move(fn)});
 }
 
+void Slider::AddCommitListener(std::string label, std::function<void(float)> fn) {
+    onValueCommitted_.push_back({std::move(label), std::move(fn)});
+}
+
 void Slider::RemoveAllListeners() {
     onValueChanged_.clear();
+    onValueCommitted_.clear();
+}
+
+void Slider::Commit() {
+    if (!commitPending_) return;
+    commitPending_ = false;
+    auto snapshot = onValueCommitted_;
+    for (auto& b : snapshot)
+        if (b.fn) Engine::Guard(this, "onValueCommitted", [&] { b.fn(value_); });
+}
+
+void Slider::LateUpdate() {
+    if (!pressed_) Commit();
+}
+
+void Slider::OnDisable() {
+    Selectable::OnDisable();
+    Commit();
+}
+
+void Slider::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    Commit();
 }
 
 std::vector<std::string> Slider::Labels() const {

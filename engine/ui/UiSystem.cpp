@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiFocus.h"
 
 namespace eng {
 
@@ -151,6 +152,8 @@ Rect RectTransform::canvasRect() const {
 float Canvas::ScaleFactor(float screenW, float screenH) const {
     float user = uiScale > 0.f ? uiScale : 1.f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return user;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screenW / referenceResolution.x, screenH / referenceResolution.y) * user;
     float m = Clamp01(matchWidthOrHeight);
     float lw = std::log2(screenW / referenceResolution.x);
     float lh = std::log2(screenH / referenceResolution.y);
@@ -310,6 +313,7 @@ void UiSystem::CancelPointers() {
 void UiSystem::Reset() {
     S() = State{};
     Canvas::uiScale = 1.f;
+    UiFocus::Reset();
 }
 
 }  // namespace eng

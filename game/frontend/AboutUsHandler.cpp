@@ -6,7 +6,7 @@
 
 void AboutUsHandler::Open(const std::string& link) {
     SoundManager::instance->PlayButtonClickSound();
-    // Fire and forget: nothing is shown when no program takes the link.
+    // When no program takes the link, Links tells the player so.
     sdk::Links::Open(link);
 }
 

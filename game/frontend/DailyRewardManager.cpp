@@ -20,10 +20,16 @@ void DailyRewardManager::Awake() {
     GameConstants::difference += gap;
     eng::Log::Info(std::to_string(GameConstants::difference.Hours()));
 
+    // An award reached in an earlier run and not claimed before it ended is still due.
+    if (eng::PlayerPrefs::GetInt(SaveKeys::dailyAwardPending, 0) == 1) awardPending = true;
+
     if (GameConstants::difference >= ClaimInterval) {
         eng::Log::Info("Claim Reward");
         GameConstants::difference = TimeSpan::Zero();
         awardPending = true;
+        // The award is stored before the span goes back to zero: a run ended between the two
+        // writes reaches the same claim point again, and the flag keeps it one award.
+        eng::PlayerPrefs::SetInt(SaveKeys::dailyAwardPending, 1);
         // The claim point is stored at once. Left in memory until the quit, every further load of
         // this run would find the same stored span and reach the claim point again, and a run
         // that ends without the quit step would hand the same award out at the next launch.

@@ -18,7 +18,8 @@ class DailyRewardManager : public eng::Behaviour {
     LocalTime oldDate;
     static inline ClaimReward OnClaimReward{"DailyRewardManager.OnClaimReward"};
 
-    // A claim point was reached in this run and its award has not been claimed yet.
+    // An award is due and not claimed yet: reached in this run, or stored by an earlier one
+    // ("dailyAwardPending").
     static inline bool awardPending = false;
 
     // The clock's set-up, at every load of the scene.

@@ -138,6 +138,14 @@ void RobotSelectionHandler::ArrowClicked(bool isLeft) {
 
 void RobotSelectionHandler::BuyClicked() {
     SoundManager::instance->PlayButtonClickSound();
+    // The player agrees to a price, so the question says it. The first opening's walk-through shows
+    // the flow on robot 0, which costs nothing: that one keeps the authored question.
+    if (eng::Text* question = confirmationText.get()) {
+        if (authoredQuestion_.empty()) authoredQuestion_ = question->text;
+        const int price = At(costDetails, currentRobot);
+        question->text =
+            price > 0 ? "Buy this robot for " + std::to_string(price) + " coins?" : authoredQuestion_;
+    }
     confirmationDialogue->SetActive(true);
     if (isShowingTutorial) {
         StopAttention(buyButton);

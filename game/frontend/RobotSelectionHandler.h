@@ -3,6 +3,7 @@
 // opening ever walks the player through the buy flow once.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -32,6 +33,7 @@ class RobotSelectionHandler : public eng::Behaviour {
     eng::Ref<eng::GameObject> backButton, noButton, watchVideoButton;
     eng::Ref<eng::GameObject> yesButton, okButton;
     eng::Ref<eng::GameObject> confirmationDialogue;
+    eng::Ref<eng::Text> confirmationText;  // the buy question, which names the price
     eng::Ref<eng::GameObject> purchaseSuccessfulDialogue;
     eng::Ref<eng::GameObject> notEnoughCoinsDialogue;
     eng::Ref<eng::GameObject> levelSelection;
@@ -61,5 +63,6 @@ class RobotSelectionHandler : public eng::Behaviour {
     static bool IsOwned(int index);
 
   private:
+    std::string authoredQuestion_;
     eng::Subscriptions subscriptions_;
 };

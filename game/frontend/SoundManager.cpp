@@ -1,5 +1,6 @@
 #include "game/frontend/SoundManager.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/store/PlayerPrefs.h"
@@ -29,6 +30,9 @@ void SoundManager::Awake() {
     instance = this;
     musicValue = eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, SaveKeys::musicValueDefault);
     soundValue = eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, SaveKeys::fxValueDefault);
+    // Sounds the manager does not own (the player's clang, conversion, boost, jet and rockets) hear
+    // the effects slider through their group.
+    eng::AudioMixer::SetVolume(eng::AudioGroup::Effects, soundValue);
 }
 
 void SoundManager::SetMainMenuMusic(bool on) {
@@ -58,8 +62,8 @@ void SoundManager::SetCarEngineSound(bool on) {
 }
 
 void SoundManager::SetMiniGunFiredSound(bool on) {
-    if (levelCompleted) return;
-    if (on) {
+    // Once the level is over the loop cannot start again, but "off" still stops it.
+    if (on && !levelCompleted) {
         // Called every frame while firing: a playing loop is left alone so the sound stays continuous.
         if (!miniGunFireSound->isPlaying()) {
             miniGunFireSound->SetVolume(soundValue);
@@ -68,6 +72,12 @@ void SoundManager::SetMiniGunFiredSound(bool on) {
     } else {
         miniGunFireSound->Stop();
     }
+}
+
+void SoundManager::EndLevel() {
+    levelCompleted = true;
+    // Fire held at the last kill would leave the loop playing under the dialog.
+    if (eng::AudioSource* gun = miniGunFireSound.get()) gun->Stop();
 }
 
 void SoundManager::SetRocketFiredSound(bool on) {
@@ -135,13 +145,22 @@ void SoundManager::PlayEnemyFireSound() {
     if (enemyFireSound->volume() > 0.f) enemyFireSound->PlayOneShot(enemyFireSound->clip(), 0.2f);
 }
 
-void SoundManager::musicValueChanged(float v) {
+void SoundManager::PreviewMusicValue(float v) {
     musicValue = v;
-    eng::PlayerPrefs::SetFloat(SaveKeys::musicValue, v);
     mm->SetVolume(v);
 }
 
-void SoundManager::soundValueChanged(float v) {
+void SoundManager::PreviewSoundValue(float v) {
     soundValue = v;
+}
+
+void SoundManager::musicValueChanged(float v) {
+    PreviewMusicValue(v);
+    eng::PlayerPrefs::SetFloat(SaveKeys::musicValue, v);
+}
+
+void SoundManager::soundValueChanged(float v) {
+    PreviewSoundValue(v);
     eng::PlayerPrefs::SetFloat(SaveKeys::fxValue, v);
+    eng::AudioMixer::SetVolume(eng::AudioGroup::Effects, v);
 }

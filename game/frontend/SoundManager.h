@@ -38,6 +38,8 @@ class SoundManager : public eng::Behaviour {
     void SetIgnitionFailureSound(bool on);
     void SetCarEngineSound(bool on);
     void SetMiniGunFiredSound(bool on);
+    // The level is over (complete or failed): sets levelCompleted and stops the minigun loop.
+    void EndLevel();
     void SetRocketFiredSound(bool on);
 
     // One-shot effects at the effects volume.
@@ -59,7 +61,10 @@ class SoundManager : public eng::Behaviour {
     // Overlapping shots at a third of the effects volume with a random pitch.
     void PlayEnemyFireSound();
 
-    // Settings sliders.
+    // Settings sliders: the volume as the slider moves, heard at once and not stored...
+    void PreviewMusicValue(float v);
+    void PreviewSoundValue(float v);
+    // ...and the value the player let go of, stored.
     void musicValueChanged(float v);
     void soundValueChanged(float v);
 };

@@ -11,11 +11,20 @@ void settings::Start() {
     soundSlider->SetValue(SoundManager::instance->soundValue);
 }
 
+// A drag sends a change per mouse motion; storing each would put a disk write in every one of them.
 void settings::MusicSliderValueChanged() {
-    SoundManager::instance->musicValueChanged(musicSlider->value());
+    SoundManager::instance->PreviewMusicValue(musicSlider->value());
 }
 
 void settings::SoundSliderValueChanged() {
+    SoundManager::instance->PreviewSoundValue(soundSlider->value());
+}
+
+void settings::MusicSliderCommitted() {
+    SoundManager::instance->musicValueChanged(musicSlider->value());
+}
+
+void settings::SoundSliderCommitted() {
     SoundManager::instance->soundValueChanged(soundSlider->value());
 }
 

@@ -1,5 +1,5 @@
-// The settings dialog: music and effects sliders bound to the sound manager's stored volumes, a rate
-// button, the way to the options screen and a back button.
+// The settings dialog: music and effects sliders bound to the sound manager's stored volumes (heard
+// while dragged, stored when let go), a rate button, the way to the options screen and a back button.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -16,6 +16,9 @@ class settings : public eng::Behaviour {
 
     void MusicSliderValueChanged();
     void SoundSliderValueChanged();
+    // The sliders' commits: a drag let go, or a change made without one.
+    void MusicSliderCommitted();
+    void SoundSliderCommitted();
     void RateUsClicked();
     void OptionsClicked();
     void BackButtonClicked();

@@ -41,6 +41,7 @@
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 #include "kits/flight/DamageManager.h"
+#include "kits/flight/FlightPlayerControl.h"
 #include "kits/flight/FlightSystem.h"
 #include "kits/minimap/Minimap.h"
 
@@ -713,6 +714,7 @@ void GamePlayManager::GroundCarActive() {
 eng::Routine GamePlayManager::FlyingCarToCar() {
     SetShown(flyingcarDeActiveButton, false);
     if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->JetControlsHide();
+    BoostDeActive();  // its button goes with the jet's controls, released or not
     SetFlightSpeed(0.f);
     PlaySound(robotConversionSound);
     TakeLocalPose(Need(convertedcar, "convertedcar"), Need(jet, "jet"));
@@ -745,6 +747,14 @@ void GamePlayManager::BoostActive() {
     SetShown(boostParticles, true);
     PlaySound(boostSound);
     SetFlightSpeed(150.f);
+    HoldBoost(150.f);
+}
+
+// The craft's pilot sets the speed every frame from the stick: it must know the boost is held, or
+// the boost would last one frame.
+void GamePlayManager::HoldBoost(float speed) {
+    if (eng::GameObject* craft = jet.get())
+        if (auto* pilot = craft->GetComponent<kits::FlightPlayerControl>()) pilot->boostSpeed = speed;
 }
 
 void GamePlayManager::BoostDeActive() {
@@ -753,4 +763,5 @@ void GamePlayManager::BoostDeActive() {
         if (auto* profile = cam->GetComponent<eng::PostProcessProfile>())
             profile->chromaticAberration.enabled = false;
     SetFlightSpeed(20.f);
+    HoldBoost(0.f);
 }

@@ -166,6 +166,7 @@ class GamePlayManager : public eng::Behaviour {
     bool objectiveDeferred_ = false;
     kits::FlightSystem* Flight() const;
     void SetFlightSpeed(float speed);
+    void HoldBoost(float speed);
     void FollowOnMap(const eng::Ref<eng::GameObject>& target);
     bool BeginTransformation(const char* which);
     eng::Routine RobotToCar();

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "game/hud/ControlNotice.h"
+#include "game/state/GameOptions.h"
+#include "game/state/KeyBindings.h"
 
 namespace {
 
@@ -23,6 +25,32 @@ bool ControlPrompts::HasPhrase(InputKind k, const std::string& token) {
     return Phrases()[static_cast<size_t>(k)].count(token) > 0;
 }
 
+namespace {
+
+// "[fire]" → the label of the key bound to the action "fire"; anything else stays as it is.
+std::string NameKeys(const std::string& phrase) {
+    std::string out;
+    for (size_t i = 0; i < phrase.size();) {
+        const size_t close = phrase[i] == '[' ? phrase.find(']', i + 1) : std::string::npos;
+        if (close != std::string::npos) {
+            const std::string action = phrase.substr(i + 1, close - i - 1);
+            if (KeyBindings::Find(action)) {
+                out += KeyBindings::Label(KeyBindings::KeyFor(action));
+                i = close + 1;
+                continue;
+            }
+        }
+        out += phrase[i++];
+    }
+    return out;
+}
+
+}  // namespace
+
+uint64_t ControlPrompts::generation() {
+    return generation_ + GameOptions::revision();
+}
+
 std::string ControlPrompts::Expand(const std::string& text, InputKind k) {
     const auto& phrases = Phrases()[static_cast<size_t>(k)];
     std::string out;
@@ -30,9 +58,13 @@ std::string ControlPrompts::Expand(const std::string& text, InputKind k) {
     for (size_t i = 0; i < text.size();) {
         const size_t close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
         if (close != std::string::npos) {
-            auto it = phrases.find(text.substr(i + 1, close - i - 1));
+            std::string token = text.substr(i + 1, close - i - 1);
+            // The mouse looks around by itself unless the options ask for its right button.
+            if (token == "look" && k == InputKind::KeyboardMouse && !GameOptions::Load().mouseLookAlways)
+                token = "lookWithButton";
+            auto it = phrases.find(token);
             if (it != phrases.end()) {
-                out += it->second;
+                out += NameKeys(it->second);
                 i = close + 1;
                 continue;
             }

@@ -1,9 +1,12 @@
 // The words the HUD uses for its controls, by the kind of input the player uses last: a text names a
 // control by a token in braces ("hold {fire} to shoot") and reads "hold FIRE" on a touch screen,
 // "hold F or the left mouse button" at a keyboard and "hold X or RT" with a gamepad. The input
-// mapping reports the kind; the phrases come from the content's data.
+// mapping reports the kind; the phrases come from the content's data. A phrase may name a bound key
+// by its action in square brackets ("[fire] or the left mouse button"), so a rebound key is named
+// as the player bound it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,8 @@ class ControlPrompts {
         kind_ = k;
         ++generation_;
     }
-    // Bumped on every change of kind or phrase, so a label knows when to write its text again.
-    static int generation() { return generation_; }
+    // Changes with the kind, a phrase or a key binding, so a label knows when to write its text again.
+    static uint64_t generation();
 
     static void SetPhrase(InputKind k, const std::string& token, const std::string& text);
     static bool HasPhrase(InputKind k, const std::string& token);
@@ -36,5 +39,5 @@ class ControlPrompts {
 
   private:
     static inline InputKind kind_ = InputKind::Touch;
-    static inline int generation_ = 0;
+    static inline uint64_t generation_ = 0;
 };

@@ -339,7 +339,7 @@ void GpUiManager::ShowLevelCompleteDialogue() {
     if (eng::Text* t = coinText.get()) t->text = std::to_string(coins);
 
     SoundManager* s = Sound();
-    if (s) s->levelCompleted = true;
+    if (s) s->EndLevel();
     HideControls();
     SetAt(rescueControls, 0, false);
     // A time-over window that was still open would offer a revive over a won level.
@@ -361,7 +361,7 @@ void GpUiManager::ShowLevelFailDialogue() {
     GameConstants::levelFailed = true;
     if (s) {
         s->playerDied = true;
-        s->levelCompleted = true;
+        s->EndLevel();
     }
     HideControls();
     SetAt(rescueControls, 0, false);
@@ -372,11 +372,12 @@ void GpUiManager::ShowLevelFailDialogue() {
     StartRoutine(CallAd(2));
 }
 
+// The dialogs' own presentation runs on real time: CallAd slows the world to 0.05 at the 2 s mark, and
+// game-time waits after it would hold each sound back twenty times as long.
 eng::Routine GpUiManager::ShowCoins(bool val) {
-    co_await eng::Seconds(2);
+    co_await eng::RealSeconds(2);
     SetShown(val ? coinField : coinField2, true);
-    // CallAd slows the world at the same moment, so this lasts about 6 s of real time.
-    co_await eng::Seconds(0.3);
+    co_await eng::RealSeconds(0.3);
     if (SoundManager* s = Sound()) s->PlaycoinSound();
 }
 
@@ -396,11 +397,11 @@ eng::Routine GpUiManager::LevelfailDialogeActive() {
 }
 
 eng::Routine GpUiManager::ShowReason() {
-    co_await eng::Seconds(1.5);
-    co_await eng::Seconds(0.5);
+    co_await eng::RealSeconds(1.5);
+    co_await eng::RealSeconds(0.5);
     SetAt(reasonsOfLevelFail, static_cast<size_t>(GameConstants::reasonOfFailure), true);
-    co_await eng::Seconds(0.3);
+    co_await eng::RealSeconds(0.3);
     if (SoundManager* s = Sound()) s->PlayStampSound();
-    co_await eng::Seconds(0.3);
+    co_await eng::RealSeconds(0.3);
     eng::Time::SetTimeScale(0.00001f);
 }

@@ -98,9 +98,12 @@ eng::Routine LevelEndHandler::WaitForVideoEnd() {
 void LevelEndHandler::RewardedVideoComplete() {
     if (eng::GameObject* o = levelFailDialogue.get()) o->SetActive(false);
     eng::Time::SetTimeScale(1.f);
-    if (GpUiManager* hud = GpUiManager::instance.get()) hud->active();
+    GpUiManager* hud = GpUiManager::instance.get();
+    if (hud) hud->active();
     if (eng::Image* f = timeFiller.get()) f->SetFillAmount(0.5f);
     if (eng::GameObject* o = revive_dilog.get()) o->SetActive(false);
     if (eng::Image* f = reviveFiller.get()) f->SetFillAmount(0.f);
     eng::PlayerPrefs::SetInt(SaveKeys::revive, 0);
+    // The time-over step left the HUD paused; the level goes on at once, clock and stamina with it.
+    if (hud && !GameConstants::levelComplete && !GameConstants::levelFailed) hud->SetGamePaused(false);
 }

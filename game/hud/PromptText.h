@@ -3,6 +3,7 @@
 // and written again when the player changes from touch to keyboard or pad.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -27,5 +28,5 @@ class PromptText : public eng::Behaviour {
   private:
     std::string template_;
     std::string written_;
-    int generation_ = -1;
+    uint64_t generation_ = ~uint64_t(0);
 };

@@ -94,8 +94,11 @@ eng::GameObject* RescueStatus::Target(Step step) const {
 
 void RescueStatus::Refresh() {
     const Panel panel = Shown();
-    // Battles put their wave panel in the counter's place themselves.
-    if (panel != Panel::Battle) SetShown(killCounter, panel == Panel::Kills);
+    // Battles put their wave panel in the counter's place themselves. Kills are counted only against a
+    // target: the tutorial, which has none, would read "0/0".
+    const GamePlayManager* hub = GamePlayManager::instance.get();
+    const bool target = hub && hub->totalEnemiesToKill > 0;
+    if (panel != Panel::Battle) SetShown(killCounter, panel == Panel::Kills && target);
     SetShown(rescuePanel, panel == Panel::Rescue);
     if (panel == Panel::Rescue)
         if (eng::Text* line = rescueLine.get()) {

@@ -1,5 +1,6 @@
 #include "game/services/AdBannerSlots.h"
 
+#include "engine/ui/UiSystem.h"
 #include "game/services/BigBannerAd.h"
 #include "sdk/AdMediation.h"
 #include "sdk/Platform.h"
@@ -35,4 +36,16 @@ void AdBannerSlots::Update() {
             Place(*bigBanner, static_cast<float>(view->x()), static_cast<float>(view->y()),
                   static_cast<float>(view->width()), static_cast<float>(view->height()), W, H);
     }
+}
+
+std::vector<eng::Rect> AdBannerSlots::ShownScreenRects() {
+    std::vector<eng::Rect> out;
+    AdBannerSlots* slots = instance_.get();
+    if (!slots) return out;
+    for (const auto* slot : {&slots->banner, &slots->bigBanner}) {
+        eng::UiElement e;
+        if (eng::RectTransform* rt = slot->get(); rt && eng::UiSystem::ElementOf(rt->gameObject(), e))
+            out.push_back(e.screenRect);
+    }
+    return out;
 }

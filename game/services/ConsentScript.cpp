@@ -14,9 +14,11 @@ void ConsentScript::Awake() {
         if (consentDialog) consentDialog->SetActive(false);
         return;
     }
-    if (eng::PlayerPrefs::GetInt(SaveKeys::ConsentAccepted, 0) != 0) {
-        // The key only records that an answer was given, so every later start grants consent.
-        InitilizedSDKs(true);
+    // "ConsentAccepted" says only that an answer was given; the answer is in "ConsentGiven". A store
+    // written before the answer was kept has no answer to honour, so the player is asked again.
+    const int given = eng::PlayerPrefs::GetInt(SaveKeys::ConsentGiven, SaveKeys::ConsentGivenUnknown);
+    if (eng::PlayerPrefs::GetInt(SaveKeys::ConsentAccepted, 0) != 0 && (given == 0 || given == 1)) {
+        InitilizedSDKs(given == 1);
         if (consentDialog) consentDialog->SetActive(false);
     } else {
         if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = TempPrivacyPolicyLink;
@@ -29,12 +31,14 @@ void ConsentScript::OnDisable() {
 }
 
 void ConsentScript::YesClicked() {
+    eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
     eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
     InitilizedSDKs(true);
     if (consentDialog) consentDialog->SetActive(false);
 }
 
 void ConsentScript::NoClicked() {
+    eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 0);
     eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
     InitilizedSDKs(false);
     if (consentDialog) consentDialog->SetActive(false);

@@ -1,6 +1,6 @@
 // Asks the player once for ad consent (its first child is the dialog) and starts the ad SDKs with the
-// answer; on every later start of the app the SDKs start with consent granted. Reloads of the scene
-// within one run keep the answer given.
+// answer; every later start of the app starts them with the answer stored. Reloads of the scene within
+// one run keep the answer given.
 #pragma once
 
 #include <string>

@@ -33,6 +33,25 @@ int64_t OffsetAtUtc(std::time_t t) {
     return tm.tm_gmtoff;
 }
 
+// A stored text as one line of log: quoted, control bytes escaped, cut short when long.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kMax = 64;
+    std::string out = "'";
+    for (size_t i = 0; i < text.size() && i < kMax; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f || c == '\\' || c == '\'') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "'";
+    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 bool ParseUnsigned(std::string_view s, int64_t& out) {
     if (s.empty()) return false;
     for (char c : s)
@@ -166,12 +185,26 @@ std::optional<int64_t> DailyClock::ParsePacked(const std::string& text) {
     return v;
 }
 
+std::optional<TimeSpan> DailyClock::ParseStoredSpan(const std::string& text) {
+    auto span = ParseSpan(text);
+    if (!span || *span < TimeSpan::Zero() || *span > MaxStoredSpan) return std::nullopt;
+    return span;
+}
+
+std::optional<LocalTime> DailyClock::ParseStoredTime(const std::string& text) {
+    auto packed = ParsePacked(text);
+    if (!packed) return std::nullopt;
+    LocalTime t = Unpack(*packed);
+    if (t.ticks < 0 || t.ticks > MaxTimeTicks) return std::nullopt;
+    return t;
+}
+
 LocalTime DailyClock::ReadTime(const std::string& key, LocalTime defaultValue) {
     std::string fallback = std::to_string(Pack(defaultValue));
     std::string text = eng::PlayerPrefs::GetString(key, fallback);
     if (text == fallback) return defaultValue;
-    if (auto v = ParsePacked(text)) return Unpack(*v);
-    eng::Log::Warning("Stored " + key + " '" + text + "' is not a time value; using the default");
+    if (auto v = ParseStoredTime(text)) return *v;
+    eng::Log::Warning("Stored " + key + " " + Quoted(text) + " is not a time value; using the default");
     return defaultValue;
 }
 
@@ -179,8 +212,9 @@ TimeSpan DailyClock::ReadSpan(const std::string& key, TimeSpan defaultValue) {
     std::string fallback = FormatSpan(defaultValue);
     std::string text = eng::PlayerPrefs::GetString(key, fallback);
     if (text == fallback) return defaultValue;
-    if (auto v = ParseSpan(text)) return *v;
-    eng::Log::Warning("Stored " + key + " '" + text + "' is not a time span; using the default");
+    if (auto v = ParseStoredSpan(text)) return *v;
+    eng::Log::Warning("Stored " + key + " " + Quoted(text) + " is not a time span from 0 to " +
+                      FormatSpan(MaxStoredSpan) + "; using the default");
     return defaultValue;
 }
 

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-// A signed span of time in ticks of 100 ns.
+// A signed span of time in ticks of 100 ns. Sums and differences saturate at the ends of the range,
+// so a huge stored span can never wrap round to a negative one.
 struct TimeSpan {
     static constexpr int64_t TicksPerMillisecond = 10'000;
     static constexpr int64_t TicksPerSecond = 10'000'000;
@@ -17,9 +18,17 @@ struct TimeSpan {
 
     int64_t ticks = 0;
 
+    static constexpr int64_t MaxTicks = INT64_MAX;
+    static constexpr int64_t MinTicks = INT64_MIN;
+
     static constexpr TimeSpan FromTicks(int64_t t) { return TimeSpan{t}; }
     static constexpr TimeSpan FromSeconds(double s) {
-        return TimeSpan{static_cast<int64_t>(s * static_cast<double>(TicksPerSecond))};
+        double t = s * static_cast<double>(TicksPerSecond);
+        if (!(t == t)) return TimeSpan{0};
+        // 2^63 is the first double past the range; casting it (or more) is undefined.
+        if (t >= 9223372036854775808.0) return TimeSpan{MaxTicks};
+        if (t <= -9223372036854775808.0) return TimeSpan{MinTicks};
+        return TimeSpan{static_cast<int64_t>(t)};
     }
     static constexpr TimeSpan FromHours(double h) { return FromSeconds(h * 3600.0); }
     static constexpr TimeSpan Zero() { return TimeSpan{0}; }
@@ -32,10 +41,21 @@ struct TimeSpan {
     constexpr double TotalHours() const { return static_cast<double>(ticks) / TicksPerHour; }
     constexpr double TotalSeconds() const { return static_cast<double>(ticks) / TicksPerSecond; }
 
-    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan{ticks + o.ticks}; }
-    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan{ticks - o.ticks}; }
+    static constexpr int64_t SaturatingAdd(int64_t a, int64_t b) {
+        int64_t r = 0;
+        if (!__builtin_add_overflow(a, b, &r)) return r;
+        return b > 0 ? MaxTicks : MinTicks;
+    }
+    static constexpr int64_t SaturatingSub(int64_t a, int64_t b) {
+        int64_t r = 0;
+        if (!__builtin_sub_overflow(a, b, &r)) return r;
+        return b < 0 ? MaxTicks : MinTicks;
+    }
+
+    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan{SaturatingAdd(ticks, o.ticks)}; }
+    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan{SaturatingSub(ticks, o.ticks)}; }
     constexpr TimeSpan& operator+=(TimeSpan o) {
-        ticks += o.ticks;
+        ticks = SaturatingAdd(ticks, o.ticks);
         return *this;
     }
     constexpr auto operator<=>(const TimeSpan&) const = default;
@@ -44,7 +64,9 @@ struct TimeSpan {
 // A local wall-clock time as ticks of 100 ns since 0001-01-01 00:00:00 local time.
 struct LocalTime {
     int64_t ticks = 0;
-    constexpr TimeSpan operator-(LocalTime o) const { return TimeSpan{ticks - o.ticks}; }
+    constexpr TimeSpan operator-(LocalTime o) const {
+        return TimeSpan{TimeSpan::SaturatingSub(ticks, o.ticks)};
+    }
     constexpr auto operator<=>(const LocalTime&) const = default;
 };
 
@@ -52,6 +74,12 @@ class DailyClock {
   public:
     // Ticks at 1970-01-01 00:00:00.
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    // Ticks at the last moment of the year 9999, the end of the calendar the packed value is defined on.
+    static constexpr int64_t MaxTimeTicks = 3'155'378'975'999'999'999;
+    // The longest span the clock can have stored. It counts time toward a claim point and is set back
+    // to zero whenever it reaches a day at a scene load, so anything near this bound comes from a
+    // damaged store, not from play. Negative spans are damaged too.
+    static constexpr TimeSpan MaxStoredSpan = TimeSpan{3650 * TimeSpan::TicksPerDay};
 
     // The local time now (or the test clock when one is set).
     static LocalTime Now();
@@ -72,8 +100,14 @@ class DailyClock {
     // Decimal text of a packed value; empty when the text is not a whole 64-bit number.
     static std::optional<int64_t> ParsePacked(const std::string& text);
 
-    // Reads the string key and parses it; a missing key yields the default, and a stored text that
-    // does not parse yields the default too, with one log line naming the key.
+    // What the reads below accept from the store: a span from 0 to MaxStoredSpan, and a packed time
+    // between 0001-01-01 and 9999-12-31. Empty for anything else: text that is not a span or a
+    // number, or a value out of that range.
+    static std::optional<TimeSpan> ParseStoredSpan(const std::string& text);
+    static std::optional<LocalTime> ParseStoredTime(const std::string& text);
+
+    // Reads the string key with the parsers above; a missing key yields the default, and a stored
+    // text they refuse yields the default too, with one log line naming the key.
     static LocalTime ReadTime(const std::string& key, LocalTime defaultValue);
     static TimeSpan ReadSpan(const std::string& key, TimeSpan defaultValue);
     static void WriteTime(const std::string& key, LocalTime value);

@@ -26,6 +26,8 @@ class SaveKeys {
     static constexpr const char* okTutorial1 = "okTutorial1";
     static constexpr const char* ConsentAccepted = "ConsentAccepted";
     static constexpr const char* ConsentValue = "ConsentValue";
+    // The consent answer itself: 1 yes, 0 no. A store from before it was kept lacks it.
+    static constexpr const char* ConsentGiven = "ConsentGiven";
     // Other.
     static constexpr const char* playingForTheFirstTime = "playingForTheFirstTime";
     static constexpr const char* Tutorial_Done = "Tutorial_Done";
@@ -36,6 +38,9 @@ class SaveKeys {
     // Daily-reward clock (strings; see DailyClock).
     static constexpr const char* sysString = "sysString";
     static constexpr const char* differnce = "differnce";
+    // 1 from the claim point the clock reached until the daily award is claimed, so an award not
+    // claimed before a quit is still offered at the next launch.
+    static constexpr const char* dailyAwardPending = "dailyAwardPending";
 
     // The desktop options (GameOptions, KeyBindings), under a prefix no other key uses.
     static constexpr const char* appUiScale = "app.uiScale";
@@ -57,8 +62,9 @@ class SaveKeys {
     static constexpr float musicValueDefault = 0.6f;
     static constexpr float fxValueDefault = 0.8f;
     static constexpr int32_t RateItDefault = 1;
+    static constexpr int32_t ConsentGivenUnknown = -1;
 
-    // Every int key with its default (all 0 but "RateIt").
+    // Every int key with its default (all 0 but "RateIt" and "ConsentGiven").
     static const std::vector<std::pair<const char*, int32_t>>& IntKeys() {
         static const std::vector<std::pair<const char*, int32_t>> keys = {
             {LevelsUnlocked, 0},
@@ -75,10 +81,12 @@ class SaveKeys {
             {okTutorial1, 0},
             {ConsentAccepted, 0},
             {ConsentValue, 0},
+            {ConsentGiven, ConsentGivenUnknown},
             {playingForTheFirstTime, 0},
             {Tutorial_Done, 0},
             {TutorialOffered, 0},
             {TutorialFinished, 0},
+            {dailyAwardPending, 0},
         };
         return keys;
     }

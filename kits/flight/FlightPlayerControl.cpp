@@ -16,9 +16,10 @@ void FlightPlayerControl::Update() {
     float v = eng::Input::GetAxis(verticalAxis);
     f->AxisControl({h, -v});
     f->TurnControl(h);
-    f->SpeedUp(v);
+    const bool boosting = boostSpeed > 0.f;
+    f->SpeedUp(boosting ? 1.f : v);
     bool held = holdSpeed && holdSpeed();
-    if (!held) f->Speed = v != 0.f ? cruiseSpeed : 0.f;
+    if (!held) f->Speed = boosting ? boostSpeed : v != 0.f ? cruiseSpeed : 0.f;
 }
 
 }  // namespace kits

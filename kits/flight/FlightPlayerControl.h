@@ -1,8 +1,8 @@
 // The flight kit's player control: every frame while active it flies its craft from two joystick
 // axes (by default "PlaneHorizontal" and "PlaneVertical"): axis control with the horizontal value and
 // the negated vertical value, turn control with the horizontal value, speed-up with the vertical value.
-// The wanted speed is `cruiseSpeed` while the vertical axis is off centre and 0 when it is centred or
-// while `holdSpeed` says a zone of the game has taken the speed over.
+// The wanted speed is `boostSpeed` while a boost is held, else `cruiseSpeed` while the vertical axis
+// is off centre and 0 when it is centred; `holdSpeed` says a zone of the game has taken it over.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@ class FlightPlayerControl : public eng::Behaviour {
     std::string horizontalAxis = "PlaneHorizontal";
     std::string verticalAxis = "PlaneVertical";
     float cruiseSpeed = 20.f;
+    float boostSpeed = 0.f;           // above 0 while the boost is held: the wanted speed, at full speed-up
     std::function<bool()> holdSpeed;  // true: leave Speed alone this frame
 
     void Awake() override;

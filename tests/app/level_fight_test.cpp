@@ -1,10 +1,11 @@
-// A story level fought to its end headless: the gang of level 3 falls to the miniguns and the kill
-// count completes the level.
+// A story level fought to its end headless: the gang of level 3 falls to the miniguns, the kill
+// count completes the level and the guns fall silent with it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -44,15 +45,35 @@ TEST(LevelFight, TheHeistGangFallsAndTheLevelIsComplete) {
 
     int kills = 0;
     bool completed = false, failed = false;
+    // Fire is held through the last kill: the minigun's loop must end with the level, not play on
+    // under the complete dialog.
+    std::string gun;  // the loop's last op so far
+    std::string gunAtLastKill;
+    long completedFrame = -1, gunStoppedFrame = -1;
     std::ifstream trace(options.traceFile);
     for (std::string line; std::getline(trace, line);) {
-        if (line.find("\"name\":\"CharacterDamage.EnemyKilled\"") != std::string::npos) ++kills;
-        if (line.find("CompletedLevelNo4") != std::string::npos) completed = true;
-        if (line.find("FailLevelNo4") != std::string::npos) failed = true;
+        auto j = nlohmann::json::parse(line);
+        const std::string kind = j.value("kind", ""), name = j.value("name", "");
+        if (kind == "event" && name == "CharacterDamage.EnemyKilled") {
+            ++kills;
+            gunAtLastKill = gun;
+        }
+        if (kind == "analytics" && name == "CompletedLevelNo4") {
+            completed = true;
+            completedFrame = j.value("f", -1L);
+        }
+        if (kind == "analytics" && name == "FailLevelNo4") failed = true;
+        if (kind == "sound" && j.value("source", "").ends_with("/miniGunFireSound")) {
+            gun = j.value("op", "");
+            if (gun == "stop") gunStoppedFrame = j.value("f", -1L);
+        }
     }
     EXPECT_EQ(kills, 8);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(failed);
+    EXPECT_EQ(gunAtLastKill, "play");  // still firing when the last one fell
+    EXPECT_EQ(gun, "stop");
+    EXPECT_EQ(gunStoppedFrame, completedFrame);
 
     eng::Engine::ResetForTests();
     eng::Commands::Unregister("ad");

@@ -1,5 +1,7 @@
 // The headless run end to end: time limit, summary, scripts and the store lock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Script.h"
@@ -212,4 +215,93 @@ TEST_F(HeadlessRun, ADataFileNumberOutOfRangeNamesTheFileAndTheField) {
     EXPECT_NE(output.find("mechshift: levels.json: levels[0].killTarget: expected a whole number from "),
               std::string::npos)
         << output;
+}
+
+// A store that cannot be written would silently lose the whole run: the run refuses to start with
+// one line naming the file. Root may write any file, so as root the game runs as nobody.
+TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    eng::PlayerPrefs::Open(options_.dataDir);
+    eng::PlayerPrefs::SetInt("coins", 1234);
+    eng::PlayerPrefs::Close();
+    const std::string store = options_.dataDir + "/prefs.sqlite";
+    const std::string notADir = Write("file", "a file, not a directory");
+    struct Case {
+        const char* name;
+        std::string dataDir;
+        std::string named;  // what the line must name
+    };
+    const Case cases[] = {
+        {"read-only store", options_.dataDir, store},
+        {"data directory that cannot be made", notADir + "/data", notADir + "/data"},
+    };
+    if (root) {
+        ASSERT_EQ(chown(options_.dataDir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown((options_.dataDir + "/prefs.lock").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chmod(store.c_str(), 0644), 0);
+    } else {
+        ASSERT_EQ(chmod(store.c_str(), 0444), 0);
+    }
+    // In a window the reason also goes to the log file (and to a message box, which a --screenshot
+    // run leaves out: nobody is there to close it).
+    const std::string state = (dir_ / "state").string();
+    fs::create_directories(state);
+    if (root) {
+        ASSERT_EQ(chown(state.c_str(), kNobody, kNobody), 0);
+    }
+    // Runs the game in a child (as nobody when root) and returns its exit status and output.
+    auto runGame = [&](std::vector<std::string> args, std::string& output) {
+        int out[2];
+        if (pipe(out) != 0) return -1;
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(out[0]);
+            if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(99);
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(MECHSHIFT_EXE)};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(MECHSHIFT_EXE, argv.data());
+            _exit(98);
+        }
+        close(out[1]);
+        char buf[256];
+        ssize_t n;
+        while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string output;
+        EXPECT_EQ(runGame({"--headless", "--until", "0.1", "--data-dir", c.dataDir}, output), 2) << output;
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+        EXPECT_EQ(output.rfind("mechshift: cannot ", 0), 0u) << output;
+        EXPECT_NE(output.find(c.named), std::string::npos) << output;
+    }
+    // In a window the same line comes first on stderr and goes to the log file; the screen shows it
+    // (a --screenshot run takes the picture instead of waiting for QUIT).
+    if (const char* display = std::getenv("DISPLAY"); display && display[0]) {
+        std::string output;
+        EXPECT_EQ(runGame({"--screenshot", state + "/shot.png", "--data-dir", options_.dataDir}, output), 2)
+            << output;
+        const std::string first = output.substr(0, output.find('\n'));
+        EXPECT_EQ(first.rfind("mechshift: cannot write " + store, 0), 0u) << output;
+        std::ifstream log(state + "/mechshift/mechshift.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        EXPECT_NE(text.str().find("error: " + first.substr(std::string("mechshift: ").size())),
+                  std::string::npos)
+            << text.str();
+        EXPECT_TRUE(fs::exists(state + "/shot.png"));
+    }
+    ASSERT_EQ(chmod(store.c_str(), 0600), 0);
+    eng::PlayerPrefs::Open(options_.dataDir);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("coins", 0), 1234);
+    eng::PlayerPrefs::Close();
 }

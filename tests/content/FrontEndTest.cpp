@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frontend/DailyRewardManager.h"
 #include "game/frontend/RobotSelectionHandler.h"
 #include "game/state/SaveKeys.h"
@@ -33,6 +34,7 @@ class FrontEndTest : public GameFixture {
         content::RegisterScenes();
         // Consent answered on an earlier launch, so the ad SDK comes up by itself.
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
     }
     void TearDown() override {
         DailyRewardManager::ResetForTests();
@@ -164,6 +166,7 @@ TEST_F(FrontEndTest, RateUsOnEveryThirdMenuStartUntilRateOrNever) {
         Shutdown();
         eng::PlayerPrefs::OpenInMemory();
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
         eng::TraceCapture trace;
         for (int start = 1; start <= 6; ++start) {
             if (start == 1)
@@ -187,7 +190,9 @@ TEST_F(FrontEndTest, RateUsOnEveryThirdMenuStartUntilRateOrNever) {
     }
 }
 
-TEST_F(FrontEndTest, SettingsSlidersStoreTheVolumesAndBackReloadsTheMenu) {
+// A mouse drag sends a change per motion event: the music follows each one, the store gets one
+// write when the button is let go.
+TEST_F(FrontEndTest, SettingsSlidersAreHeardWhileDraggedAndStoredOnReleaseAndBackReloadsTheMenu) {
     Launch();
     ASSERT_TRUE(Click("SettingsButton"));
     ASSERT_TRUE(Shown("MainMenu/MenuOverlays/Settings"));
@@ -196,11 +201,40 @@ TEST_F(FrontEndTest, SettingsSlidersStoreTheVolumesAndBackReloadsTheMenu) {
     auto* sound = eng::GameObject::Find("SoundSlider")->GetComponent<eng::Slider>();
     EXPECT_FLOAT_EQ(music->value(), 0.6f);
     EXPECT_FLOAT_EQ(sound->value(), 0.8f);
-    EXPECT_TRUE(music->DragTo(0.25f));
-    EXPECT_TRUE(sound->DragTo(0.f));
-    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, 0), 0.25f);
-    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, 1), 0.f);
-    EXPECT_FLOAT_EQ(SoundManager::instance->mm->volume(), 0.25f);
+
+    auto drag = [](eng::Slider* slider, std::initializer_list<float> stops, const eng::TraceCapture& trace) {
+        eng::UiElement el;
+        ASSERT_TRUE(eng::UiSystem::ElementOf(slider->gameObject(), el));
+        const eng::Rect& r = el.screenRect;
+        const float y = r.y + r.height / 2;
+        auto x = [&](float v) { return r.x + v * r.width; };
+        eng::UiSystem::PointerDown(1, x(*stops.begin()), y);
+        Frames(1);
+        for (float v : stops) {
+            eng::UiSystem::PointerMove(1, x(v) + 2.f, y);  // two motion events in one frame
+            eng::UiSystem::PointerMove(1, x(v), y);
+            Frames(1);
+            EXPECT_NEAR(slider->value(), v, 0.01f);
+        }
+        EXPECT_TRUE(trace.OfKind("store").empty()) << "stored while dragging";
+        eng::UiSystem::PointerUp(1, x(*std::prev(stops.end())), y);
+        Frames(1);
+    };
+    {
+        eng::TraceCapture trace;
+        drag(music, {0.5f, 0.4f, 0.3f, 0.25f}, trace);
+        auto stored = trace.OfKind("store");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0]["key"], SaveKeys::musicValue);
+        EXPECT_NEAR(eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, 0), 0.25f, 0.01f);
+        EXPECT_FLOAT_EQ(SoundManager::instance->mm->volume(), music->value());
+    }
+    {
+        eng::TraceCapture trace;
+        drag(sound, {0.5f, 0.f}, trace);
+        ASSERT_EQ(trace.OfKind("store").size(), 1u);
+        EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, 1), 0.f);
+    }
     EXPECT_TRUE(Click("SettingsBackButton"));
     Frames(1);
     EXPECT_TRUE(Shown("MainMenu"));
@@ -301,7 +335,7 @@ TEST_F(FrontEndTest, ArrowsBrowseTheFourRobotsWithinRange) {
     }
 }
 
-TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
+TEST_F(FrontEndTest, BuyingAsksAtThePriceTakesExactlyItAndOneCoinShortChangesNothing) {
     eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
     Launch();
     OpenRobotSelection();
@@ -311,6 +345,8 @@ TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
 
     eng::PlayerPrefs::SetInt(SaveKeys::coins, price - 1);
     EXPECT_TRUE(Click("BuyButton"));
+    // The question names the price the player agrees to, for the robot on display.
+    EXPECT_EQ(Robots()->confirmationText->text, "Buy this robot for 1000 coins?");
     EXPECT_TRUE(Click("YesButton"));
     EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/NotEnoughCoinsDialogue"));
     EXPECT_EQ(Coins(), price - 1);
@@ -318,6 +354,12 @@ TEST_F(FrontEndTest, BuyingTakesExactlyThePriceAndOneCoinShortChangesNothing) {
     EXPECT_TRUE(Click("NotEnoughOkButton"));
 
     eng::PlayerPrefs::SetInt(SaveKeys::coins, price);
+    ASSERT_TRUE(Click("RightArrow"));
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_EQ(Robots()->confirmationText->text,
+              "Buy this robot for " + std::to_string(Robots()->costDetails[2]) + " coins?");
+    EXPECT_TRUE(Click("NoButton"));
+    ASSERT_TRUE(Click("LeftArrow"));
     EXPECT_TRUE(Click("BuyButton"));
     EXPECT_TRUE(Click("YesButton"));
     EXPECT_TRUE(Shown("RobotSelection/RobotDialogs/PurchaseSuccessfulDialogue"));
@@ -378,7 +420,7 @@ TEST_F(FrontEndTest, SelectArmsTheLevelAndTheRobotBeforeTheLoad) {
     EXPECT_FALSE(GameConstants::PlayLevel);
 }
 
-TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointAndPaysFifty) {
+TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointWaitsThroughAQuitAndPaysFiftyOnce) {
     DailyClock::SetZoneOffsetForTests(0);
     DailyClock::SetNowForTests(kStart);
     Launch();
@@ -396,14 +438,27 @@ TEST_F(FrontEndTest, DailyAwardOpensOnTheMenuAtTheClaimPointAndPaysFifty) {
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
     Frames(65);
     ASSERT_TRUE(Shown("MainMenu/MenuOverlays/DailyAward"));
+
+    // The player quits without claiming it: the next launch offers it again, and only once.
+    Shutdown();
+    DailyClock::SetNowForTests(kStart + 6 * kHour);
+    log.Clear();
+    StartAgain();
+    EXPECT_FALSE(log.Contains("Claim Reward"));
+    Frames(65);
+    ASSERT_TRUE(Shown("MainMenu/MenuOverlays/DailyAward"));
     EXPECT_TRUE(Click("ClaimAwardButton"));
     EXPECT_EQ(Coins(), 1050);
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
 
-    // Back on the menu later in the same run: nothing more to claim.
+    // Back on the menu later in the same run, or after the next launch: nothing more to claim.
     Reload();
     Frames(90);
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+    Relaunch();
+    Frames(90);
+    EXPECT_FALSE(Shown("MainMenu/MenuOverlays/DailyAward"));
+    EXPECT_EQ(Coins(), 1050);
 }
 
 TEST_F(FrontEndTest, HoldingTheBackKeyAsksToQuitOnceASecond) {

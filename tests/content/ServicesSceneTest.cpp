@@ -36,6 +36,7 @@ class ServicesSceneTest : public GameFixture {
     // Consent answered once, SDK up.
     void StartWithAds() {
         eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
         LoadGamePlay();
         Frames(1);
         ASSERT_TRUE(AdsUtility::isSdkInitialized());

@@ -242,6 +242,89 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndTheGameStartsOnDefaults) {
     }
 }
 
+// SQLite cannot open a directory; one named like the store is kept aside with what it holds.
+TEST_F(StoreTest, DirectoryInPlaceOfTheStoreIsMovedAside) {
+    fs::create_directories(DbPath() + "/inside");
+    WriteFile(DbPath() + "/inside/note.txt", "kept");
+    LogCapture log;
+    PlayerPrefs::Open(Dir());
+    PlayerPrefs::SetInt("coins", 50);
+    auto aside = Damaged(Dir());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(Dir() + "/" + aside[0] + "/inside/note.txt"), "kept");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("is a directory"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(aside[0]), std::string::npos) << log.lines()[0];
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 50);
+}
+
+// A store the game may read but not write would lose the whole run's progress without a word: the
+// open fails with a line naming the file, and the file is left as it was. Root may write any file,
+// so as root the open runs in a child that has become nobody.
+TEST_F(StoreTest, StoreThatCannotBeWrittenIsRefusedAtOpen) {
+    PlayerPrefs::Open(Dir());
+    PlayerPrefs::SetInt("coins", 1234);
+    PlayerPrefs::Close();
+    const std::string before = ReadFile(DbPath());
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        // nobody owns the directory (so it may lock it and make the WAL's files), not the store.
+        ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+        ASSERT_EQ(chown(Dir().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown((Dir() + "/prefs.lock").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chmod(DbPath().c_str(), 0644), 0);
+    } else {
+        ASSERT_EQ(chmod(DbPath().c_str(), 0444), 0);
+    }
+
+    auto attempt = [&]() -> std::string {
+        try {
+            PlayerPrefs::Open(Dir());
+            return "opened";
+        } catch (const StoreError& e) {
+            return e.what();
+        }
+    };
+    std::string error;
+    if (root) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            std::string got =
+                setgid(kNobody) == 0 && setuid(kNobody) == 0 ? attempt() : "cannot become nobody";
+            if (write(pipeFds[1], got.data(), got.size()) < 0) _exit(1);
+            _exit(0);
+        }
+        close(pipeFds[1]);
+        char buf[512];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) error.append(buf, static_cast<size_t>(n));
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+    } else {
+        error = attempt();
+    }
+    EXPECT_EQ(error.rfind("cannot write " + DbPath() + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_TRUE(Damaged(Dir()).empty());
+    EXPECT_TRUE(ReadFile(DbPath()) == before) << "the store was changed";
+
+    ASSERT_EQ(chmod(DbPath().c_str(), 0600), 0);
+    if (root) {
+        ASSERT_EQ(chown(Dir().c_str(), 0, 0), 0);
+    }
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 1234);
+}
+
 TEST_F(StoreTest, SecondInstanceOnTheSameDirectoryIsRefused) {
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -325,6 +408,29 @@ TEST_F(StoreTest, KilledWriterKeepsEveryWriteThatReturned) {
             ++missing;
     }
     EXPECT_EQ(missing, 0) << "of " << done.size() << " reported writes";
+}
+
+// The frame thread's commit leaves the row in the WAL; the sync thread checkpoints it into the
+// database file itself. A copy of the file alone, without its WAL, shows what a power cut would
+// have kept: after Save() (the sync thread caught up), every set.
+TEST_F(StoreTest, SyncThreadCarriesEverySetIntoTheDatabaseFile) {
+    PlayerPrefs::Open(Dir());
+    for (int32_t i = 0; i < 50; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), i * 7);
+    PlayerPrefs::SetString("differnce", "1.02:03:04");
+    PlayerPrefs::Save();
+    const std::string copy = root_ + "/copy.sqlite";
+    fs::copy_file(DbPath(), copy);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*), sum(value) FROM prefs WHERE type = 0", -1, &st, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 50);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 7 * 49 * 50 / 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST(ResolveDataDir, OverrideThenXdgThenHome) {

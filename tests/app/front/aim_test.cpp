@@ -33,6 +33,8 @@ class DesktopPlay : public testing::Test {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(run_.Start("aim", 5, 0, error)) << error;
+        // The first launch's consent question comes over everything; its focus would take Enter.
+        ASSERT_TRUE(driven::Tap("ConsentScript.YesClicked", 5));
     }
 
     void Frames(int n) {
@@ -98,6 +100,7 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     ReachTheObjective();
     ConfirmIt();
     ControlGlow* fireGlow = FireButton()->GetComponent<ControlGlow>();
+    GameObject* crosshair = GameObject::Find("Crosshair")->FindChild("Mark");
     auto* level = GameObject::Find("LevelHandler")->GetComponent<LevelHandler>();
     struct Case {
         const char* name;
@@ -106,12 +109,22 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
     const Case cases[] = {
         // A mission states its next step over the running level, the controls still on screen.
         {"a mission's objective", [&] { level->SetObjectiveText(); }, [&] { Key("return"); }},
-        {"the pause", [&] { Key("escape"); }, [&] { Key("escape"); }},
+        // The pause brings an ad over it, which takes Escape first once it can be closed.
+        {"the pause", [&] { Key("escape"); },
+         [&] {
+             for (int i = 0; i < 4 && driven::Button("PauseHandler.ResumeClicked"); ++i) {
+                 Frames(150);
+                 Key("escape");
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Fire held as the dialog comes up: the guns stop with it.
+        trace_.Clear();
+        // Fire and fly held as the dialog comes up: the guns stop with it, and letting go of fly
+        // later is no tap of FLY.
         mapper_.KeyDown("f");
+        mapper_.KeyDown("space");
         Frames(60);
         ASSERT_TRUE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         c.open();
@@ -121,12 +134,14 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
                    driven::Button("PauseHandler.ResumeClicked");
         };
         ASSERT_TRUE(dialogUp());
+        EXPECT_FALSE(crosshair->activeSelf()) << "a crosshair over the dialog";
         EXPECT_FALSE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         mapper_.KeyUp("f");
+        mapper_.KeyUp("space");
         Frames(2);
 
         // Under it: a tap of pad X, then fire and fly held with walking, longer than the guns' spin-up.
-        trace_.Clear();
+        const int hitsBefore = Hits();
         mapper_.GamepadButton("x", true);
         Frames(3);
         mapper_.GamepadButton("x", false);
@@ -139,13 +154,14 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
         EXPECT_FALSE(fireGlow->lit());
         c.close();  // with fire, fly and walk still held
         ASSERT_FALSE(dialogUp());
+        EXPECT_TRUE(crosshair->activeSelf());
         mapper_.KeyUp("f");
         mapper_.KeyUp("space");
         mapper_.KeyUp("w");
         Frames(90);
 
         EXPECT_EQ(trace_.Events("GpUiManager.OnFlyPressed").size(), 0u);
-        EXPECT_EQ(Hits(), 0) << "a burst from the tap";
+        EXPECT_EQ(Hits(), hitsBefore) << "a burst from the tap";
         EXPECT_FALSE(Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>()->gunStartFiring);
         EXPECT_FALSE(Robot()->GetComponent<HeroCtrl>()->PlayerState()) << "airborne";
         Vec3 moved = Robot()->transform().position() - before;
@@ -204,6 +220,27 @@ TEST_F(DesktopPlay, AKeyWhoseControlThisLevelLacksSaysWhyInTheWordsOfTheInputInU
     mapper_.KeyUp("1");
     EXPECT_EQ(ControlPrompts::kind(), InputKind::KeyboardMouse);
     EXPECT_EQ(notice->shown(), "You are the robot already.");
+}
+
+// F held as the robot turns into the car and let go in it: the robot that comes back does not fire
+// on, though the hidden FIRE never heard the key's release.
+TEST_F(DesktopPlay, FireHeldIntoTheCarIsLetGoWithIt) {
+    ReachTheObjective();
+    ConfirmIt();
+    auto* gun = Robot()->GetComponentInChildren<MiniGun_FireScript_Handler>();
+    ASSERT_TRUE(Until(20, [] { return driven::Button("GpUiManager.SwitchJetModePressed") != nullptr; }));
+    mapper_.KeyDown("f");
+    Frames(60);
+    ASSERT_TRUE(gun->gunStartFiring);
+    Key("2");
+    Frames(120);
+    mapper_.KeyUp("f");
+    Frames(10);
+    ASSERT_TRUE(Until(20, [] { return driven::Button("GpUiManager.SwitchRobotModePressed") != nullptr; }));
+    Key("1");
+    ASSERT_TRUE(Until(10, [] { return FireButton() != nullptr; }));
+    Frames(30);
+    EXPECT_FALSE(gun->gunStartFiring);
 }
 
 }  // namespace

@@ -90,4 +90,70 @@ TEST(OpenAlInstall, MusicStartedBeforeTheWindowKeepsPlaying) {
     eng::AudioDevice::Set(nullptr);
 }
 
+// The null backend behind a plug the test can pull: `lost` makes the output report itself gone,
+// `refuse` makes reopening fail.
+struct PluggedOutput : front::AudioOutput {
+    PluggedOutput() : front::AudioOutput("") {}
+    bool Open(std::string& error) override {
+        ++opens;
+        if (refuse) {
+            error = "refused";
+            return false;
+        }
+        return front::AudioOutput::Open(error);
+    }
+    bool Connected() const override { return !lost && front::AudioOutput::Connected(); }
+    bool lost = false, refuse = false;
+    int opens = 0;
+};
+
+TEST(OpenAlLoss, ALostOutputIsReopenedAndItsLoopsPlayAgain) {
+    ASSERT_TRUE(kNullBackend);
+    auto owned = std::make_unique<PluggedOutput>();
+    PluggedOutput& plug = *owned;
+    std::string error;
+    auto device = front::OpenAlDevice::Open(std::move(owned), error);
+    if (!device) GTEST_SKIP() << error;
+    front::OpenAlDevice& d = *device;
+    auto music = eng::AudioClip::Create("music", 8000, std::vector<float>(8000, 0.1f));
+    auto blast = eng::AudioClip::Create("blast", 8000, std::vector<float>(4000, 0.3f));
+    d.SourceCreated(1);
+    d.SourceCreated(2);
+    d.Play(1, music, {0.6f, 1.f, true});
+    d.Play(2, blast, {1.f, 1.f, false});
+    eng::LogCapture log;
+    d.Watch(0.0);
+    EXPECT_TRUE(log.lines().empty());
+
+    plug.lost = plug.refuse = true;
+    d.Watch(1.0);
+    EXPECT_FALSE(d.live());
+    EXPECT_EQ(log.Count("output device was lost"), 1);
+    // The music still plays as far as the game knows; the blast is over; calls made meanwhile are safe.
+    EXPECT_TRUE(d.IsPlaying(1));
+    EXPECT_FALSE(d.IsPlaying(2));
+    EXPECT_EQ(d.voiceCount(), 0u);
+    d.PlayOneShot(2, blast, 1.f, 1.f);
+    d.ParamsChanged(1, {0.3f, 1.f, true});
+    d.Pause(1);
+    d.Resume(1);
+
+    // Retries come every two seconds, quietly.
+    for (double t = 1.1; t < 7.0; t += 0.1) d.Watch(t);
+    EXPECT_EQ(plug.opens, 1 + 3);  // the first open, then at 1, 3 and 5 s
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    plug.lost = plug.refuse = false;
+    d.Watch(7.5);
+    ASSERT_TRUE(d.live());
+    EXPECT_EQ(log.Count("output device is back; 1 sound playing again"), 1);
+    // The loop plays on the new output from a buffer uploaded there.
+    EXPECT_TRUE(d.IsPlaying(1));
+    EXPECT_EQ(d.voiceCount(), 1u);
+    d.PlayOneShot(2, blast, 1.f, 1.f);
+    EXPECT_EQ(d.OneShotCount(2), 1);
+    d.Watch(9.0);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
 }  // namespace

@@ -6,11 +6,13 @@
 #include <set>
 
 #include "app/front/FrontEnd.h"
+#include "app/front/ScreenEffects.h"
 #include "app/front/TestCity.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -142,6 +144,35 @@ TEST_F(Offscreen, CanvasElementsStandWhereTheLayoutSays) {
     fe_->SaveScreenshot(::testing::TempDir() + "hud.png");
 }
 
+// A picture kept in the asset cache is fetched for its upload and let go after; the GPU copy is what
+// the next frames draw.
+TEST_F(Offscreen, AFetchedPictureIsUploadedOnceAndLetGo) {
+    static int fetches = 0;
+    fetches = 0;
+    static eng::TexturePtr picture;
+    picture = std::make_shared<eng::Texture>();
+    picture->name = "kept";
+    picture->width = picture->height = 4;
+    picture->fetch = [](eng::Texture& t) {
+        ++fetches;
+        t.pixels = eng::Texture::Solid("kept", 4, 4, 0, 0, 255)->pixels;
+    };
+    eng::SceneManager::Register("Kept", [](eng::Scene&) {
+        eng::GameObject* ui = eng::GameObject::Create("HUD");
+        ui->AddComponent<eng::Canvas>()->referenceResolution = {640, 360};
+        Element("Picture", ui, {100, 100}, {200, 100})->AddComponent<eng::Image>()->sprite = picture;
+    });
+    eng::SceneManager::LoadNow("Kept");
+    for (int i = 0; i < 3; ++i) eng::Engine::Frame(1.0 / 60);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(picture->pixels.empty());
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    Pixel p = At(px, w, 200, h - 1 - 150);
+    EXPECT_TRUE(p.b > 200 && p.r < 60 && p.g < 60) << p.r << " " << p.g << " " << p.b;
+    picture.reset();
+}
+
 TEST_F(Offscreen, CityWithSunShadowsFogAndEffects) {
     front::RegisterTestCity(12);
     eng::SceneManager::LoadNow(front::kTestCityScene);
@@ -270,3 +301,49 @@ TEST_F(Offscreen, MergedMeshCastsFromOutsideTheViewAndDrawsItsFarCorner) {
 }
 
 }  // namespace
+
+// The boost's screen effect: with the jet camera's fringing on, red and blue part at an edge and the
+// rim darkens; with it off the picture is left as the cameras drew it.
+TEST_F(Offscreen, TheBoostFringesTheScreenWhileItsProfileAsks) {
+    eng::PostProcessProfile* profile = nullptr;
+    eng::SceneManager::Register("Boost", [&profile](eng::Scene&) {
+        auto* back = eng::GameObject::Create("Back")->AddComponent<eng::Camera>();
+        back->clearFlags = eng::Camera::ClearFlags::SolidColor;
+        back->backgroundColor = {0.5f, 0.5f, 0.5f, 1.f};
+        // A white band over the left quarter: its edge is where the colours part.
+        auto* band = eng::GameObject::Create("Band")->AddComponent<eng::Camera>();
+        band->depth = 1.f;
+        band->clearFlags = eng::Camera::ClearFlags::SolidColor;
+        band->backgroundColor = {1.f, 1.f, 1.f, 1.f};
+        band->rect = {0.f, 0.f, 0.25f, 1.f};
+        profile = band->gameObject()->AddComponent<eng::PostProcessProfile>();
+    });
+    eng::SceneManager::LoadNow("Boost");
+    struct Look {
+        int split;   // pixels along the middle row where red and blue part
+        int corner;  // brightness of the top-right corner
+    };
+    auto look = [&] {
+        eng::Engine::Frame(1.0 / 60);
+        int w = 0, h = 0;
+        auto px = fe_->ReadFrame(w, h);
+        Look l{0, 0};
+        for (int y = h / 4; y < 3 * h / 4; y += 8)
+            for (int x = 0; x < w / 2; ++x) {
+                Pixel p = At(px, w, x, y);
+                if (std::abs(p.r - p.b) > 40) ++l.split;
+            }
+        Pixel c = At(px, w, w - 2, 1);
+        l.corner = c.r + c.g + c.b;
+        return l;
+    };
+    Look plain = look();
+    EXPECT_EQ(plain.split, 0);
+    profile->chromaticAberration.enabled = true;
+    EXPECT_FLOAT_EQ(front::ScreenEffects::FringeWanted(), profile->chromaticAberration.intensity);
+    Look boosted = look();
+    EXPECT_GT(boosted.split, 20);
+    EXPECT_LT(boosted.corner, plain.corner - 30);
+    profile->chromaticAberration.enabled = false;
+    EXPECT_EQ(look().split, 0);
+}

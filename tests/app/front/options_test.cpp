@@ -194,6 +194,8 @@ TEST(KeyRebinding, AReboundKeyFiresAfterARestartAndResetRestoresTheOldOne) {
         driven::ResetGame();
         std::string error;
         ASSERT_EQ(session.Begin(options, error), 0) << error;
+        // A first launch asks for consent over everything; its focus would take Enter and Escape.
+        driven::Tap("ConsentScript.YesClicked", 2);
         ASSERT_TRUE(
             driven::Until(40, [] { return driven::Button("ObjectiveDialogueHandler.OkButtonClicked"); }));
         tapKey("return");
@@ -205,8 +207,14 @@ TEST(KeyRebinding, AReboundKeyFiresAfterARestartAndResetRestoresTheOldOne) {
         EXPECT_TRUE(driven::Tap("OptionsKeysTab", 2));
     };
     auto leave = [&] {
-        tapKey("escape");  // back to the pause dialog
-        tapKey("escape");  // and on into the level
+        // Back to the pause dialog and on into the level; the ad the pause brought up takes Escape
+        // first, once it can close.
+        for (int i = 0; i < 6 && (driven::Button("OptionsScreen.BackClicked") ||
+                                  driven::Button("PauseHandler.ResumeClicked"));
+             ++i) {
+            frames(30);
+            tapKey("escape");
+        }
         frames(10);
     };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/front/Font.h"
+#include "app/front/FontLookup.h"
 #include "app/front/FramePacer.h"
 #include "app/front/LogFile.h"
 #include "app/front/Png.h"
@@ -9,9 +10,49 @@ namespace {
 
 std::unique_ptr<front::Font> LoadFont() {
     std::string error;
-    auto font = front::Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
+    front::UiFontFiles files;
+    EXPECT_TRUE(front::FindUiFonts(files, error)) << error;
+    auto font = front::Font::Load(files.regular, error);
     EXPECT_TRUE(font) << error;
     return font;
+}
+
+TEST(FontLookup, FindsBothFacesThroughFontconfig) {
+    front::UiFontFiles files;
+    std::string error;
+    ASSERT_TRUE(front::FindUiFonts(files, error)) << error;
+    EXPECT_NE(files.regular, files.bold);
+    EXPECT_TRUE(front::Font::Load(files.regular, error)) << error;
+    EXPECT_TRUE(front::Font::Load(files.bold, error)) << error;
+}
+
+// What the player reads when the desktop has no usable font: the face looked for and what to install.
+TEST(FontLookup, NoFontIsAClearError) {
+    struct Case {
+        const char* what;
+        front::FontMatcher match;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fontconfig knows no font", [](const std::string&) { return std::string(); },
+         "no font found through fontconfig for \"DejaVu Sans\""},
+        {"it names a file that is gone",
+         [](const std::string&) { return std::string("/nonexistent/Gone.ttf"); },
+         "it named /nonexistent/Gone.ttf, which is not a file"},
+        {"only the bold face is missing",
+         [](const std::string& p) {
+             return p.find("bold") == std::string::npos ? front::FontconfigMatch(p) : std::string();
+         },
+         "\"DejaVu Sans:weight=bold\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        front::UiFontFiles files;
+        std::string error;
+        EXPECT_FALSE(front::FindUiFonts(files, error, c.match));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("install a TrueType font"), std::string::npos) << error;
+    }
 }
 
 TEST(Text, WrapsAtWordsAndAligns) {

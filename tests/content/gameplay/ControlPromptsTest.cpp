@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/PromptText.h"
+#include "game/state/GameOptions.h"
+#include "game/state/KeyBindings.h"
 
 namespace {
 
@@ -47,8 +49,7 @@ TEST_F(ControlPromptsTest, TheFirstObjectiveNamesTheControlsOfTheInputInUse) {
     };
     const Case cases[] = {
         {InputKind::Touch, {"the left stick", "drag on the right", "Hold FIRE"}},
-        {InputKind::KeyboardMouse,
-         {"W A S D", "move the mouse with the right button held", "Hold F or the left mouse button"}},
+        {InputKind::KeyboardMouse, {"W A S D", "move the mouse to look", "Hold F or the left mouse button"}},
         {InputKind::Gamepad, {"the left stick", "push the right stick", "Hold X or RT"}},
     };
     for (const Case& c : cases) {
@@ -57,6 +58,13 @@ TEST_F(ControlPromptsTest, TheFirstObjectiveNamesTheControlsOfTheInputInUse) {
         for (const char* name : c.names) EXPECT_NE(text.find(name), std::string::npos) << name;
         EXPECT_EQ(text.find('{'), std::string::npos);
     }
+    // With the mouse look only while its right button is held, the text says so.
+    GameOptions options = GameOptions::Load();
+    options.mouseLookAlways = false;
+    options.Save();
+    EXPECT_NE(ControlPrompts::Expand(objective, InputKind::KeyboardMouse)
+                  .find("move the mouse with the right button held to look"),
+              std::string::npos);
     // Only the other inputs' words are left out.
     EXPECT_EQ(ControlPrompts::Expand(objective, InputKind::Touch).find("W A S D"), std::string::npos);
     EXPECT_EQ(ControlPrompts::Expand(objective, InputKind::KeyboardMouse).find("stick"), std::string::npos);
@@ -82,6 +90,11 @@ TEST_F(ControlPromptsTest, ALabelFollowsThePlayerFromOneInputToAnother) {
     ControlPrompts::SetKind(InputKind::KeyboardMouse);
     Frames(1);
     EXPECT_EQ(label->text, "Hold F or the left mouse button.");
+    // The player binds fire to G: the text names G at once.
+    ASSERT_TRUE(KeyBindings::Rebind("fire", "g"));
+    Frames(1);
+    EXPECT_EQ(label->text, "Hold G or the left mouse button.");
+    KeyBindings::ResetToDefaults();
 }
 
 TEST_F(ControlPromptsTest, APhraseTableMissingATokenIsRefusedByFileAndField) {

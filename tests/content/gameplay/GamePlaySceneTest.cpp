@@ -325,7 +325,9 @@ TEST_F(GamePlaySceneTest, TheClockRunsOutIntoTheFailDialog) {
     RunFor(5.1);
     EXPECT_FALSE(Shown("HUD/LevelEnd/ReviveDialog"));
     EXPECT_TRUE(Shown("HUD/LevelEnd/LevelFailDialog"));
-    RunFor(2.05);
+    // The dialog's stamp comes on real time; the world behind it slows and then all but stops.
+    for (double until = eng::Time::unscaledTimeD() + 2.05; eng::Time::unscaledTimeD() < until;)
+        eng::Engine::Frame(1.0 / 60.0);
     EXPECT_TRUE(Shown("HUD/LevelEnd/LevelFailDialog/Panel/Reason0"));
     ASSERT_TRUE(Press("LevelEndHandler.RestartClicked"));
     eng::Engine::Frame(1.0 / 60.0);

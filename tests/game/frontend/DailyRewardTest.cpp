@@ -90,6 +90,35 @@ TEST_F(DailyRewardTest, SeveralLoadsInOneRunCountTheTimeOnce) {
     EXPECT_EQ(StoredSpan(), "05:00:00");
 }
 
+// A damaged span reads as the key's default (the time since the last quit), so the clock keeps
+// counting and a day later the reward is due again. A span near the largest one used to overflow
+// when the offline time was added and wrap negative, and no reward ever came again.
+TEST_F(DailyRewardTest, DamagedStoredSpanCountsFromTheLastQuitAndTheRewardComesADayLater) {
+    for (const char* stored : {"-3.00:00:00", "-10675199.02:48:05.4775807", "100000.00:00:00",
+                               "10675199.02:48:05.4775807", "10675199.02:48:05", "garbage\n"}) {
+        SCOPED_TRACE(stored);
+        DailyRewardManager::ResetForTests();
+        DailyClock::WriteTime(SaveKeys::sysString, DailyClock::FromUtcTicks(kStart));
+        eng::PlayerPrefs::SetString(SaveKeys::differnce, stored);
+        At(kStart + kHour);
+        eng::LogCapture log;
+        LoadScene();
+        EXPECT_EQ(log.Count("differnce"), 1);
+        EXPECT_FALSE(log.Contains("Claim Reward"));
+        EXPECT_EQ(GameConstants::difference, TimeSpan{2 * kHour});
+        At(kStart + 2 * kHour);
+        QuitApp();
+        EXPECT_EQ(StoredSpan(), "03:00:00");
+
+        At(kStart + 23 * kHour);
+        log.Clear();
+        LoadScene();
+        EXPECT_TRUE(log.Contains("Claim Reward"));
+        EXPECT_TRUE(DailyRewardManager::awardPending);
+        QuitApp();
+    }
+}
+
 TEST_F(DailyRewardTest, ShowDailyAwardRaisesAfterASecondOnlyWhenSomeoneListens) {
     At(kStart);
     LoadScene();

@@ -1,5 +1,5 @@
-// The settings dialog against a small fixture: sliders show the stored volumes, store them while
-// dragged, and the rate and back buttons.
+// The settings dialog against a small fixture: sliders show the stored volumes, store the value a
+// frame ends on, and the rate and back buttons.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -26,6 +26,10 @@ class SettingsTest : public GameFixture {
                                 [s = settings_](float) { s->MusicSliderValueChanged(); });
             sound_->AddListener("settings.SoundSliderValueChanged",
                                 [s = settings_](float) { s->SoundSliderValueChanged(); });
+            music_->AddCommitListener("settings.MusicSliderCommitted",
+                                      [s = settings_](float) { s->MusicSliderCommitted(); });
+            sound_->AddCommitListener("settings.SoundSliderCommitted",
+                                      [s = settings_](float) { s->SoundSliderCommitted(); });
             testing_ = dialog->AddComponent<Testing>();
         });
     }
@@ -36,7 +40,9 @@ class SettingsTest : public GameFixture {
     Testing* testing_ = nullptr;
 };
 
-TEST_F(SettingsTest, SlidersShowTheVolumesAndStoreEveryMove) {
+// Changes made without a pointer held (keys, a pad) are heard at once and stored once, at the end
+// of their frame, with the last value.
+TEST_F(SettingsTest, SlidersShowTheVolumesAndStoreTheLastValueOfAFrame) {
     eng::PlayerPrefs::SetFloat(SaveKeys::musicValue, 0.4f);
     Build();
     Frames(1);
@@ -44,15 +50,26 @@ TEST_F(SettingsTest, SlidersShowTheVolumesAndStoreEveryMove) {
     EXPECT_FLOAT_EQ(sound_->value(), 0.8f);
 
     sm_->SetMainMenuMusic(true);
+    eng::TraceCapture trace;
     for (float v : {0.5f, 0.55f, 0.7f}) {
         music_->DragTo(v);
-        EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, 0.f), v);
         EXPECT_FLOAT_EQ(sm_->mm->volume(), v);
     }
     sound_->DragTo(0.f);
-    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, 1.f), 0.f);
     testing_->ButtonClicked();
     EXPECT_FLOAT_EQ(sm_->buttonClickSound->volume(), 0.f);  // the next click is silent
+    EXPECT_TRUE(trace.OfKind("store").empty());
+    Frames(1);
+    EXPECT_EQ(trace.OfKind("store").size(), 2u);
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, 0.f), 0.7f);
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, 1.f), 0.f);
+
+    // Closing the dialog in the frame of a change still keeps it.
+    music_->DragTo(0.1f);
+    settings_->gameObject()->SetActive(false);
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::musicValue, 0.f), 0.1f);
+    Frames(1);
+    EXPECT_EQ(trace.OfKind("store").size(), 3u);
 }
 
 TEST_F(SettingsTest, RateUsStopsThePromptAndOpensTheStorePage) {

@@ -259,28 +259,38 @@ TEST_F(TransformationsTest, ARequestWhileATransformationRunsIsTurnedDownAndTheNe
     EXPECT_EQ(Followed(), rig_.player);
 }
 
-TEST_F(TransformationsTest, BoostSetsTheSpeedOnPressAndOffOnReleaseUntilThePilotsNextFrame) {
+TEST_F(TransformationsTest, BoostIsFeltInSpeedSoundAndScreenUntilReleased) {
     StartIn(Mode::Flying);
     GpUiManager* hud = rig_.ui->hud;
+    // The kit's pilot flies the craft and sets its speed from the stick every frame.
+    auto* pilot = objs_["jet"]->AddComponent<kits::FlightPlayerControl>();
+    eng::Input::SetAxis("PlaneVertical", 1.f);
+    RunFor(3.0);
+    EXPECT_NEAR(flight_->airSpeed(), 20.f, 0.5f);  // cruising
+
     hud->JetBoostPressed();
-    EXPECT_FLOAT_EQ(flight_->Speed, 150.f);
     EXPECT_TRUE(Shown("boostParticles"));
     EXPECT_TRUE(profile_->chromaticAberration.enabled);
     EXPECT_TRUE(rig_.hub->boostSound->isPlaying());
+    RunFor(2.0);
+    EXPECT_FLOAT_EQ(flight_->Speed, 150.f);  // the pilot's frames keep the boost
+    EXPECT_GT(flight_->airSpeed(), 60.f);
+
     hud->JetBoostDactive();
-    EXPECT_FLOAT_EQ(flight_->Speed, 20.f);
     EXPECT_FALSE(Shown("boostParticles"));
     EXPECT_FALSE(profile_->chromaticAberration.enabled);
+    EXPECT_FLOAT_EQ(pilot->boostSpeed, 0.f);
+    RunFor(8.0);
+    EXPECT_NEAR(flight_->airSpeed(), 20.f, 0.5f);  // back to cruise
 
-    // With the kit's player control flying the craft, its next frame decides again.
-    objs_["jet"]->AddComponent<kits::FlightPlayerControl>();
+    // Boost held with the stick centred still drives the craft on; landing in the car ends it.
+    eng::Input::SetAxis("PlaneVertical", 0.f);
     hud->JetBoostPressed();
     Frames(1);
-    EXPECT_FLOAT_EQ(flight_->Speed, 0.f);  // stick centred
-    eng::Input::SetAxis("PlaneVertical", 1.f);
-    hud->JetBoostPressed();
-    Frames(1);
-    EXPECT_FLOAT_EQ(flight_->Speed, 20.f);
+    EXPECT_FLOAT_EQ(flight_->Speed, 150.f);
+    hud->GroundCarActivePressed();
+    EXPECT_FLOAT_EQ(pilot->boostSpeed, 0.f);
+    EXPECT_FALSE(profile_->chromaticAberration.enabled);
 }
 
 TEST_F(TransformationsTest, TheStartPointPlacesTheVehicleTheLevelStartsIn) {

@@ -58,6 +58,11 @@ class LevelOutcomeTest : public GameTest {
             if (a.value("call", "") == "showInterstitial") ++n;
         return n;
     }
+    // Runs frames for `seconds` of real time, whatever the time scale.
+    static void RunForReal(double seconds) {
+        double until = eng::Time::unscaledTimeD() + seconds - 1e-9;
+        while (eng::Time::unscaledTimeD() < until) eng::Engine::Frame(kDt);
+    }
     SoundManager* sound_ = nullptr;
     std::optional<HudRig> rig_;
 };
@@ -87,13 +92,14 @@ TEST_F(LevelOutcomeTest, TheClockRunsOutIntoTheReviveWindowAndThenTheFailDialog)
     EXPECT_EQ(Plays(trace, "levelFail"), 1);
     EXPECT_THAT(Analytics(trace), ::testing::ElementsAre("FailLevelNo4"));
 
-    // 2 s on: the interstitial and the slow world; the stamp for "time is up" follows.
+    // 2 s on: the interstitial and the slow world; the stamp for "time is up" follows on real time.
     RunFor(1.8);
     EXPECT_EQ(Interstitials(trace), 0);
-    RunFor(0.3);
+    RunForReal(0.25);
     EXPECT_EQ(Interstitials(trace), 1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.05f);
-    RunFor(0.45);
+    EXPECT_EQ(Plays(trace, "stampSound"), 0);
+    RunForReal(0.45);
     EXPECT_TRUE(ui.reasons[0]->activeSelf());
     EXPECT_FALSE(ui.reasons[1]->activeSelf());
     EXPECT_EQ(Plays(trace, "stampSound"), 1);
@@ -145,15 +151,17 @@ TEST_F(LevelOutcomeTest, ReviveByVideo) {
         }
         Frames(2);
         if (c.watched) {
-            EXPECT_FLOAT_EQ(ui.hud->timerFiller->fillAmount(), 0.5f);
+            EXPECT_NEAR(ui.hud->timerFiller->fillAmount(), 0.5f, 1e-3);  // and already running
             EXPECT_FLOAT_EQ(ui.hud->revive_filler->fillAmount(), 0.f);
             EXPECT_EQ(eng::PlayerPrefs::GetInt("revive", -1), 0);
-            // The clock waits for the controls to come back (resume from the pause dialog).
+            // The level goes on at once: the clock drains and the stamina refills, with no pause and
+            // resume needed.
+            ui.hud->staminaIncreaseAmount = 0.05f;
+            ui.hud->staminaFiller->SetFillAmount(0.2f);
             RunFor(10);
-            EXPECT_FLOAT_EQ(ui.hud->timerFiller->fillAmount(), 0.5f);
-            ui.hud->ShowControls(nullptr);
-            RunFor(10);
-            EXPECT_NEAR(ui.hud->timerFiller->fillAmount(), 0.4f, 1e-3);
+            EXPECT_FALSE(ui.hud->isGamePaused);
+            EXPECT_NEAR(ui.hud->timerFiller->fillAmount(), 0.4f, 2e-3);
+            EXPECT_NEAR(ui.hud->staminaFiller->fillAmount(), 0.7f, 0.01f);
         } else {
             EXPECT_TRUE(ui.reviveDialog->activeSelf()) << c.what;
             RunFor(5.1);
@@ -278,15 +286,15 @@ TEST_F(LevelOutcomeTest, TheCompleteDialogShowsTheCoinsTwoSecondsOnAndSlowsTheWo
     EXPECT_TRUE(ui.hud->isGamePaused);
     EXPECT_TRUE(sound_->levelCompleted);
     EXPECT_EQ(Plays(trace, "levelComplete"), 1);
-    RunFor(1.95);
+    RunForReal(1.95);
     EXPECT_FALSE(ui.coins->activeSelf());
     EXPECT_EQ(Interstitials(trace), 0);
-    RunFor(0.1);
+    RunForReal(0.1);
     EXPECT_TRUE(ui.coins->activeSelf());
     EXPECT_EQ(Interstitials(trace), 1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.05f);
     EXPECT_EQ(Plays(trace, "coinSound"), 0);
-    RunFor(0.3);
+    RunForReal(0.3);  // the slow world does not hold the sound back
     EXPECT_EQ(Plays(trace, "coinSound"), 1);
     RunFor(10);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.05f);  // until a button sets it back

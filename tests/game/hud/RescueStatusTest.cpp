@@ -1,5 +1,5 @@
-// The status row by level kind: which of the kill counter and the rescue line shows, whether the TIME
-// row is there (the bars closing up without it), and the rescue line as the rescue goes on.
+// The status row by level kind: which of the kill counter (only with a target) and the rescue line shows,
+// whether the TIME row is there (the bars closing up without it), and the rescue line as the rescue goes on.
 #include <gmock/gmock.h>
 
 #include "GameTest.h"
@@ -128,18 +128,20 @@ TEST_F(RescueStatusTest, EachKindOfLevelShowsItsPanelAndItsClock) {
         const char* what;
         int level;
         bool rescue, dual, pickUpActive;
-        int killed;  // of the hub's target of 6
+        int target, killed;  // the hub's
         bool inTutorial;
         bool counterShown, rescueShown, timeShown;
     } cases[] = {
-        {"rescue", 1, true, false, true, 0, false, false, true, true},
-        {"dual, kills to do", 5, false, true, false, 3, false, true, false, true},
-        {"dual, kills done", 5, false, true, false, 6, false, false, true, true},
-        {"dual, the injured within reach early", 11, false, true, true, 2, false, false, true, true},
-        {"shooting", 3, false, false, true, 2, false, true, false, true},
+        {"rescue", 1, true, false, true, 0, 0, false, false, true, true},
+        {"dual, kills to do", 5, false, true, false, 6, 3, false, true, false, true},
+        {"dual, kills done", 5, false, true, false, 6, 6, false, false, true, true},
+        {"dual, the injured within reach early", 11, false, true, true, 6, 2, false, false, true, true},
+        {"shooting", 3, false, false, true, 6, 2, false, true, false, true},
         // The battle director hid the counter for its wave panel: it stays hidden.
-        {"battle", 12, false, false, true, 0, false, false, false, false},
-        {"tutorial", 0, false, false, true, 0, true, true, false, false},
+        {"battle", 12, false, false, true, 3, 0, false, false, false, false},
+        // Nothing to count: no "0/0".
+        {"tutorial", 0, false, false, true, 0, 0, true, false, false, false},
+        {"shooting, no target named yet", 3, false, false, true, 0, 0, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +151,7 @@ TEST_F(RescueStatusTest, EachKindOfLevelShowsItsPanelAndItsClock) {
         if (c.level >= 12) counter->SetActive(false);
         tutorial->SetActive(c.inTutorial);
         Confirm();
-        rig.hub->totalEnemiesToKill = 6;
+        rig.hub->totalEnemiesToKill = c.target;
         rig.hub->enemiesKilledSoFar = c.killed;
         RunFor(0.05);
         EXPECT_EQ(counter->activeSelf(), c.counterShown);

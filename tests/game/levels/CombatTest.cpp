@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -153,6 +154,45 @@ TEST_F(CombatTest, AWallTakesSparksButRaisesNothing) {
     for (const auto& root : eng::SceneManager::Current()->roots())
         if (root.get() != spark && root->name.rfind("Spark", 0) == 0 && root->activeSelf()) ++sparks;
     EXPECT_EQ(sparks, 1);
+}
+
+// The guns follow a view standing behind and above the robot, as the orbit camera does.
+TEST_F(CombatTest, TheGunsTurnToWhatTheCrosshairPointsAtAndLetGoOfAHoldTheViewLeaves) {
+    GameObject* view = GameObject::Create("View");
+    view->transform().SetPosition({0.f, 4.f, -8.f});
+    for (MiniGun_FireScript_Handler* gun : {rig.gun, rig.gun2}) gun->aimCamera = view;
+    auto gunPointsAt = [&](Vec3 at) {
+        const eng::Transform& t = rig.gun->gameObject()->transform();
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(t.forward(), glm::normalize(at - t.position())), -1.f, 1.f)));
+    };
+
+    // A wall to the right: the guns aim where the view's centre meets it, not parallel to the view.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->tag = "Envirenment";
+    wall->transform().SetPosition({20.f, 2.f, 0.f});
+    wall->AddComponent<eng::BoxCollider>()->size = {1.f, 10.f, 60.f};
+    view->transform().LookAt({19.5f, 2.f, 6.f});
+    Frames(2);
+    eng::RaycastHit onWall;
+    ASSERT_TRUE(eng::Physics::Raycast(view->transform().position(), view->transform().forward(), onWall));
+    EXPECT_LT(gunPointsAt(onWall.point), 0.5f);
+
+    // An enemy ahead is hit and held while the view stays near it; turned well away, the hold goes.
+    wall->SetActive(false);
+    GameObject* enemy = Enemy({1.f, 0.f, 25.f});
+    enemy->GetComponent<kits::NpcAi>()->SetEnabled(false);
+    enemy->GetComponent<CharacterDamage>()->hitPoints = 1e6f;
+    view->transform().LookAt({0.f, 2.f, 30.f});
+    Fire(true);
+    RunFor(0.3);
+    EXPECT_EQ(rig.gun->newTarget.get(), enemy->GetChild(0));
+    EXPECT_LT(gunPointsAt(enemy->GetChild(0)->transform().position()), 0.5f);
+    view->transform().LookAt({-30.f, 4.f, -8.f});  // the view swings round to the left
+    Frames(2);
+    EXPECT_EQ(rig.gun->newTarget.get(), nullptr);
+    EXPECT_EQ(rig.gun->aimedEnemy(), nullptr);
+    EXPECT_GT(gunPointsAt(enemy->GetChild(0)->transform().position()), 45.f);
 }
 
 TEST_F(CombatTest, AnEnemyWithinRangeShootsTheRobotUntilItDies) {

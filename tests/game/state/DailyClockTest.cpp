@@ -88,7 +88,7 @@ TEST_F(DailyClockTest, StoredStringsReadBackAndGarbledOnesFallBackWithOneLine) {
 
     const LocalTime fallbackTime{42};
     const TimeSpan fallbackSpan{7 * kSec};
-    for (const char* garbled : {"", "yesterday", "12:3x:00", "-"}) {
+    for (const char* garbled : {"", "yesterday", "12:3x:00", "-", "01:00:00\nClaim Reward"}) {
         SCOPED_TRACE(garbled);
         eng::PlayerPrefs::SetString(SaveKeys::sysString, garbled);
         eng::PlayerPrefs::SetString(SaveKeys::differnce, garbled);
@@ -97,7 +97,71 @@ TEST_F(DailyClockTest, StoredStringsReadBackAndGarbledOnesFallBackWithOneLine) {
         EXPECT_EQ(DailyClock::ReadSpan(SaveKeys::differnce, fallbackSpan), fallbackSpan);
         EXPECT_EQ(log.Count("sysString"), 1);
         EXPECT_EQ(log.Count("differnce"), 1);
+        for (const std::string& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
+}
+
+// Text that parses but cannot be a stored value of the clock is damaged like garbage: the reads
+// fall back to their default with one line.
+TEST_F(DailyClockTest, StoredValuesOutOfRangeAreDamaged) {
+    const TimeSpan fallbackSpan{7 * kSec};
+    struct Case {
+        const char* text;
+        bool sane;
+    };
+    const Case spans[] = {
+        {"00:00:00", true},
+        {"3650.00:00:00", true},
+        {"-00:00:01", false},
+        {"3650.00:00:00.0000001", false},
+        {"10675199.02:48:05.4775807", false},  // the largest span there is
+        {"10675199", false},
+    };
+    for (const Case& c : spans) {
+        SCOPED_TRACE(c.text);
+        eng::PlayerPrefs::SetString(SaveKeys::differnce, c.text);
+        eng::LogCapture log;
+        TimeSpan read = DailyClock::ReadSpan(SaveKeys::differnce, fallbackSpan);
+        EXPECT_EQ(read == fallbackSpan, !c.sane);
+        EXPECT_EQ(log.Count("differnce"), c.sane ? 0 : 1);
+        EXPECT_EQ(DailyClock::ParseStoredSpan(c.text).has_value(), c.sane);
+    }
+    DailyClock::SetZoneOffsetForTests(0);
+    const struct {
+        int64_t packed;
+        bool sane;
+    } times[] = {
+        {DailyClock::Pack(DailyClock::Now()), true},
+        {INT64_MIN, true},                // local bit over 0 ticks: 0001-01-01
+        {(int64_t{1} << 62) - 1, false},  // no bit: local ticks far past the year 9999
+        {INT64_MAX, false},               // UTC bit over the same ticks
+        {-1, false},                      // local bit over a wrapped tick before the year 1
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.packed);
+        EXPECT_EQ(DailyClock::ParseStoredTime(std::to_string(t.packed)).has_value(), t.sane);
+    }
+    const LocalTime fallbackTime{42};
+    eng::PlayerPrefs::SetString(SaveKeys::sysString, std::to_string(INT64_MAX));
+    eng::LogCapture log;
+    EXPECT_EQ(DailyClock::ReadTime(SaveKeys::sysString, fallbackTime), fallbackTime);
+    EXPECT_EQ(log.Count("sysString"), 1);
+}
+
+// Sums and differences stop at the ends of the range instead of wrapping round to the other sign.
+TEST_F(DailyClockTest, SpanArithmeticSaturates) {
+    const TimeSpan max{INT64_MAX}, min{INT64_MIN}, hour{kHour};
+    EXPECT_EQ(max + hour, max);
+    EXPECT_EQ(min - hour, min);
+    EXPECT_EQ(min + TimeSpan{-1}, min);
+    TimeSpan acc = max - hour;
+    acc += TimeSpan{2 * kHour};
+    EXPECT_EQ(acc, max);
+    EXPECT_EQ(LocalTime{INT64_MAX} - LocalTime{-1}, max);
+    EXPECT_EQ(LocalTime{INT64_MIN} - LocalTime{1}, min);
+    EXPECT_EQ(TimeSpan::FromSeconds(1e300), max);
+    EXPECT_EQ(TimeSpan::FromSeconds(-1e300), min);
+    EXPECT_EQ(TimeSpan::FromHours(1), hour);
 }
 
 TEST_F(DailyClockTest, MissingKeysReadAsTheirDefaultsQuietly) {

@@ -1,0 +1,322 @@
+#include "content/services/AssetCache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+#ifndef MECHSHIFT_ASSET_STAMP
+#define MECHSHIFT_ASSET_STAMP "unversioned"
+#endif
+
+namespace content {
+
+namespace {
+
+// Layout, all integers little endian as the machine writes them:
+//   "MSHASSET" u32 format, u32 stamp length, stamp, u64 entry count,
+//   per entry: u32 key length, key, u32 meta length, meta, u64 data length;
+//   then every entry's data back to back, in the same order;
+//   then u64 length of everything before, u64 checksum of everything before.
+constexpr char kMagic[8] = {'M', 'S', 'H', 'A', 'S', 'S', 'E', 'T'};
+constexpr uint32_t kFormat = 2;
+constexpr size_t kTrailer = 16;
+constexpr size_t kChunk = 1 << 20;
+
+std::string& Dir() {
+    static std::string dir;
+    return dir;
+}
+
+// A quick digest that notices a flipped or missing byte; the file is not secret, only fragile. Fed
+// in pieces of any length; `total` is the length of everything it will be fed.
+class Digest {
+  public:
+    explicit Digest(uint64_t total) : h_(0x9E3779B97F4A7C15ull ^ total) {}
+    void Update(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        while (n > 0 && pending_ > 0) {
+            Byte(*p++);
+            --n;
+        }
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            Word(w);
+        }
+        while (n-- > 0) Byte(*p++);
+    }
+    uint64_t Final() {
+        uint64_t h = h_;
+        for (size_t i = 0; i < pending_; ++i) h = (h ^ tail_[i]) * 0x100000001B3ull;
+        h ^= h >> 33;
+        return h * 0xC4CEB9FE1A85EC53ull;
+    }
+
+  private:
+    void Word(uint64_t w) {
+        h_ = (h_ ^ w) * 0xFF51AFD7ED558CCDull;
+        h_ ^= h_ >> 29;
+    }
+    void Byte(uint8_t b) {
+        tail_[pending_++] = b;
+        if (pending_ == 8) {
+            uint64_t w;
+            std::memcpy(&w, tail_, 8);
+            Word(w);
+            pending_ = 0;
+        }
+    }
+    uint64_t h_;
+    uint8_t tail_[8] = {};
+    size_t pending_ = 0;
+};
+
+bool ReadAt(int fd, void* out, size_t n, uint64_t at) {
+    auto* p = static_cast<uint8_t*>(out);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, static_cast<off_t>(at));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+        at += static_cast<uint64_t>(r);
+    }
+    return true;
+}
+
+// Reads the index through pread, never past `end`; lengths are checked before anything is allocated.
+class IndexReader {
+  public:
+    IndexReader(int fd, uint64_t at, uint64_t end) : fd_(fd), at_(at), end_(end) {}
+    template <class T>
+    bool Int(T& v) {
+        if (sizeof v > end_ - at_ || !ReadAt(fd_, &v, sizeof v, at_)) return false;
+        at_ += sizeof v;
+        return true;
+    }
+    bool Text(std::string& s) {
+        uint32_t len;
+        if (!Int(len) || len > end_ - at_) return false;
+        s.resize(len);
+        if (len && !ReadAt(fd_, s.data(), len, at_)) return false;
+        at_ += len;
+        return true;
+    }
+    uint64_t at() const { return at_; }
+    uint64_t left() const { return end_ - at_; }
+
+  private:
+    int fd_;
+    uint64_t at_, end_;
+};
+
+bool WriteAll(int fd, const void* data, size_t n, Digest* digest) {
+    if (digest) digest->Update(data, n);
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// The header and index as bytes, for one write.
+class Bytes {
+  public:
+    void Raw(const void* p, size_t n) {
+        if (n == 0) return;
+        const size_t at = bytes_.size();
+        bytes_.resize(at + n);
+        std::memcpy(bytes_.data() + at, p, n);
+    }
+    template <class T>
+    void Int(T v) {
+        Raw(&v, sizeof v);
+    }
+    void Text(std::string_view s) {
+        Int(static_cast<uint32_t>(s.size()));
+        Raw(s.data(), s.size());
+    }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace
+
+AssetCache::File::~File() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool AssetCache::File::Load(size_t i, std::vector<uint8_t>& out) const {
+    if (i >= items_.size()) return false;
+    const Item& item = items_[i];
+    out.resize(static_cast<size_t>(item.size));
+    if (ReadAt(fd_, out.data(), out.size(), item.offset)) return true;
+    eng::Log::Warning("asset cache " + path_ + ": cannot read " + item.key);
+    out.clear();
+    return false;
+}
+
+void AssetCache::SetDirectory(std::string dir) {
+    Dir() = std::move(dir);
+}
+
+const std::string& AssetCache::Directory() {
+    return Dir();
+}
+
+std::string AssetCache::DirectoryFor(const std::string& dataDirFlag, const char* xdgCacheHome,
+                                     const char* home) {
+    if (!dataDirFlag.empty()) return dataDirFlag + "/cache";
+    // A relative XDG path is to be ignored, as the base directory rules say.
+    if (xdgCacheHome && xdgCacheHome[0] == '/') return std::string(xdgCacheHome) + "/mechshift";
+    if (home && home[0] == '/') return std::string(home) + "/.cache/mechshift";
+    return {};
+}
+
+const std::string& AssetCache::Stamp() {
+    static const std::string stamp = MECHSHIFT_ASSET_STAMP;
+    return stamp;
+}
+
+std::shared_ptr<const AssetCache::File> AssetCache::Open(const std::string& name, const std::string& stamp) {
+    if (Dir().empty()) return nullptr;
+    const std::string path = Dir() + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return nullptr;
+
+    auto damaged = [&](const std::string& why) {
+        eng::Log::Warning("asset cache " + path + ": " + why + "; making its assets again");
+        return nullptr;
+    };
+    auto file = std::make_shared<File>();
+    file->path_ = path;
+    file->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file->fd_ < 0) return damaged(std::string("cannot read (") + std::strerror(errno) + ")");
+    const int fd = file->fd_;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return damaged("cannot read (not a regular file)");
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    char magic[sizeof kMagic];
+    if (size < sizeof kMagic + kTrailer || !ReadAt(fd, magic, sizeof magic, 0) ||
+        std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+        return damaged("not an asset cache");
+    const uint64_t body = size - kTrailer;
+    uint64_t trailer[2];
+    if (!ReadAt(fd, trailer, sizeof trailer, body)) return damaged("cannot read (short read)");
+    if (trailer[0] != body) return damaged("truncated");
+    // The whole file is checked in pieces, so a damaged byte anywhere is found before any is used.
+    {
+        Digest digest(body);
+        std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(kChunk, body)));
+        for (uint64_t at = 0; at < body;) {
+            size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), body - at));
+            if (!ReadAt(fd, chunk.data(), n, at)) return damaged("cannot read (short read)");
+            digest.Update(chunk.data(), n);
+            at += n;
+        }
+        if (digest.Final() != trailer[1]) return damaged("checksum mismatch");
+    }
+
+    IndexReader r(fd, sizeof kMagic, body);
+    uint32_t format = 0;
+    std::string fileStamp;
+    uint64_t count = 0;
+    if (!r.Int(format) || format != kFormat) return damaged("format " + std::to_string(format));
+    if (!r.Text(fileStamp)) return damaged("truncated");
+    if (fileStamp != stamp) return damaged("made by another build (" + fileStamp + ")");
+    // Each index entry takes at least 16 bytes, which bounds a damaged count before it is trusted.
+    if (!r.Int(count) || count > r.left() / 16) return damaged("bad entry count");
+    file->items_.resize(static_cast<size_t>(count));
+    uint64_t total = 0;
+    for (File::Item& item : file->items_) {
+        if (!r.Text(item.key) || !r.Text(item.meta) || !r.Int(item.size) || item.size > body)
+            return damaged("bad index");
+        total += item.size;
+    }
+    if (total != r.left()) return damaged("bad index");
+    uint64_t at = r.at();
+    for (File::Item& item : file->items_) {
+        item.offset = at;
+        at += item.size;
+    }
+    return file;
+}
+
+std::vector<AssetCache::Entry> AssetCache::Read(const std::string& name, const std::string& stamp) {
+    auto file = Open(name, stamp);
+    if (!file) return {};
+    std::vector<Entry> entries(file->items().size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].key = file->items()[i].key;
+        entries[i].meta = file->items()[i].meta;
+        if (!file->Load(i, entries[i].data)) return {};
+    }
+    return entries;
+}
+
+bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& entries,
+                       const std::string& stamp) {
+    if (Dir().empty()) return false;
+    const std::string path = Dir() + "/" + name;
+    auto fail = [&](const std::string& why) {
+        eng::Log::Warning("asset cache " + path + ": cannot store (" + why + ")");
+        return false;
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(Dir(), ec);
+    if (ec) return fail(ec.message());
+
+    Bytes head;
+    head.Raw(kMagic, sizeof kMagic);
+    head.Int(kFormat);
+    head.Text(stamp);
+    head.Int(static_cast<uint64_t>(entries.size()));
+    uint64_t body = 0;
+    for (const EntryView& e : entries) {
+        head.Text(e.key);
+        head.Text(e.meta);
+        head.Int(static_cast<uint64_t>(e.size));
+        body += e.size;
+    }
+    body += head.bytes().size();
+
+    // A temp name of this process and call: a second game writing at the same moment has its own.
+    static std::atomic<unsigned> serial{0};
+    const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    Digest digest(body);
+    bool ok = WriteAll(fd, head.bytes().data(), head.bytes().size(), &digest);
+    for (const EntryView& e : entries)
+        if (ok && e.size) ok = WriteAll(fd, e.data, e.size, &digest);
+    const uint64_t trailer[2] = {body, digest.Final()};
+    if (ok) ok = WriteAll(fd, trailer, sizeof trailer, nullptr);
+    const std::string why = ok ? "" : std::strerror(errno);
+    if (::close(fd) != 0 && ok) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(why.empty() ? "close failed" : why);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string renameWhy = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return fail(renameWhy);
+    }
+    return true;
+}
+
+}  // namespace content

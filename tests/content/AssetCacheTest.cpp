@@ -1,0 +1,199 @@
+// The asset cache on disk: what a damaged or foreign file does (one log line, the assets made again,
+// the file replaced), two games storing at once, and the pictures and clips read back as they were made.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "content/frontend/Art.h"
+#include "content/services/AssetCache.h"
+#include "content/services/ClipSynth.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using content::AssetCache;
+
+class AssetCacheTest : public testing::Test {
+  public:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) / ("asset-cache-" + std::to_string(static_cast<long>(getpid())));
+        fs::remove_all(dir_);
+        AssetCache::SetDirectory(dir_.string());
+    }
+    void TearDown() override {
+        AssetCache::SetDirectory({});
+        content::art::ForgetCache();
+        content::ClipSynth::ForgetCache();
+        fs::remove_all(dir_);
+    }
+    static bool WriteTwo(const std::string& name, const std::string& stamp = AssetCache::Stamp()) {
+        static const uint8_t a[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        static const uint8_t b[] = {42};
+        return AssetCache::Write(name, {{"first", "meta one", a, sizeof a}, {"second", "", b, sizeof b}},
+                                 stamp);
+    }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    fs::path dir_;
+};
+
+TEST_F(AssetCacheTest, EntriesComeBackAsWritten) {
+    ASSERT_TRUE(WriteTwo("t.cache"));
+    auto entries = AssetCache::Read("t.cache");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "first");
+    EXPECT_EQ(entries[0].meta, "meta one");
+    EXPECT_EQ(entries[0].data, std::vector<uint8_t>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(entries[1].key, "second");
+    EXPECT_EQ(entries[1].data, std::vector<uint8_t>({42}));
+    // Nothing but the file itself is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(AssetCacheTest, AMissingFileIsQuietAndNoDirectoryKeepsNothing) {
+    eng::LogCapture log;
+    EXPECT_TRUE(AssetCache::Read("none.cache").empty());
+    EXPECT_TRUE(log.lines().empty());
+    AssetCache::SetDirectory({});
+    EXPECT_FALSE(WriteTwo("t.cache"));
+    EXPECT_TRUE(AssetCache::Read("t.cache").empty());
+}
+
+// Every kind of bad file reads as nothing with one line naming the file and why; storing again
+// replaces it with a good one.
+TEST_F(AssetCacheTest, ADamagedOrForeignFileIsReportedOnceAndMadeAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(AssetCacheTest&)> spoil;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"truncated to half",
+         [](AssetCacheTest& t) {
+             std::string b = t.ReadFile("t.cache");
+             t.WriteFile("t.cache", b.substr(0, b.size() / 2));
+         },
+         "truncated"},
+        {"last byte cut",
+         [](AssetCacheTest& t) {
+             std::string b = t.ReadFile("t.cache");
+             t.WriteFile("t.cache", b.substr(0, b.size() - 1));
+         },
+         "truncated"},
+        {"a data byte flipped",
+         [](AssetCacheTest& t) {
+             std::string b = t.ReadFile("t.cache");
+             b[b.size() - 17] ^= 0x10;  // the last byte of data, before the trailer
+             t.WriteFile("t.cache", b);
+         },
+         "checksum"},
+        {"empty", [](AssetCacheTest& t) { t.WriteFile("t.cache", ""); }, "not an asset cache"},
+        {"some other file", [](AssetCacheTest& t) { t.WriteFile("t.cache", std::string(100, 'x')); },
+         "not an asset cache"},
+        {"made by another version", [](AssetCacheTest&) { ASSERT_TRUE(WriteTwo("t.cache", "0.0.9-old")); },
+         "another build (0.0.9-old)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteTwo("t.cache"));
+        c.spoil(*this);
+        eng::LogCapture log;
+        EXPECT_TRUE(AssetCache::Read("t.cache").empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(PathOf("t.cache")));
+        EXPECT_TRUE(log.Contains(c.why)) << log.lines()[0];
+        ASSERT_TRUE(WriteTwo("t.cache"));
+        EXPECT_EQ(AssetCache::Read("t.cache").size(), 2u);
+    }
+}
+
+TEST_F(AssetCacheTest, ADirectoryInThePlaceOfTheFileIsReportedAndLeftAlone) {
+    fs::create_directories(dir_ / "t.cache" / "inside");
+    eng::LogCapture log;
+    EXPECT_TRUE(AssetCache::Read("t.cache").empty());
+    EXPECT_FALSE(WriteTwo("t.cache"));
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(fs::is_directory(dir_ / "t.cache" / "inside"));
+}
+
+// Two games starting at once each store their whole file; whichever lands last is read whole.
+TEST_F(AssetCacheTest, WritersAtOnceNeverLeaveAMixedFile) {
+    auto writer = [](uint8_t fill) {
+        std::vector<uint8_t> big(200000, fill);
+        for (int i = 0; i < 20; ++i)
+            AssetCache::Write("race.cache", {{"big", std::to_string(fill), big.data(), big.size()}});
+    };
+    std::thread a(writer, uint8_t{1}), b(writer, uint8_t{2});
+    eng::LogCapture log;
+    for (int i = 0; i < 50; ++i) {
+        auto entries = AssetCache::Read("race.cache");
+        if (entries.empty()) continue;  // not written yet
+        ASSERT_EQ(entries.size(), 1u);
+        const uint8_t fill = entries[0].data[0];
+        EXPECT_EQ(entries[0].meta, std::to_string(fill));
+        EXPECT_EQ(std::count(entries[0].data.begin(), entries[0].data.end(), fill), 200000);
+    }
+    a.join();
+    b.join();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
+    content::art::ForgetCache();
+    content::ClipSynth::ForgetCache();
+    const std::vector<uint8_t> coin = content::art::CoinIcon()->pixels;
+    const std::vector<uint8_t> lock = content::art::LockIcon()->pixels;
+    const std::vector<float> blast = content::ClipSynth::Get("blastSound")->samples;
+    content::art::StoreCache();
+    content::ClipSynth::StoreCache();
+
+    content::art::ForgetCache();
+    content::ClipSynth::ForgetCache();
+    eng::LogCapture log;
+    eng::TexturePtr coinAgain = content::art::CoinIcon();
+    // The first picture asked for brought the whole index in; the pixels stay on disk until the
+    // front end asks for them, and may go again once it has them.
+    EXPECT_EQ(content::art::CacheSize(), 2u);
+    EXPECT_TRUE(coinAgain->pixels.empty());
+    ASSERT_TRUE(coinAgain->EnsurePixels());
+    EXPECT_EQ(coinAgain->pixels, coin);
+    coinAgain->ReleasePixels();
+    EXPECT_TRUE(coinAgain->pixels.empty());
+    ASSERT_TRUE(content::art::LockIcon()->EnsurePixels());
+    EXPECT_EQ(content::art::LockIcon()->pixels, lock);
+    ASSERT_TRUE(coinAgain->EnsurePixels());
+    EXPECT_EQ(coinAgain->pixels, coin);
+    EXPECT_EQ(content::ClipSynth::Get("blastSound")->samples, blast);
+    EXPECT_TRUE(log.lines().empty());
+
+    // A picture drawn since brings the stored ones along into the new file.
+    const std::vector<uint8_t> play = content::art::PlayIcon()->pixels;
+    content::art::StoreCache();
+    content::art::ForgetCache();
+    for (auto [picture, pixels] : {std::pair{content::art::CoinIcon(), &coin},
+                                   {content::art::LockIcon(), &lock},
+                                   {content::art::PlayIcon(), &play}}) {
+        ASSERT_TRUE(picture->EnsurePixels());
+        EXPECT_EQ(picture->pixels, *pixels);
+    }
+
+    // A damaged clip file: one line, the clip made again as it was.
+    content::ClipSynth::ForgetCache();
+    WriteFile("clips.cache", ReadFile("clips.cache").substr(0, 100));
+    EXPECT_EQ(content::ClipSynth::Get("blastSound")->samples, blast);
+    EXPECT_EQ(log.Count("clips.cache"), 1);
+}
+
+}  // namespace
