@@ -36,7 +36,15 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     }
     std::unique_ptr<Font> font(new Font);
     font->impl_ = std::make_unique<Impl>();
-    font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole in one go, at its own size: the faces are read before the first picture.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        font->impl_->data.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(font->impl_->data.data()), size);
+        if (in.gcount() != size) font->impl_->data.clear();
+    }
     const unsigned char* d = font->impl_->data.data();
     int offset = font->impl_->data.size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d, offset)) {

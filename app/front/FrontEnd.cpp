@@ -129,6 +129,7 @@ void FrontEnd::BeginFrame(float dt) {
         captured_ = capture;
         if (!capture) input_.MouseFire(false);
         if (!impl_->mouseRight) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+        eng::Log::Line(capture ? "front: pointer held for looking" : "front: pointer free");
     }
     input_.SetScreen(static_cast<float>(frameWidth()), static_cast<float>(frameHeight()), settings_.uiScale);
     input_.Update(dt);
@@ -157,7 +158,10 @@ bool FrontEnd::PumpEvents() {
                 if (key == "f12") {
                     d.screenshotRequested = true;
                 } else if (key == "f11") {
-                    window_->SetFullscreen(!window_->fullscreen());
+                    // Stored like the options screen's switch, which then shows the truth.
+                    AppSettings o = AppSettings::Load();
+                    o.fullscreen = !window_->fullscreen();
+                    o.Save();
                 } else if (!key.empty()) {
                     input_.KeyDown(key);
                 }

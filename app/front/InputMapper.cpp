@@ -134,7 +134,7 @@ std::string InputMapper::KeyOf(const std::string& actionOrKey) {
 void InputMapper::KeyDown(const std::string& key) {
     ControlPrompts::SetKind(InputKind::KeyboardMouse);
     std::string k = Lower(key);
-    if (NavDown("key:" + k, NavOfKey(k))) return;
+    if (NavDown("key:" + k, NavOfKey(k)) == NavResult::Taken) return;
     PressKeyButton("key:" + k, k);
 }
 
@@ -144,11 +144,19 @@ void InputMapper::KeyUp(const std::string& key) {
 }
 
 void InputMapper::GamepadButton(const std::string& name, bool down) {
-    if (down ? NavDown("pad:" + name, NavOfPad(name)) : NavUp("pad:" + name)) return;
+    // Before the menus take it: a pad-only player's first A on a dialog already switches the words.
+    if (down) ControlPrompts::SetKind(InputKind::Gamepad);
+    if (down) {
+        NavResult nav = NavDown("pad:" + name, NavOfPad(name));
+        if (nav == NavResult::Taken) return;
+        // B is the pad's back button wherever a menu has the focus, as Escape is.
+        if (nav == NavResult::BackKey) return PressKeyButton("pad:" + name, "escape");
+    } else if (NavUp("pad:" + name)) {
+        return;
+    }
     auto it = bindings_.gamepadKeys.find(name);
     if (it == bindings_.gamepadKeys.end()) return;
     if (down) {
-        ControlPrompts::SetKind(InputKind::Gamepad);
         std::string key = KeyOf(it->second);
         if (!key.empty()) PressKeyButton("pad:" + name, key);
     } else

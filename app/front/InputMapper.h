@@ -109,10 +109,12 @@ class InputMapper {
     // Under a dialog or the pause: lets go of the controls the held keys press.
     void LetGoOfControls();
     void WriteAxes(const std::vector<std::string>& names, float value, float& last);
-    // Menu navigation (NavigationMapper.cpp): true when the press went to the menus.
+    // Menu navigation (NavigationMapper.cpp). A press goes to the menus, is left to the game, or is
+    // a back press the screen leaves to the game's back key (the main menu's: asking to quit).
+    enum class NavResult { Game, Taken, BackKey };
     static Nav NavOfKey(const std::string& key);
     static Nav NavOfPad(const std::string& button);
-    bool NavDown(const std::string& holder, Nav nav);
+    NavResult NavDown(const std::string& holder, Nav nav);
     // Lets go of what the holder pressed; `act` false drops the press without acting (focus lost).
     bool NavUp(const std::string& holder, bool act = true);
     void NavUpdate(float dt);

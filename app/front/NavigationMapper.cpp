@@ -58,8 +58,12 @@ InputMapper::Nav InputMapper::NavOfPad(const std::string& button) {
     return Nav::None;
 }
 
-bool InputMapper::NavDown(const std::string& holder, Nav nav) {
-    if (nav == Nav::None || navHeld_.count(holder) || !eng::UiFocus::Active()) return false;
+InputMapper::NavResult InputMapper::NavDown(const std::string& holder, Nav nav) {
+    if (nav == Nav::None || navHeld_.count(holder)) return NavResult::Game;
+    // Rebinding a key: every key is the game's until it is bound. Escape cancels through the screen's
+    // own back binding.
+    if (eng::UiFocus::capturingKeys() && holder.rfind("key:", 0) == 0) return NavResult::Game;
+    if (!eng::UiFocus::Active()) return NavResult::Game;
     eng::Selectable* target = nullptr;
     if (IsDirection(nav)) {
         eng::UiFocus::SetVisible(true);
@@ -76,7 +80,7 @@ bool InputMapper::NavDown(const std::string& holder, Nav nav) {
         // ad's Close in its first seconds) keeps it from what lies below.
         bool hasBack = false;
         target = eng::UiFocus::CancelButton(&hasBack);
-        if (!hasBack) return false;
+        if (!hasBack) return NavResult::BackKey;
     }
     eng::Ref<eng::Selectable> ref(target);
     navHeld_[holder] = ref;
@@ -85,7 +89,7 @@ bool InputMapper::NavDown(const std::string& holder, Nav nav) {
         eng::Engine::PostUi([ref] {
             if (eng::Selectable* s = ref.get()) s->SubmitPress();
         });
-    return true;
+    return NavResult::Taken;
 }
 
 bool InputMapper::NavUp(const std::string& holder, bool act) {
@@ -118,7 +122,7 @@ void InputMapper::NavUpdate(float dt) {
     if (stick != stickNav_) {
         NavUp("stick", false);
         stickNav_ = Nav::None;
-        if (stick != Nav::None && NavDown("stick", stick)) stickNav_ = stick;
+        if (stick != Nav::None && NavDown("stick", stick) == NavResult::Taken) stickNav_ = stick;
     }
 
     if (repeatNav_ == Nav::None) return;

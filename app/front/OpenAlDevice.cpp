@@ -191,6 +191,7 @@ unsigned OpenAlDevice::BufferFor(const eng::AudioClipPtr& clip) {
         retiredBuffers_.push_back(it->second.id);
         buffers_.erase(it);
     }
+    clip->EnsureSamples();
     std::vector<int16_t> pcm(clip->samples.size());
     for (size_t i = 0; i < pcm.size(); ++i) {
         float v = clip->samples[i];
@@ -201,6 +202,8 @@ unsigned OpenAlDevice::BufferFor(const eng::AudioClipPtr& clip) {
     alGenBuffers(1, &id);
     alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
                  std::max(1, clip->sampleRate));
+    // A clip kept in the asset cache lives on in OpenAL's buffer alone.
+    clip->ReleaseSamples();
     buffers_[clip.get()] = {clip, id};
     return id;
 }

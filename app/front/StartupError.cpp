@@ -82,10 +82,10 @@ bool ShowInGameScreen(const std::string& reason) {
     const std::string logPath = stateDir.empty() ? std::string() : stateDir + "/mechshift.log";
     eng::SceneManager::Register(kScene, [reason, logPath](eng::Scene&) { BuildScreen(reason, logPath); });
     eng::SceneManager::LoadNow(kScene);
+    // A script was written for the game, not for this screen; --until still ends an unattended run.
     app::AppOptions screen = FailedStart();
     screen.scriptFile.clear();
     screen.demo = false;
-    screen.until.reset();
     const int status = app::RunWindowed(screen);
     eng::SceneManager::Unload();
     return status != 1;
@@ -188,8 +188,8 @@ int StartWindowed(app::AppOptions& options, std::ostream& out, std::ostream& err
     try {
         status = app::RunWindowed(options);
     } catch (const content::DataError& e) {
-        // A data file read as a scene is built names itself and its field; data not there at all
-        // means the game cannot run.
+        // A data file read as a scene is built names itself and its field; one that is missing is
+        // an install fault (1), one that is wrong is bad input (2).
         err << app::ErrorLine(e.what());
         status = dynamic_cast<const content::DataMissingError*>(&e) ? 1 : 2;
     }

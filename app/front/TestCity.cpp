@@ -37,7 +37,7 @@ void RegisterTestCity(int blocks) {
         eng::SkyAndFog::fogEnd = 350.f;
 
         eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
+        cam->SetTag("MainCamera");
         cam->transform().SetLocalPosition({4, 30, -45});
         cam->transform().SetEulerAngles({18, 0, 0});
         cam->AddComponent<eng::Camera>()->farClipPlane = 600.f;

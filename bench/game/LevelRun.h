@@ -2,6 +2,9 @@
 // given, the level started, frames run up to a game time, and the HUD's buttons found by label.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
 #include <string>
 
 #include "content/Scenes.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/state/GameConstants.h"
@@ -50,5 +54,17 @@ inline eng::Button* Find(const std::string& label) {
 inline void Press(const std::string& label) {
     if (eng::Button* b = Find(label)) b->Click();
 }
+
+// Microseconds of one bare Bullet step (0.02 s) of the world as it stands: Bullet's own work only,
+// without the engine's syncing and callbacks. Taken after the measured frames, as it moves bodies.
+inline double BulletStepMicros(int n = 300) {
+    btDiscreteDynamicsWorld* world = eng::PhysicsWorld::Instance().bulletWorld();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) world->stepSimulation(0.02f, 0);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+// Fixed steps of 0.02 s that one frame of kDt runs on average at a time scale of 1.
+constexpr double kStepsPerFrame = kDt / 0.02;
 
 }  // namespace bench

@@ -3,6 +3,10 @@
 // loops.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "bench/game/LevelRun.h"
 #include "content/Scenes.h"
 #include "content/city/Traffic.h"
@@ -17,17 +21,76 @@ namespace {
 
 using namespace bench;
 
-// One frame of level 3 once its set-up has run: criminals out, objective confirmed, controls up.
+// One frame of level 3 once its set-up has run: criminals out, objective confirmed, controls up, the
+// game running at full speed (the counters say the time scale held at 1 and how much game time each
+// frame ran). "x_bullet" is the frame over the bare Bullet stepping a frame needs (0.83 steps of
+// 0.02 s), both timed in this run; "x_realtime" is how much faster than real time a headless run of
+// this level goes.
 void BM_RunningLevelFrame(benchmark::State& state) {
     FreshProcess();
     StartLevel(3);
     RunUntil(10.2);
     Press("ObjectiveDialogueHandler.OkButtonClicked");
     RunUntil(12.5);
-    for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    const double gameStart = eng::Time::timeD();
+    double slowest = 1.0;
+    size_t frames = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        eng::Engine::Frame(kDt);
+        slowest = std::min(slowest, static_cast<double>(eng::Time::timeScale()));
+        ++frames;
+    }
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+        static_cast<double>(frames);
+    const double bullet = BulletStepMicros();
+    state.counters["frame_us"] = us;
+    state.counters["bullet_step_us"] = bullet;
+    state.counters["x_bullet"] = us / (bullet * kStepsPerFrame);
+    state.counters["x_realtime"] = kDt * 1e6 / us;
+    state.counters["time_scale_min"] = slowest;
+    state.counters["game_s_per_frame"] = (eng::Time::timeD() - gameStart) / static_cast<double>(frames);
     eng::Engine::ResetForTests();
 }
-BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Level 3's running frame with range(0) more armed criminals spread in a grid 4 m apart, out of the
+// player's sight, with the player up (range(1) = 1) or gone (0: nobody to fight, every criminal
+// keeps looking). Compare "frame_us" across the sizes: it should grow in step with the crowd.
+void BM_EnemyCrowdFrame(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    const bool target = state.range(1) != 0;
+    FreshProcess();
+    StartLevel(3);
+    RunUntil(10.2);
+    Press("ObjectiveDialogueHandler.OkButtonClicked");
+    RunUntil(12.5);
+    eng::GameObject* player = eng::GameObject::FindWithTag("Player");
+    eng::GameObject* criminal = eng::GameObject::FindWithTag("Enemy");
+    if (!player || !criminal) {
+        state.SkipWithError("level 3 has no player or no criminal");
+        return;
+    }
+    const eng::Vec3 home = player->transform().position();
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crowd))));
+    for (int i = 0; i < crowd; ++i) {
+        const eng::Vec3 at =
+            home + eng::Vec3(60.f + 4.f * static_cast<float>(i % side), 0.f,
+                             -2.f * static_cast<float>(side) + 4.f * static_cast<float>(i / side));
+        eng::Instantiate(criminal, at, criminal->transform().rotation())->SetActive(true);
+    }
+    if (!target) player->SetActive(false);
+    for (int i = 0; i < 30; ++i) eng::Engine::Frame(kDt);
+    for (auto _ : state) eng::Engine::Frame(kDt);
+    state.counters["enemies"] = static_cast<double>(eng::GameObject::FindGameObjectsWithTag("Enemy").size());
+    state.counters["time_scale"] = eng::Time::timeScale();
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_EnemyCrowdFrame)
+    ->ArgNames({"crowd", "target"})
+    ->ArgsProduct({{10, 50, 200, 1000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 // One frame of a mission level from its opening on: the handler's scene with its cut-scene camera,
 // cars and people on their paths, fire and smoke, then the playable objects it leaves.

@@ -796,7 +796,7 @@ void Colliders(eng::GameObject* parent, const char* name, const std::vector<Soli
                const char* tag) {
     eng::GameObject* o = eng::GameObject::Create(name, parent);
     o->layer = layer;
-    o->tag = tag;
+    o->SetTag(tag);
     for (const Solid& s : solids) {
         auto* box = o->AddComponent<eng::BoxCollider>();
         box->center = s.centre;

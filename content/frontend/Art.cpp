@@ -20,6 +20,8 @@ constexpr const char* kCacheFile = "art.cache";
 
 struct Store {
     std::map<std::string, eng::TexturePtr> pictures;
+    // How to draw a picture read from the asset cache again, should its bytes there be damaged.
+    std::map<std::string, std::function<eng::TexturePtr()>> redraw;
     bool read = false;   // the asset cache has been looked at
     bool drawn = false;  // something was drawn since it was read or written
 };
@@ -27,6 +29,25 @@ struct Store {
 Store& TheStore() {
     static Store store;
     return store;
+}
+
+std::function<void(eng::Texture&)> Fetcher(std::shared_ptr<const AssetCache::File> file, size_t i) {
+    return [file = std::move(file), i](eng::Texture& texture) {
+        if (file->Load(i, texture.pixels)) return;
+        // Damaged on disk: drawn again as it was first made, and the file is written anew with it.
+        Store& store = TheStore();
+        auto redraw = store.redraw.find(file->items()[i].key);
+        if (redraw != store.redraw.end()) {
+            eng::TexturePtr fresh = redraw->second();
+            if (fresh->width == texture.width && fresh->height == texture.height) {
+                texture.pixels = std::move(fresh->pixels);
+                store.drawn = true;
+                return;
+            }
+        }
+        texture.pixels.assign(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4,
+                              0);
+    };
 }
 
 // Pictures from the asset cache: "name WxH" and the pixels, which stay on disk until the front end
@@ -50,22 +71,35 @@ void ReadStored(Store& store) {
             store.drawn = true;
             return;
         }
-        t->fetch = [file, i](eng::Texture& texture) {
-            // The file was checked whole when opened; a read failing now leaves the picture clear.
-            if (!file->Load(i, texture.pixels))
-                texture.pixels.assign(
-                    static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4, 0);
-        };
+        t->fetch = Fetcher(file, i);
         stored[item.key] = std::move(t);
     }
     store.pictures.merge(stored);
+}
+
+// After a write, the pictures drawn in this run are read from the new file when needed, like the
+// others.
+void KeepOnDisk(Store& store) {
+    auto file = AssetCache::Open(kCacheFile);
+    if (!file) return;
+    for (size_t i = 0; i < file->items().size(); ++i) {
+        auto it = store.pictures.find(file->items()[i].key);
+        if (it == store.pictures.end() || it->second->fetch) continue;
+        eng::Texture& t = *it->second;
+        if (file->items()[i].size != t.pixels.size()) continue;
+        t.fetch = Fetcher(file, i);
+        t.ReleasePixels();
+    }
 }
 
 template <class F>
 eng::TexturePtr Cached(const std::string& key, F&& draw) {
     Store& store = TheStore();
     if (!store.read) ReadStored(store);
-    if (auto it = store.pictures.find(key); it != store.pictures.end()) return it->second;
+    if (auto it = store.pictures.find(key); it != store.pictures.end()) {
+        if (it->second->fetch && !store.redraw.count(key)) store.redraw.emplace(key, draw);
+        return it->second;
+    }
     eng::TexturePtr t = draw();
     store.pictures[key] = t;
     store.drawn = true;
@@ -219,7 +253,7 @@ constexpr float kPanelScale = 0.5f;
 eng::TexturePtr Panel(int w, int h, int radius, Color top, Color bottom, Color border, int borderWidth) {
     std::string key = Key("panel", {float(w), float(h), float(radius), float(borderWidth)}) + Key(top) +
                       Key(bottom) + Key(border);
-    return Cached(key, [&] {
+    return Cached(key, [=] {
         float s = kPanelScale;
         float W = std::max(8.f, w * s), H = std::max(8.f, h * s), R = radius * s, B = borderWidth * s;
         Painter p(static_cast<int>(W), static_cast<int>(H));
@@ -234,7 +268,7 @@ eng::TexturePtr Panel(int w, int h, int radius, Color top, Color bottom, Color b
 
 eng::TexturePtr ButtonFace(int w, int h, int radius, Color color) {
     std::string key = Key("button", {float(w), float(h), float(radius)}) + Key(color);
-    return Cached(key, [&] {
+    return Cached(key, [=] {
         float s = kPanelScale;
         float W = std::max(8.f, w * s), H = std::max(8.f, h * s), R = radius * s;
         float edge = std::max(2.f, 4 * s), lip = std::max(3.f, H * 0.11f);
@@ -250,7 +284,7 @@ eng::TexturePtr ButtonFace(int w, int h, int radius, Color color) {
 }
 
 eng::TexturePtr RoundMask(int w, int h, int radius) {
-    return Cached(Key("mask", {float(w), float(h), float(radius)}), [&] {
+    return Cached(Key("mask", {float(w), float(h), float(radius)}), [=] {
         float s = kPanelScale;
         float W = std::max(4.f, w * s), H = std::max(4.f, h * s);
         Painter p(static_cast<int>(W), static_cast<int>(H));
@@ -260,7 +294,7 @@ eng::TexturePtr RoundMask(int w, int h, int radius) {
 }
 
 eng::TexturePtr Backdrop(Color top, Color bottom, bool stripes) {
-    return Cached(Key("backdrop", {stripes ? 1.f : 0.f}) + Key(top) + Key(bottom), [&] {
+    return Cached(Key("backdrop", {stripes ? 1.f : 0.f}) + Key(top) + Key(bottom), [=] {
         // Smooth enough to be drawn small and scaled up to the screen.
         Painter p(320, 180);
         p.Fill([](Vec2) { return -10.f; }, [&](Vec2 q) { return Mix(top, bottom, q.y / 180.f); },
@@ -441,7 +475,7 @@ struct PortraitPainter {
 eng::TexturePtr RobotPortrait(const RobotLook& look) {
     std::string key =
         "robot" + Key(look.body) + Key(look.accent) + Key(look.visor) + std::to_string(look.variant);
-    return Cached(key, [&] {
+    return Cached(key, [=] {
         Painter canvas(512, 640);
         PortraitPainter pp{canvas};
         Color body = look.body, accent = look.accent, visor = look.visor;
@@ -529,8 +563,11 @@ void StoreCache() {
         if (!t->EnsurePixels()) return;
         views.push_back({key, metas[i++], t->pixels.data(), t->pixels.size()});
     }
-    if (AssetCache::Write(kCacheFile, views)) store.drawn = false;
+    const bool written = AssetCache::Write(kCacheFile, views);
     for (const auto& [key, t] : store.pictures) t->ReleasePixels();
+    if (!written) return;
+    store.drawn = false;
+    KeepOnDisk(store);
 }
 
 void ForgetCache() {

@@ -98,7 +98,7 @@ eng::TexturePtr DrawFacade(Color wall, unsigned seed) {
 eng::TexturePtr FacadeTexture(Color wall, unsigned seed) {
     std::ostringstream key;
     key << "facade:" << wall.r << ',' << wall.g << ',' << wall.b << ',' << wall.a << ':' << seed;
-    return art::Picture(key.str(), [&] { return DrawFacade(wall, seed); });
+    return art::Picture(key.str(), [=] { return DrawFacade(wall, seed); });
 }
 
 void AddBuildings(GameObject* parent) {

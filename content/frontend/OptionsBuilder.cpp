@@ -66,6 +66,8 @@ eng::Slider* SliderRow(OptionsScreen* screen, GameObject* page, int row, const s
     slider->SetMaxValue(3.f);
     slider->AddListener(binding,
                         [ref = eng::Ref<OptionsScreen>(screen), changed](float) { ((*ref).*changed)(); });
+    slider->AddCommitListener("OptionsScreen.SliderCommitted",
+                              [ref = eng::Ref<OptionsScreen>(screen)](float) { ref->SliderCommitted(); });
     eng::Text* value = Label(page, Title(id) + "Value", "", At(0.5f, 0.5f, 610.f, y, 100.f, 70.f),
                              TextStyle{40, colors::Gold(), eng::TextAnchor::MiddleLeft});
     screen->values[id] = eng::Ref<eng::Text>(value);

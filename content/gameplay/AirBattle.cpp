@@ -269,7 +269,7 @@ void HitRobot(GameObject* hit, float damage, GameObject*) {
 
 GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wreck) {
     GameObject* f = Inactive(Node("EnemyFighter", holder));
-    f->tag = "Enemy";
+    f->SetTag("Enemy");
     f->transform().SetLocalScale(Vec3(kTemplateScale));
     GameObject* model = Node("Model", f);
     model->transform().SetLocalScale(Vec3(kS));

@@ -364,7 +364,7 @@ KindParts MakeKindParts(GameObject* holder, const BattleKind& kind) {
 GameObject* BuildRobot(GameObject* parent, const std::string& name, const BattleKind& kind,
                        const KindParts& parts, const GamePlayRefs& refs) {
     GameObject* o = Node(name, parent);
-    o->tag = "Enemy";
+    o->SetTag("Enemy");
     // The miniguns turn to an enemy's first child: its chest.
     Node("Chest", o, {0.f, 2.3f * kind.size, 0.f});
     const Figure figure = BuildFigure(o, kind, parts.look);

@@ -260,7 +260,7 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
                              const GamePlayRefs& refs) {
     GameObject* o = Node(name, parent);
     o->transform().SetPosition(feet);
-    o->tag = "Enemy";
+    o->SetTag("Enemy");
     BuildFigure(o);
     auto* capsule = o->AddComponent<eng::CapsuleCollider>();
     capsule->radius = 0.4f;

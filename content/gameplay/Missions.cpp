@@ -319,7 +319,7 @@ void AddActor(Mission& m, const Reader& a) {
     } else if (type == "landingZone") {
         // The flying car slows in it and is offered LAND HERE.
         o = Node(name, parent, at);
-        o->tag = "conversion";
+        o->SetTag("conversion");
         auto* box = o->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = {24.f, 60.f, 24.f};

@@ -93,7 +93,7 @@ eng::MeshPtr ReticleMesh() {
 
 GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
     GameObject* m = Inactive(Node("HomingMissile", holder));
-    m->tag = "Rocket";
+    m->SetTag("Rocket");
     m->layer = kMissileLayer;
     m->AddComponent<eng::MeshRenderer>(MissileMesh(), Painted());
     m->AddComponent<eng::SphereCollider>()->radius = 0.35f;
@@ -150,7 +150,7 @@ GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
 
 GameObject* AimMarkerObject(GameObject* parent) {
     GameObject* o = Node("RocketTarget", parent);
-    o->tag = "Target";
+    o->SetTag("Target");
     auto* marker = o->AddComponent<AimMarker>();
     marker->reticleSize = 0.09f;
     marker->sightMask = Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer);

@@ -455,7 +455,7 @@ GameObject* Gun(const std::string& name, GameObject* torso, Vec3 at, const Playe
 GameObject* BuildRobot(GamePlayRefs& refs, GameObject* parent, PlayerAssets& a, const Materials& m) {
     const RobotMeshes& meshes = Robot();
     GameObject* robot = Node("Robot", parent, {0.f, 0.05f, -100.f});
-    robot->tag = "Player";
+    robot->SetTag("Player");
     robot->layer = kPlayerLayer;
     auto slots = RobotSlots(a, m);
 
@@ -557,9 +557,9 @@ GameObject* Camera(const std::string& name, GameObject* parent, float depth) {
 GameObject* BuildCar(GamePlayRefs& refs, GameObject* parent, const PlayerAssets& a, const Materials& m) {
     const CarMeshes& meshes = Cars();
     GameObject* carParent = Node("GroundCarParent", parent);
-    carParent->tag = "PlayerCar";
+    carParent->SetTag("PlayerCar");
     GameObject* car = Node("GroundCar", carParent, {0.f, 0.2f, -108.f});
-    car->tag = "PlayerCar";
+    car->SetTag("PlayerCar");
     car->layer = kPlayerLayer;
     Shape("Body", car, meshes.body, CarSlots(a, m));
     auto* box = car->AddComponent<eng::BoxCollider>();
@@ -582,7 +582,7 @@ GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     const CarMeshes& meshes = Cars();
     GameObject* jetParent = Node("JetParent", parent);
     GameObject* jet = Node("Jet", jetParent, {0.f, 0.2f, -108.f});
-    jet->tag = "Player";
+    jet->SetTag("Player");
     jet->layer = kPlayerLayer;
     Shape("Body", jet, meshes.jet, CarSlots(a, m));
     auto* box = jet->AddComponent<eng::BoxCollider>();
@@ -731,7 +731,7 @@ void BuildConversionZones(GamePlayRefs& refs) {
     const Vec3 spots[] = {{0.f, 12.f, -60.f}, {60.f, 12.f, 0.f}, {-60.f, 12.f, 60.f}};
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject* zone = Node("Zone" + std::to_string(i), zones, spots[i]);
-        zone->tag = "conversion";
+        zone->SetTag("conversion");
         zone->layer = 2;  // casts pass through it
         auto* box = zone->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
@@ -760,7 +760,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     GameObject* robot = BuildRobot(refs, rig, a, m);
 
     GameObject* cam = Camera("PlayerCamera", rig, 1.f);
-    cam->tag = "MainCamera";
+    cam->SetTag("MainCamera");
     auto* orbit = cam->AddComponent<kits::OrbitCamera>();
     orbit->target = robot;
     orbit->distance = 8.5f;

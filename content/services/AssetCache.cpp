@@ -21,14 +21,16 @@ namespace content {
 namespace {
 
 // Layout, all integers little endian as the machine writes them:
-//   "MSHASSET" u32 format, u32 stamp length, stamp, u64 entry count,
-//   per entry: u32 key length, key, u32 meta length, meta, u64 data length;
+//   "MSHASSET" u32 format, u64 index length, then the index: u32 stamp length, stamp,
+//   u64 entry count, per entry: u32 key length, key, u32 meta length, meta, u64 data length,
+//   u64 data checksum;
 //   then every entry's data back to back, in the same order;
-//   then u64 length of everything before, u64 checksum of everything before.
+//   then u64 length of everything before, u64 checksum of the magic, format, length and index.
+// Opening reads the index alone; an entry's bytes are checked when they are read.
 constexpr char kMagic[8] = {'M', 'S', 'H', 'A', 'S', 'S', 'E', 'T'};
-constexpr uint32_t kFormat = 2;
+constexpr uint32_t kFormat = 3;
+constexpr size_t kHead = 8 + 4 + 8;
 constexpr size_t kTrailer = 16;
-constexpr size_t kChunk = 1 << 20;
 
 std::string& Dir() {
     static std::string dir;
@@ -92,34 +94,39 @@ bool ReadAt(int fd, void* out, size_t n, uint64_t at) {
     return true;
 }
 
-// Reads the index through pread, never past `end`; lengths are checked before anything is allocated.
+// Reads the index from memory; lengths are checked against what is left before anything is allocated.
 class IndexReader {
   public:
-    IndexReader(int fd, uint64_t at, uint64_t end) : fd_(fd), at_(at), end_(end) {}
+    IndexReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
     template <class T>
     bool Int(T& v) {
-        if (sizeof v > end_ - at_ || !ReadAt(fd_, &v, sizeof v, at_)) return false;
+        if (sizeof v > n_ - at_) return false;
+        std::memcpy(&v, p_ + at_, sizeof v);
         at_ += sizeof v;
         return true;
     }
     bool Text(std::string& s) {
         uint32_t len;
-        if (!Int(len) || len > end_ - at_) return false;
-        s.resize(len);
-        if (len && !ReadAt(fd_, s.data(), len, at_)) return false;
+        if (!Int(len) || len > n_ - at_) return false;
+        s.assign(reinterpret_cast<const char*>(p_ + at_), len);
         at_ += len;
         return true;
     }
-    uint64_t at() const { return at_; }
-    uint64_t left() const { return end_ - at_; }
+    size_t left() const { return n_ - at_; }
 
   private:
-    int fd_;
-    uint64_t at_, end_;
+    const uint8_t* p_;
+    size_t n_;
+    size_t at_ = 0;
 };
 
-bool WriteAll(int fd, const void* data, size_t n, Digest* digest) {
-    if (digest) digest->Update(data, n);
+uint64_t DigestOf(const void* p, size_t n) {
+    Digest d(n);
+    d.Update(p, n);
+    return d.Final();
+}
+
+bool WriteAll(int fd, const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
@@ -164,8 +171,14 @@ bool AssetCache::File::Load(size_t i, std::vector<uint8_t>& out) const {
     if (i >= items_.size()) return false;
     const Item& item = items_[i];
     out.resize(static_cast<size_t>(item.size));
-    if (ReadAt(fd_, out.data(), out.size(), item.offset)) return true;
-    eng::Log::Warning("asset cache " + path_ + ": cannot read " + item.key);
+    if (!ReadAt(fd_, out.data(), out.size(), item.offset)) {
+        eng::Log::Warning("asset cache " + path_ + ": cannot read " + item.key + "; making it again");
+    } else if (DigestOf(out.data(), out.size()) != item.sum) {
+        eng::Log::Warning("asset cache " + path_ + ": checksum mismatch in " + item.key +
+                          "; making it again");
+    } else {
+        return true;
+    }
     out.clear();
     return false;
 }
@@ -217,42 +230,39 @@ std::shared_ptr<const AssetCache::File> AssetCache::Open(const std::string& name
     const uint64_t body = size - kTrailer;
     uint64_t trailer[2];
     if (!ReadAt(fd, trailer, sizeof trailer, body)) return damaged("cannot read (short read)");
-    if (trailer[0] != body) return damaged("truncated");
-    // The whole file is checked in pieces, so a damaged byte anywhere is found before any is used.
-    {
-        Digest digest(body);
-        std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(kChunk, body)));
-        for (uint64_t at = 0; at < body;) {
-            size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), body - at));
-            if (!ReadAt(fd, chunk.data(), n, at)) return damaged("cannot read (short read)");
-            digest.Update(chunk.data(), n);
-            at += n;
-        }
-        if (digest.Final() != trailer[1]) return damaged("checksum mismatch");
-    }
-
-    IndexReader r(fd, sizeof kMagic, body);
+    if (trailer[0] != body || body < kHead) return damaged("truncated");
+    uint8_t head[kHead];
+    if (!ReadAt(fd, head, kHead, 0)) return damaged("cannot read (short read)");
     uint32_t format = 0;
+    uint64_t indexLength = 0;
+    std::memcpy(&format, head + 8, 4);
+    std::memcpy(&indexLength, head + 12, 8);
+    if (format != kFormat) return damaged("format " + std::to_string(format));
+    if (indexLength > body - kHead) return damaged("truncated");
+    std::vector<uint8_t> index(kHead + static_cast<size_t>(indexLength));
+    std::memcpy(index.data(), head, kHead);
+    if (!ReadAt(fd, index.data() + kHead, static_cast<size_t>(indexLength), kHead))
+        return damaged("cannot read (short read)");
+    if (DigestOf(index.data(), index.size()) != trailer[1]) return damaged("checksum mismatch");
+
+    IndexReader r(index.data() + kHead, static_cast<size_t>(indexLength));
     std::string fileStamp;
     uint64_t count = 0;
-    if (!r.Int(format) || format != kFormat) return damaged("format " + std::to_string(format));
     if (!r.Text(fileStamp)) return damaged("truncated");
     if (fileStamp != stamp) return damaged("made by another build (" + fileStamp + ")");
-    // Each index entry takes at least 16 bytes, which bounds a damaged count before it is trusted.
-    if (!r.Int(count) || count > r.left() / 16) return damaged("bad entry count");
+    // Each index entry takes at least 24 bytes, which bounds a damaged count before it is trusted.
+    if (!r.Int(count) || count > r.left() / 24) return damaged("bad entry count");
     file->items_.resize(static_cast<size_t>(count));
-    uint64_t total = 0;
+    uint64_t at = kHead + indexLength, total = 0;
     for (File::Item& item : file->items_) {
-        if (!r.Text(item.key) || !r.Text(item.meta) || !r.Int(item.size) || item.size > body)
+        if (!r.Text(item.key) || !r.Text(item.meta) || !r.Int(item.size) || !r.Int(item.sum) ||
+            item.size > body)
             return damaged("bad index");
-        total += item.size;
-    }
-    if (total != r.left()) return damaged("bad index");
-    uint64_t at = r.at();
-    for (File::Item& item : file->items_) {
         item.offset = at;
         at += item.size;
+        total += item.size;
     }
+    if (r.left() != 0 || total != body - kHead - indexLength) return damaged("bad index");
     return file;
 }
 
@@ -280,31 +290,34 @@ bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& en
     std::filesystem::create_directories(Dir(), ec);
     if (ec) return fail(ec.message());
 
+    Bytes index;
+    index.Text(stamp);
+    index.Int(static_cast<uint64_t>(entries.size()));
+    uint64_t data = 0;
+    for (const EntryView& e : entries) {
+        index.Text(e.key);
+        index.Text(e.meta);
+        index.Int(static_cast<uint64_t>(e.size));
+        index.Int(DigestOf(e.data, e.size));
+        data += e.size;
+    }
     Bytes head;
     head.Raw(kMagic, sizeof kMagic);
     head.Int(kFormat);
-    head.Text(stamp);
-    head.Int(static_cast<uint64_t>(entries.size()));
-    uint64_t body = 0;
-    for (const EntryView& e : entries) {
-        head.Text(e.key);
-        head.Text(e.meta);
-        head.Int(static_cast<uint64_t>(e.size));
-        body += e.size;
-    }
-    body += head.bytes().size();
+    head.Int(static_cast<uint64_t>(index.bytes().size()));
+    head.Raw(index.bytes().data(), index.bytes().size());
+    const uint64_t body = head.bytes().size() + data;
 
     // A temp name of this process and call: a second game writing at the same moment has its own.
     static std::atomic<unsigned> serial{0};
     const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::strerror(errno));
-    Digest digest(body);
-    bool ok = WriteAll(fd, head.bytes().data(), head.bytes().size(), &digest);
+    bool ok = WriteAll(fd, head.bytes().data(), head.bytes().size());
     for (const EntryView& e : entries)
-        if (ok && e.size) ok = WriteAll(fd, e.data, e.size, &digest);
-    const uint64_t trailer[2] = {body, digest.Final()};
-    if (ok) ok = WriteAll(fd, trailer, sizeof trailer, nullptr);
+        if (ok && e.size) ok = WriteAll(fd, e.data, e.size);
+    const uint64_t trailer[2] = {body, DigestOf(head.bytes().data(), head.bytes().size())};
+    if (ok) ok = WriteAll(fd, trailer, sizeof trailer);
     const std::string why = ok ? "" : std::strerror(errno);
     if (::close(fd) != 0 && ok) ok = false;
     if (!ok) {

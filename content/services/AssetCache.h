@@ -27,19 +27,19 @@ class AssetCache {
         size_t size = 0;
     };
 
-    // A cache file checked whole when opened, whose entries' bytes are read only when asked for: a
-    // picture that is never shown never takes memory. It stays open, so a newer file renamed over
-    // it by another game leaves what it reads unchanged.
+    // A cache file whose index is read and checked when opened, and whose entries' bytes are read
+    // (and checked) only when asked for: a picture that is never shown never takes memory or time.
+    // It stays open, so a newer file renamed over it by another game leaves what it reads unchanged.
     class File {
       public:
         struct Item {
             std::string key;
             std::string meta;
-            uint64_t offset = 0, size = 0;
+            uint64_t offset = 0, size = 0, sum = 0;
         };
         ~File();
         const std::vector<Item>& items() const { return items_; }
-        // The bytes of item `i`; false (with a log line) if they cannot be read.
+        // The bytes of item `i`; false (with a log line) if they cannot be read or fail their checksum.
         bool Load(size_t i, std::vector<uint8_t>& out) const;
 
       private:
@@ -61,9 +61,9 @@ class AssetCache {
     // build is made again.
     static const std::string& Stamp();
 
-    // File `name`, checked. Missing: null. Damaged (short, bad checksum, not ours) or of another
-    // stamp: null, with one log line saying why; the caller makes its assets again and Write
-    // replaces the file.
+    // File `name`, its index checked. Missing: null. Damaged (short, bad checksum, not ours) or of
+    // another stamp: null, with one log line saying why; the caller makes its assets again and
+    // Write replaces the file.
     static std::shared_ptr<const File> Open(const std::string& name, const std::string& stamp = Stamp());
     // Every entry of file `name` with its bytes, on the same terms as Open.
     static std::vector<Entry> Read(const std::string& name, const std::string& stamp = Stamp());

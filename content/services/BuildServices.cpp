@@ -22,6 +22,7 @@
 #include "game/services/ConsentDialog.h"
 #include "game/services/ConsentScript.h"
 #include "game/services/ExitDialogView.h"
+#include "game/services/SaveFailureNotice.h"
 #include "game/services/ToastView.h"
 #include "sdk/AdMediation.h"
 #include "sdk/AndroidUtility.h"
@@ -209,6 +210,7 @@ void BuildExitDialog(eng::GameObject* parent) {
 void BuildToast(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("Toast", parent, 400);
     auto* view = obj->AddComponent<ToastView>();
+    obj->AddComponent<SaveFailureNotice>();
     eng::GameObject* panel =
         Panel("Panel", obj, eng::Color{0.1f, 0.1f, 0.1f, 0.9f}, false, {1200, 110}, {0, -380});
     panel->GetComponent<eng::Image>()->raycastTarget = false;  // a toast never blocks a press

@@ -345,24 +345,58 @@ Store& TheStore() {
     return store;
 }
 
-// Clips from the asset cache: the sample rate, then the samples as they were made. A clip of an
-// unknown name or a wrong size makes the whole file suspect, so every clip is made again.
+// Reads clip `i` of the file into its samples; a read failing after the file was checked leaves it
+// silent.
+void Fetch(const std::shared_ptr<const AssetCache::File>& file, size_t i, eng::AudioClip& clip) {
+    std::vector<uint8_t> bytes;
+    if (file->Load(i, bytes) && bytes.size() == clip.keptCount * sizeof(float)) {
+        clip.samples.resize(clip.keptCount);
+        std::memcpy(clip.samples.data(), bytes.data(), bytes.size());
+        return;
+    }
+    // Damaged on disk: made again, and the file is written anew with it.
+    Buffer b = Makers().at(clip.name)();
+    clip.samples = Finish(clip.name, b)->samples;
+    TheStore().made = true;
+}
+
+// Clips from the asset cache: the sample rate, then the samples as they were made, left on disk
+// until a sound device uploads them. A clip of an unknown name or a wrong size makes the whole file
+// suspect, so every clip is made again.
 void ReadStored(Store& store) {
     store.read = true;
+    auto file = AssetCache::Open(kCacheFile);
+    if (!file) return;
     std::map<std::string, eng::AudioClipPtr> stored;
-    for (AssetCache::Entry& e : AssetCache::Read(kCacheFile)) {
-        if (!Makers().count(e.key) || e.meta != std::to_string(ClipSynth::SampleRate) ||
-            e.data.size() % sizeof(float) != 0) {
-            eng::Log::Warning(std::string("asset cache ") + kCacheFile + ": clip " + e.key +
+    for (size_t i = 0; i < file->items().size(); ++i) {
+        const AssetCache::File::Item& item = file->items()[i];
+        if (!Makers().count(item.key) || item.meta != std::to_string(ClipSynth::SampleRate) ||
+            item.size % sizeof(float) != 0) {
+            eng::Log::Warning(std::string("asset cache ") + kCacheFile + ": clip " + item.key +
                               " is not one this build makes; making the clips again");
             store.made = true;
             return;
         }
-        std::vector<float> samples(e.data.size() / sizeof(float));
-        std::memcpy(samples.data(), e.data.data(), e.data.size());
-        stored[e.key] = eng::AudioClip::Create(e.key, ClipSynth::SampleRate, std::move(samples));
+        auto clip = eng::AudioClip::Create(item.key, ClipSynth::SampleRate, {});
+        clip->keptCount = static_cast<size_t>(item.size / sizeof(float));
+        clip->fetch = [file, i](eng::AudioClip& c) { Fetch(file, i, c); };
+        stored[item.key] = std::move(clip);
     }
     store.clips.merge(stored);
+}
+
+// After a write, the clips made in this run are read from the new file when needed, like the others.
+void KeepOnDisk(Store& store) {
+    auto file = AssetCache::Open(kCacheFile);
+    if (!file) return;
+    for (size_t i = 0; i < file->items().size(); ++i) {
+        auto it = store.clips.find(file->items()[i].key);
+        if (it == store.clips.end() || it->second->fetch) continue;
+        eng::AudioClip& clip = *it->second;
+        if (file->items()[i].size != clip.samples.size() * sizeof(float)) continue;
+        clip.fetch = [file, i](eng::AudioClip& c) { Fetch(file, i, c); };
+        clip.ReleaseSamples();
+    }
 }
 
 }  // namespace
@@ -383,9 +417,15 @@ void ClipSynth::StoreCache() {
     if (!store.made || AssetCache::Directory().empty()) return;
     const std::string rate = std::to_string(SampleRate);
     std::vector<AssetCache::EntryView> views;
-    for (const auto& [name, clip] : store.clips)
+    for (const auto& [name, clip] : store.clips) {
+        clip->EnsureSamples();
         views.push_back({name, rate, clip->samples.data(), clip->samples.size() * sizeof(float)});
-    if (AssetCache::Write(kCacheFile, views)) store.made = false;
+    }
+    const bool written = AssetCache::Write(kCacheFile, views);
+    for (const auto& [name, clip] : store.clips) clip->ReleaseSamples();
+    if (!written) return;
+    store.made = false;
+    KeepOnDisk(store);
 }
 
 void ClipSynth::ForgetCache() {

@@ -308,7 +308,7 @@ void BuildTutorial(GamePlayRefs& refs) {
     // Tall, so that flying in over it counts as arriving.
     TutorialWalkPoint* beacon = WalkPoint(root, "Beacon", data.finalPoint, {14.f, 60.f, 14.f}, handler);
     beacon->isLevelComplete = true;
-    beacon->gameObject()->tag = "TutorialBeacon";
+    beacon->gameObject()->SetTag("TutorialBeacon");
     Marker(beacon->gameObject(), 3.f, 60.f, kGold);
     beacon->gameObject()->SetActive(false);
     handler->secondPosition = beacon->gameObject();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace eng {
 
@@ -98,9 +99,47 @@ float AnimationClip::LocalTime(double playTime, WrapMode wrap) const {
     }
 }
 
+namespace {
+// `o` is still what `path` leads to from `root`: alive, and named by the path's segments up to it.
+bool StillAt(const GameObject& root, const std::string& path, const GameObject* o) {
+    size_t end = path.size();
+    while (o && !o->destroyed()) {
+        size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+        size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (std::string_view(o->name) != std::string_view(path).substr(start, end - start)) return false;
+        o = o->parent();
+        if (slash == std::string::npos) return o == &root;
+        end = slash;
+    }
+    return false;
+}
+}  // namespace
+
 void AnimationClip::SampleAt(GameObject& root, float time) const {
-    for (const Track& t : tracks_) {
-        GameObject* target = t.path.empty() ? &root : root.FindChild(t.path);
+    Sample(time, [&](size_t, const Track& t) { return t.path.empty() ? &root : root.FindChild(t.path); });
+}
+
+void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding) const {
+    if (binding.clip != this || binding.root != &root || binding.targets.size() != tracks_.size()) {
+        binding.clip = this;
+        binding.root = &root;
+        binding.targets.assign(tracks_.size(), Ref<GameObject>());
+    }
+    Sample(time, [&](size_t i, const Track& t) -> GameObject* {
+        if (t.path.empty()) return &root;
+        GameObject* o = binding.targets[i].get();
+        if (o && StillAt(root, t.path, o)) return o;
+        o = root.FindChild(t.path);
+        binding.targets[i] = o;
+        return o;
+    });
+}
+
+template <class Target>
+void AnimationClip::Sample(float time, Target&& targetOf) const {
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        const Track& t = tracks_[i];
+        GameObject* target = targetOf(i, t);
         if (!target) continue;
         size_t a, b;
         float f;

@@ -20,6 +20,17 @@ enum class WrapMode {
     ClampForever,  // holds the last pose and keeps playing
 };
 
+class AnimationClip;
+
+// The objects a clip's tracks drove under one root, kept by the player between samples so that the
+// paths are not looked up again every frame. Each is checked on use: still alive, with the path's
+// names from it up to the root; anything else is looked up afresh.
+struct ClipBinding {
+    const AnimationClip* clip = nullptr;
+    const GameObject* root = nullptr;
+    std::vector<Ref<GameObject>> targets;  // per track
+};
+
 class AnimationClip {
   public:
     enum class Property { Position, Rotation, Scale, Active };
@@ -76,6 +87,8 @@ class AnimationClip {
 
     // Applies every track at clip-local `time` to `root` (missing children are skipped).
     void SampleAt(GameObject& root, float time) const;
+    // The same, through the objects `binding` found last time.
+    void SampleAt(GameObject& root, float time, ClipBinding& binding) const;
     // Runs the events whose time lies in (from, to] of clip-local time; `includeStart` also takes
     // an event exactly at `from` (the first frame of a play).
     void FireEvents(GameObject& root, float from, float to, bool includeStart) const;
@@ -84,6 +97,8 @@ class AnimationClip {
     void FireEventsBetween(GameObject& root, double from, double to, WrapMode wrap, bool includeStart) const;
 
   private:
+    template <class Target>
+    void Sample(float time, Target&& targetOf) const;
     Track& TrackFor(const std::string& path, Property property);
     std::vector<Track> tracks_;
     std::vector<Event> events_;

@@ -168,7 +168,7 @@ void Animator::ApplyPose() {
     const auto* s = controller_ ? controller_->FindState(state_) : nullptr;
     if (!s || !s->clip || !gameObject()) return;
     s->clip->SampleAt(*gameObject(),
-                      s->clip->LocalTime(time_, s->loop ? WrapMode::Loop : WrapMode::ClampForever));
+                      s->clip->LocalTime(time_, s->loop ? WrapMode::Loop : WrapMode::ClampForever), binding_);
 }
 
 void Animator::Update() {
@@ -182,7 +182,7 @@ void Animator::Update() {
         fresh_ = false;
         if (s->clip && gameObject()) {
             WrapMode wrap = s->loop ? WrapMode::Loop : WrapMode::ClampForever;
-            s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap));
+            s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap), binding_);
             if (time_ >= prev) s->clip->FireEventsBetween(*gameObject(), prev, time_, wrap, fresh);
         }
     }

@@ -62,8 +62,9 @@ class Animator : public Behaviour {
     AnimatorControllerPtr controller_;
     std::map<std::string, Param> params_;
     std::string state_;
-    double time_ = 0.0;   // seconds in the current state
-    bool fresh_ = false;  // entered and not yet advanced: events at 0 still due
+    double time_ = 0.0;    // seconds in the current state
+    bool fresh_ = false;   // entered and not yet advanced: events at 0 still due
+    ClipBinding binding_;  // the bones the current state's clip drives
 };
 
 }  // namespace eng

@@ -139,6 +139,7 @@ void DoLoad(const std::string& name) {
         Trace::Emit("scene", std::move(j));
     }
     Scene* s = st.current.get();
+    for (auto& r : s->roots_) s->tags_.AddTree(r.get());
     size_t n = s->roots_.size();
     for (size_t i = 0; i < n && i < s->roots_.size(); ++i) {
         GameObject* r = s->roots_[i].get();
@@ -151,7 +152,15 @@ namespace detail {
 Scene* BuildTarget() {
     return S().building ? S().building : S().current.get();
 }
+TagIndex* LiveTags() {
+    return !S().building && S().current ? &S().current->tags_ : nullptr;
+}
 }  // namespace detail
+
+// The objects go first: each leaves the tag index as it is freed.
+Scene::~Scene() {
+    roots_.clear();
+}
 
 bool SceneBuilding() {
     return S().building != nullptr;
@@ -222,7 +231,9 @@ void Engine::Unregister(Behaviour* b) {
     Compact();
 }
 
-bool Engine::tearingDown() { return S().tearingDown; }
+bool Engine::tearingDown() {
+    return S().tearingDown;
+}
 
 size_t Engine::RunningCount() {
     size_t n = 0;

@@ -22,18 +22,21 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TagIndex.h"
 
 namespace eng {
 
 class Scene {
   public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
+    ~Scene();
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     GameObject* FindRoot(const std::string& name) const;
 
     // Engine-internal.
     std::vector<std::unique_ptr<GameObject>> roots_;
+    TagIndex tags_{*this};
 
   private:
     std::string name_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,8 @@ namespace eng {
 
 namespace detail {
 Scene* BuildTarget();  // Engine.cpp: the scene being built, else the current one
-}
+TagIndex* LiveTags();  // Engine.cpp: the current scene's tag index, none while a scene is built
+}  // namespace detail
 
 // ---------------------------------------------------------------- Transform
 
@@ -117,6 +119,16 @@ GameObject::~GameObject() {
     // Children first, then our components; hooks have already run.
     children_.clear();
     components_.clear();
+    if (indexedIn_) indexedIn_->Remove(this);
+}
+
+void GameObject::SetTag(std::string t) {
+    if (t == tag_) return;
+    TagIndex* index = indexedIn_;
+    if (index) index->Remove(this);
+    tag_ = std::move(t);
+    if (!index && !destroyPending_ && activeInHierarchy()) index = detail::LiveTags();
+    if (index && TagIndex::Indexed(tag_)) index->Add(this);
 }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
@@ -162,6 +174,7 @@ void GameObject::SetSiblingIndex(int index) {
     GameObject* p = parent_;
     auto self = p->DetachChild(this);
     p->AdoptChild(std::move(self), index);
+    if (TagIndex* tags = detail::LiveTags()) tags->OrderChanged();
 }
 
 void GameObject::SetActive(bool value) {
@@ -175,6 +188,14 @@ void GameObject::SetActive(bool value) {
         Trace::Emit("activate", std::move(j));
     }
     if (SceneBuilding() || !parentActive) return;
+    // The index follows the flags at once, as a walk of the scene would: hooks that run while the
+    // subtree activates already find every object in it.
+    if (TagIndex* index = detail::LiveTags()) {
+        if (value)
+            index->AddTree(this);
+        else
+            index->RemoveTree(this);
+    }
     if (value)
         PropagateActivate();
     else
@@ -275,6 +296,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
                                       ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     bool nowActive = activeInHierarchy();
+    if (TagIndex* index = detail::LiveTags()) {
+        index->OrderChanged();
+        if (wasActive && !nowActive) index->RemoveTree(this);
+        if (!wasActive && nowActive) index->AddTree(this);
+    }
     if (!SceneBuilding() && wasActive != nowActive) {
         if (nowActive)
             PropagateActivate();
@@ -284,20 +310,23 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::FindChild(const std::string& relativePath) const {
+    // Animators look their bones up by path every frame: no allocation per segment.
+    const std::string_view path(relativePath);
     const GameObject* cur = this;
     size_t start = 0;
-    while (cur && start <= relativePath.size()) {
-        size_t slash = relativePath.find('/', start);
-        std::string part =
-            relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const GameObject* next = nullptr;
         for (auto& ch : cur->children_)
-            if (ch->name == part && !ch->destroyPending_) {
+            if (!ch->destroyPending_ && ch->name.size() == part.size() &&
+                std::string_view(ch->name) == part) {
                 next = ch.get();
                 break;
             }
         cur = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<GameObject*>(cur);
@@ -310,18 +339,23 @@ std::string GameObject::path() const {
 
 void GameObject::CollectWithTag(const std::string& t, std::vector<GameObject*>& out) {
     if (!activeSelf_ || destroyPending_) return;
-    if (tag == t) out.push_back(this);
+    if (tag_ == t) out.push_back(this);
     for (auto& ch : children_) ch->CollectWithTag(t, out);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t) {
     std::vector<GameObject*> out;
-    if (Scene* s = SceneManager::Current())
-        for (auto& r : s->roots_) r->CollectWithTag(t, out);
+    Scene* s = SceneManager::Current();
+    if (!s) return out;
+    if (TagIndex::Indexed(t)) return s->tags_.All(t);
+    for (auto& r : s->roots_) r->CollectWithTag(t, out);
     return out;
 }
 
 GameObject* GameObject::FindWithTag(const std::string& t) {
+    Scene* s = SceneManager::Current();
+    if (!s) return nullptr;
+    if (TagIndex::Indexed(t)) return s->tags_.First(t);
     auto v = FindGameObjectsWithTag(t);
     return v.empty() ? nullptr : v.front();
 }
@@ -357,6 +391,7 @@ GameObject* GameObject::Find(const std::string& n, bool includeInactive) {
 
 void GameObject::MarkDestroyPending() {
     destroyPending_ = true;
+    if (indexedIn_) indexedIn_->Remove(this);
     for (auto& c : components_) c->destroyPending_ = true;
     for (auto& ch : children_) ch->MarkDestroyPending();
 }
@@ -372,7 +407,7 @@ Transform& Behaviour::transform() const {
 
 const std::string& Behaviour::tag() const {
     static const std::string none = "Untagged";
-    return go_ ? go_->tag : none;
+    return go_ ? go_->tag() : none;
 }
 
 std::string Behaviour::DebugName() const {
@@ -456,7 +491,7 @@ namespace {
 std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneContext& ctx) {
     auto dst = std::make_unique<GameObject>(src->name);
     ctx.Map(const_cast<GameObject*>(src), dst.get());
-    dst->tag = src->tag;
+    dst->SetTagRaw(src->tag());
     dst->layer = src->layer;
     dst->transform().SetLocalPosition(src->transform().localPosition());
     dst->transform().SetLocalRotation(src->transform().localRotation());
@@ -496,7 +531,10 @@ GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Game
     }
     raw->transform().SetPosition(position);
     raw->transform().SetRotation(rotation);
-    if (!SceneBuilding() && raw->activeInHierarchy()) raw->PropagateActivate();
+    if (!SceneBuilding() && raw->activeInHierarchy()) {
+        if (TagIndex* index = detail::LiveTags()) index->AddTree(raw);
+        raw->PropagateActivate();
+    }
     return raw;
 }
 

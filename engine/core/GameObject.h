@@ -21,6 +21,7 @@ class Behaviour;
 class Collider;
 struct Collision;
 class Scene;
+class TagIndex;
 
 // Local pose plus the world pose derived from it. The world values are cached: a local change
 // marks the transform and everything below it dirty, and the next read recomputes only the dirty
@@ -116,7 +117,6 @@ class GameObject final : public Object {
     static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
 
     std::string name;
-    std::string tag = "Untagged";
     int layer = 0;
 
     Transform& transform() { return transform_; }
@@ -125,7 +125,9 @@ class GameObject final : public Object {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool value);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t);
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     GameObject* parent() const { return parent_; }
     GameObject* root();
@@ -179,11 +181,13 @@ class GameObject final : public Object {
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
     void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
     void SetActiveSelfRaw(bool v);
+    void SetTagRaw(std::string t) { tag_ = std::move(t); }
     void AttachComponentRaw(std::unique_ptr<Behaviour> c);
 
   private:
     friend class Scene;
     friend class Transform;
+    friend class TagIndex;
     void CollectWithTag(const std::string& t, std::vector<GameObject*>& out);
 
     Transform transform_;
@@ -192,6 +196,14 @@ class GameObject final : public Object {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+
+    std::string tag_ = "Untagged";
+    // The scene's tag index while it lists this object, with its place there and its hierarchy
+    // order number as of the index's numbering `orderEpoch_`.
+    TagIndex* indexedIn_ = nullptr;
+    size_t tagSlot_ = 0;
+    uint64_t order_ = 0;
+    uint64_t orderEpoch_ = 0;
 };
 
 // The base of every component. Engine components (colliders, audio sources, images) use the same

@@ -286,6 +286,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPair> contactPairs;
     std::unordered_map<uint64_t, size_t> contactIndex;  // key -> place in contactPairs
     bool stepping = false;
+    bool anySleeping = true;  // as of the start of this step's sync
 
     void IndexContacts() {
         contactIndex.clear();
@@ -659,10 +660,11 @@ struct PhysicsWorld::Impl {
             return;
         }
         p.lastWorld = m;
-        if (!p.trigger) WakeAround(p.object.get());  // what rested on it where it was
+        const bool wake = !p.trigger && anySleeping;
+        if (wake) WakeAround(p.object.get());  // what rested on it where it was
         p.object->setWorldTransform(ColliderPose(c));
         world.updateSingleAabb(p.object.get());
-        if (!p.trigger) WakeAround(p.object.get());  // what it now meets
+        if (wake) WakeAround(p.object.get());  // what it now meets
     }
 
     void SyncBody(Rigidbody& b, float dt) {
@@ -711,6 +713,12 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncAll(float dt) {
+        // Bodies fall asleep only inside a step: when none sleeps now, a moving static collider
+        // has nobody to wake (the city's traffic moves dozens every step).
+        anySleeping = std::any_of(bodies.begin(), bodies.end(), [](Rigidbody* b) {
+            const BodyProxy& bp = *b->proxy();
+            return bp.inWorld && bp.body->getActivationState() == ISLAND_SLEEPING;
+        });
         for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
         for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], dt);
     }

@@ -129,6 +129,19 @@ struct Store {
     DiskSync disk;
     int lockFd = -1;
     std::string dir;
+    int failures = 0;
+    std::string lastFailure;
+
+    // A write that did not reach the file: an error line, and a count the game shows the player.
+    void Failed(const std::string& what, const std::string& why) {
+        ++failures;
+        lastFailure = why;
+        Log::Error("store: could not " + what + ": " + why);
+    }
+    void CheckSync() {
+        if (std::string why = disk.TakeError(); !why.empty())
+            Failed("sync " + dir + "/prefs.sqlite to the disk", why);
+    }
 
     ~Store() { CloseFile(); }
 
@@ -409,11 +422,10 @@ void Put(const std::string& key, Value value) {
         sqlite3_clear_bindings(st);
         // The value still takes effect for this run; the player is told it may not be kept.
         if (rc != SQLITE_DONE)
-            Log::Error("store: could not save \"" + key + "\" to " + s.dir + ": " + sqlite3_errstr(rc));
+            s.Failed("save \"" + key + "\" to " + s.dir, sqlite3_errstr(rc));
         else
             s.disk.Request();
-        if (std::string why = s.disk.TakeError(); !why.empty())
-            Log::Error("store: could not sync " + s.dir + "/prefs.sqlite to the disk: " + why);
+        s.CheckSync();
     }
     s.values.insert_or_assign(key, std::move(value));
 }
@@ -491,6 +503,8 @@ void PlayerPrefs::Close() {
     Store& s = S();
     s.CloseFile();
     s.values.clear();
+    s.failures = 0;
+    s.lastFailure.clear();
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -528,8 +542,15 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 void PlayerPrefs::Save() {
     Store& s = S();
     s.disk.Wait();
-    if (std::string why = s.disk.TakeError(); !why.empty())
-        Log::Error("store: could not sync " + s.dir + "/prefs.sqlite to the disk: " + why);
+    s.CheckSync();
+}
+
+int PlayerPrefs::FailedWrites() {
+    return S().failures;
+}
+
+const std::string& PlayerPrefs::LastFailure() {
+    return S().lastFailure;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {

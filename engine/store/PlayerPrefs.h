@@ -57,6 +57,11 @@ class PlayerPrefs {
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
+    // Sets (and syncs) that failed to reach the file since it was opened, and the reason of the
+    // last one ("database or disk is full"): the game tells the player.
+    static int FailedWrites();
+    static const std::string& LastFailure();
+
     // For tools and tests; the game never asks whether a key exists.
     static bool HasKey(const std::string& key);
     // Waits until every set so far is on the disk (the sync thread's work). The game never needs to:

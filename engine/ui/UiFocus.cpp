@@ -18,6 +18,7 @@ struct Remembered {
 };
 
 struct FocusState {
+    Ref<Behaviour> capture;
     Ref<Selectable> current;
     std::vector<Remembered> remembered;
     bool visible = true;
@@ -217,6 +218,15 @@ Button* UiFocus::CancelButton(bool* named) {
     for (const auto& c : s.controls)
         if (c.selectable == b) return b;
     return nullptr;
+}
+
+void UiFocus::CaptureKeys(const Behaviour* by) {
+    F().capture = Ref<Behaviour>(const_cast<Behaviour*>(by));
+}
+
+bool UiFocus::capturingKeys() {
+    const Behaviour* by = F().capture.get();
+    return by && by->enabled() && by->gameObject() && by->gameObject()->activeInHierarchy();
 }
 
 bool UiFocus::visible() {

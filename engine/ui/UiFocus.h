@@ -39,6 +39,11 @@ class UiFocus {
     // group has one at all (pressable or not).
     static Button* CancelButton(bool* named = nullptr);
 
+    // While `by` is active, keys are not navigation (a control waiting for the next key to bind it
+    // must see the arrows and Enter too); null hands them back.
+    static void CaptureKeys(const Behaviour* by);
+    static bool capturingKeys();
+
     // The ring shows after a navigation key and hides while the pointer is used.
     static bool visible();
     static void SetVisible(bool shown);

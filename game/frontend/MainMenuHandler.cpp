@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/frontend/DailyRewardManager.h"
+#include "game/frontend/OptionsScreen.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/TutorialOffer.h"
 #include "game/services/AdsUtility.h"
@@ -34,7 +35,8 @@ void MainMenuHandler::Start() {
 
 void MainMenuHandler::Update() {
     // Held, not pressed: while the key stays down the request repeats once a second.
-    if (eng::Input::GetKey("escape") && !once) {
+    // Over the options screen the back key only closes that screen.
+    if (eng::Input::GetKey("escape") && !once && !OptionsScreen::AnyOpen()) {
         once = true;
         AdsUtility::showExitAd();
         StartRoutine(EnableExitAd());

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/KeyBindings.h"
 
@@ -63,6 +64,17 @@ const std::vector<float>& OptionsScreen::UiScales() {
 
 void OptionsScreen::Click() {
     if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonClickSound();
+}
+
+void OptionsScreen::Awake() {
+    std::erase_if(screens_, [](const eng::Ref<OptionsScreen>& r) { return !r.get(); });
+    screens_.emplace_back(this);
+}
+
+bool OptionsScreen::AnyOpen() {
+    for (const eng::Ref<OptionsScreen>& r : screens_)
+        if (OptionsScreen* s = r.get(); s && s->gameObject()->activeInHierarchy()) return true;
+    return false;
 }
 
 void OptionsScreen::OnEnable() {
@@ -135,13 +147,19 @@ void OptionsScreen::CycleClicked(const std::string& option) {
     Store();
 }
 
+// While the mouse drags a slider the value follows it on screen; it is stored when the slider is let
+// go (its commit runs this again), not once per motion event.
 void OptionsScreen::LookSliderChanged() {
     if (eng::Slider* s = lookSlider.get()) options_.lookSensitivity = s->value();
-    Store();
+    Refresh();
 }
 
 void OptionsScreen::PadLookSliderChanged() {
     if (eng::Slider* s = padLookSlider.get()) options_.padLookSensitivity = s->value();
+    Refresh();
+}
+
+void OptionsScreen::SliderCommitted() {
     Store();
 }
 
@@ -160,6 +178,8 @@ void OptionsScreen::ResetKeysClicked() {
 }
 
 void OptionsScreen::Update() {
+    // While a key is awaited the arrows and Enter are candidates too, not menu moves.
+    eng::UiFocus::CaptureKeys(waitingFor_.empty() ? nullptr : this);
     if (waitingFor_.empty()) return;
     for (const std::string& key : eng::Input::KeysDown()) {
         // Escape comes back through the Back button's binding and cancels there.

@@ -45,8 +45,10 @@ class OptionsScreen : public eng::Behaviour {
     void ToggleClicked(const std::string& option);
     // Steps a row to its next preset ("windowSize", "frameCap", "uiScale").
     void CycleClicked(const std::string& option);
+    // A slider's value shows while it moves; it is stored once the player settles on it.
     void LookSliderChanged();
     void PadLookSliderChanged();
+    void SliderCommitted();
     // Waits for the next key to bind to the action; Escape or Back cancels.
     void RebindClicked(const std::string& action);
     void ResetKeysClicked();
@@ -55,6 +57,10 @@ class OptionsScreen : public eng::Behaviour {
     const std::string& waitingFor() const { return waitingFor_; }
     int page() const { return page_; }
 
+    // Whether an options screen is up (the menu's back key then belongs to it).
+    static bool AnyOpen();
+
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
@@ -67,4 +73,5 @@ class OptionsScreen : public eng::Behaviour {
     eng::Ref<eng::GameObject> returnTo_;
     std::string waitingFor_;
     int page_ = 0;
+    static inline std::vector<eng::Ref<OptionsScreen>> screens_;  // weak: a reload drops them
 };

@@ -27,22 +27,9 @@ bool ControlPrompts::HasPhrase(InputKind k, const std::string& token) {
 
 namespace {
 
-// "[fire]" → the label of the key bound to the action "fire"; anything else stays as it is.
+// "[fire]" → the name of the key bound to the action "fire", as a sentence writes it ("Left Shift").
 std::string NameKeys(const std::string& phrase) {
-    std::string out;
-    for (size_t i = 0; i < phrase.size();) {
-        const size_t close = phrase[i] == '[' ? phrase.find(']', i + 1) : std::string::npos;
-        if (close != std::string::npos) {
-            const std::string action = phrase.substr(i + 1, close - i - 1);
-            if (KeyBindings::Find(action)) {
-                out += KeyBindings::Label(KeyBindings::KeyFor(action));
-                i = close + 1;
-                continue;
-            }
-        }
-        out += phrase[i++];
-    }
-    return out;
+    return KeyBindings::ExpandKeys(phrase);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state/GameOptions.h"
+
 enum class InputKind { Touch = 0, KeyboardMouse = 1, Gamepad = 2 };
 
 class ControlPrompts {

@@ -45,7 +45,7 @@ void CharacterDamage::ApplyDamage(float damage, eng::Vec3 attackDir, eng::Vec3 a
 void CharacterDamage::Die() {
     eng::GameObject* self = gameObject();
     // Untagged first, so no weapon targets the body while the kill is being counted.
-    self->tag = "Untagged";
+    self->SetTag("Untagged");
     if (EnemyKilled.HasSubscribers()) EnemyKilled.Raise();
     if (auto* animator = GetComponent<eng::Animator>()) {
         animator->SetBool("Attacking", false);

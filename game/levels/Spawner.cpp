@@ -12,7 +12,7 @@ void Spawner::Update() {
     eng::GameObject* templ = Objectman.get();
     if (!templ) return;
     const float every = static_cast<float>(timeSpawnMax < 1 ? 10 : timeSpawnMax);
-    const auto alive = eng::GameObject::FindGameObjectsWithTag(templ->tag).size();
+    const auto alive = eng::GameObject::FindGameObjectsWithTag(templ->tag()).size();
     if (static_cast<float>(alive) >= enemyCount || timeSpawn < every) return;
     eng::Vec3 at =
         transform().position() + eng::Vec3(static_cast<float>(eng::Random::Range(-radiun, radiun)), 20.f,

@@ -28,63 +28,83 @@ void BannerClearance::Awake() {
 void BannerClearance::Apply() {
     auto* rt = GetComponent<eng::RectTransform>();
     if (!rt) return;
+    // Laid out from where it was built every time, so it follows a banner that moves or goes.
     rt->anchoredPosition = home_;
-    transform().SetLocalScale(homeScale_);
+    eng::Vec2 offset{0.f};
+    float scale = Clearance(offset);
+    rt->anchoredPosition = home_ + offset;
+    eng::Vec3 wantScale = homeScale_ * eng::Vec3(scale, scale, 1.f);
+    if (transform().localScale() != wantScale) transform().SetLocalScale(wantScale);
+}
+
+float BannerClearance::Clearance(eng::Vec2& offset) const {
     std::vector<eng::Rect> banners = AdBannerSlots::ShownScreenRects();
-    if (banners.empty()) return;
+    float scale = 1.f;
+    if (banners.empty()) return scale;
     eng::UiElement e;
-    if (!eng::UiSystem::ElementOf(gameObject(), e) || e.scaleFactor <= 0.f) return;
+    if (!eng::UiSystem::ElementOf(gameObject(), e) || e.scaleFactor <= 0.f) return scale;
     const float k = e.scaleFactor;
     const float m = margin * k;
     const eng::Vec2 screen = eng::UiSystem::screenSize();
+    // The panel as built: a shrink left from the last frame undone about its centre.
     eng::Rect p = e.screenRect;
-    float scale = 1.f;
+    float now = homeScale_.x != 0.f ? transform().localScale().x / homeScale_.x : 1.f;
+    if (now > 0.f && now != 1.f) {
+        eng::Vec2 c = p.center();
+        p = {c.x - p.width / now * 0.5f, c.y - p.height / now * 0.5f, p.width / now, p.height / now};
+    }
 
     for (const eng::Rect& b : banners) {
         if (!Overlap(p, b, m)) continue;
         // The four ways out, each with the room it leaves for the panel (screen pixels, y down).
         struct Way {
-            float dx, dy, room, size;
+            float room, size;
         };
         const Way ways[] = {
-            {b.x - m - p.xMax(), 0.f, b.x - 2.f * m, p.width},                   // left of it
-            {b.xMax() + m - p.x, 0.f, screen.x - b.xMax() - 2.f * m, p.width},   // right of it
-            {0.f, b.y - m - p.yMax(), b.y - 2.f * m, p.height},                  // above it
-            {0.f, b.yMax() + m - p.y, screen.y - b.yMax() - 2.f * m, p.height},  // below it
+            {b.x - 2.f * m, p.width},                   // left of it
+            {screen.x - b.xMax() - 2.f * m, p.width},   // right of it
+            {b.y - 2.f * m, p.height},                  // above it
+            {screen.y - b.yMax() - 2.f * m, p.height},  // below it
         };
-        const Way* best = nullptr;
+        auto moveFor = [&](int way, const eng::Rect& r) {
+            switch (way) {
+                case 0:
+                    return eng::Vec2(b.x - m - r.xMax(), Within(0.f, m - r.y, screen.y - m - r.yMax()));
+                case 1:
+                    return eng::Vec2(b.xMax() + m - r.x, Within(0.f, m - r.y, screen.y - m - r.yMax()));
+                case 2:
+                    return eng::Vec2(Within(0.f, m - r.x, screen.x - m - r.xMax()), b.y - m - r.yMax());
+                default:
+                    return eng::Vec2(Within(0.f, m - r.x, screen.x - m - r.xMax()), b.yMax() + m - r.y);
+            }
+        };
+        int best = -1;
         float bestCost = std::numeric_limits<float>::max();
-        for (const Way& w : ways) {
-            if (w.room <= 0.f) continue;
+        for (int i = 0; i < 4; ++i) {
+            if (ways[i].room <= 0.f) continue;
             // A way that needs the panel shrunk costs more than any plain move.
-            float shrink = std::min(1.f, w.room / w.size);
-            float cost = std::abs(w.dx) + std::abs(w.dy) + (shrink < 1.f ? 1e6f * (1.f - shrink) : 0.f);
+            float shrink = std::min(1.f, ways[i].room / ways[i].size);
+            eng::Vec2 d = moveFor(i, p);
+            float cost = std::abs(d.x) + std::abs(d.y) + (shrink < 1.f ? 1e6f * (1.f - shrink) : 0.f);
             if (cost < bestCost) {
                 bestCost = cost;
-                best = &w;
+                best = i;
             }
         }
-        if (!best) continue;
-        float shrink = std::min(1.f, best->room / best->size);
+        if (best < 0) continue;
+        float shrink = std::min(1.f, ways[best].room / ways[best].size);
         if (shrink < 1.f) {
-            // Shrunk about its centre, then placed against the banner.
+            // Shrunk about its centre (its pivot), then placed beside the banner.
             eng::Vec2 c = p.center();
             p = {c.x - p.width * shrink * 0.5f, c.y - p.height * shrink * 0.5f, p.width * shrink,
                  p.height * shrink};
             scale *= shrink;
         }
-        float dx = 0.f, dy = 0.f;
-        if (best == &ways[0]) dx = b.x - m - p.xMax();
-        if (best == &ways[1]) dx = b.xMax() + m - p.x;
-        if (best == &ways[2]) dy = b.y - m - p.yMax();
-        if (best == &ways[3]) dy = b.yMax() + m - p.y;
-        // Along the banner's side the panel still stays on screen.
-        if (dx != 0.f) dy = Within(0.f, m - p.y, screen.y - m - p.yMax());
-        if (dy != 0.f) dx = Within(0.f, m - p.x, screen.x - m - p.xMax());
-        p.x += dx;
-        p.y += dy;
+        eng::Vec2 d = moveFor(best, p);
+        p.x += d.x;
+        p.y += d.y;
         // Screen y runs down, the canvas's up.
-        rt->anchoredPosition += eng::Vec2(dx / k, -dy / k);
+        offset += eng::Vec2(d.x / k, -d.y / k);
     }
-    if (scale < 1.f) transform().SetLocalScale(homeScale_ * eng::Vec3(scale, scale, 1.f));
+    return scale;
 }

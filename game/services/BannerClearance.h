@@ -18,6 +18,8 @@ class BannerClearance : public eng::Behaviour {
 
   private:
     void Apply();
+    // How far (canvas pixels) and by how much to shrink the panel, laid out at home, to clear them.
+    float Clearance(eng::Vec2& offset) const;
     eng::Vec2 home_{0.f};
     eng::Vec3 homeScale_{1.f};
 };

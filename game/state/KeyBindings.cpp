@@ -118,3 +118,34 @@ std::string KeyBindings::Label(const std::string& key) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
+
+std::string KeyBindings::Name(const std::string& key) {
+    if (key.empty()) return "-";
+    std::string text = keyLabel ? keyLabel(key) : key;
+    if (text.empty()) text = key;
+    bool start = true;
+    for (char& c : text) {
+        auto u = static_cast<unsigned char>(c);
+        c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
+        start = c == ' ';
+    }
+    return text;
+}
+
+std::string KeyBindings::ExpandKeys(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t close = text[i] == '[' ? text.find(']', i + 1) : std::string::npos;
+        if (close != std::string::npos) {
+            const std::string id = text.substr(i + 1, close - i - 1);
+            if (Find(id)) {
+                out += Name(KeyFor(id));
+                i = close + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}

@@ -41,5 +41,10 @@ class KeyBindings {
     // How a key reads to the player, upper case ("W", "LEFT SHIFT"). The windowed front sets
     // `keyLabel` to name the character its layout prints on the key (AZERTY shows "Z" for "w").
     static std::string Label(const std::string& key);
+    // The same in running text: each word capitalised ("W", "Space", "Left Shift").
+    static std::string Name(const std::string& key);
+    // Every "[action]" mark in `text` (an action id in square brackets) replaced by the Name of the
+    // key bound to it; other brackets are left as they stand.
+    static std::string ExpandKeys(const std::string& text);
     static inline std::function<std::string(const std::string&)> keyLabel;
 };

@@ -68,7 +68,7 @@ std::shared_ptr<eng::Texture> RasterizeFromAbove(eng::Vec2 worldMin, eng::Vec2 w
             c.a = 0.f;
             if (eng::Physics::Raycast({x, top, z}, {0.f, -1.f, 0.f}, hit, top + 10.f)) {
                 bool mover =
-                    hit.gameObject && (hit.gameObject->tag == "Player" || hit.gameObject->tag == "Enemy");
+                    hit.gameObject && (hit.gameObject->tag() == "Player" || hit.gameObject->tag() == "Enemy");
                 float h = mover ? 0.f : hit.point.y;
                 c = h > 1.5f ? building : (h < 0.07f ? road : ground);
             }

@@ -81,12 +81,17 @@ void NpcAi::SetState(State s) {
     }
 }
 
+constexpr double kLookInterval = 0.25;
+
 eng::GameObject* NpcAi::CurrentTarget() {
     eng::GameObject* t = target.get();
     if (t && !t->activeInHierarchy()) t = nullptr;
-    if (!t && !hunting) {
+    // A crowd with nobody to fight would otherwise search every frame: after a look that found
+    // nobody, the next waits a quarter of a second.
+    if (!t && !hunting && eng::Time::timeD() >= nextLook_) {
         t = eng::GameObject::FindWithTag(targetTag);
         target = t;
+        nextLook_ = t ? -1.0 : eng::Time::timeD() + kLookInterval;
     }
     return t;
 }

@@ -72,6 +72,7 @@ class NpcAi : public eng::Behaviour {
     bool stopped_ = false;
     float strafeSide_ = 1.f;
     double strafeUntil_ = -1.0;
+    double nextLook_ = -1.0;  // after a look that found nobody, the game time of the next one
 };
 
 }  // namespace kits

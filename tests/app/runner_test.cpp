@@ -186,35 +186,28 @@ TEST_F(HeadlessRun, StoreHeldByAnotherInstanceExitsTwo) {
     EXPECT_NE(output.find(options_.dataDir), std::string::npos) << output;
 }
 
-// The game's data files are outside input too: a number too large for its field stops the run with
-// status 2 and one line naming the file and the field, not a bare conversion error.
-TEST_F(HeadlessRun, ADataFileNumberOutOfRangeNamesTheFileAndTheField) {
-    const fs::path data = dir_ / "game-data";
-    fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
-    std::string levels;
-    {
-        std::ifstream in(data / "levels.json");
-        levels.assign(std::istreambuf_iterator<char>(in), {});
+// A level replayed with the same seed and inputs writes the same trace, line for line: the fight,
+// the criminals' choices and every event land on the same frames (the wall clock's lines aside).
+TEST_F(HeadlessRun, TheSameSeedAndScriptReplayTheSameTrace) {
+    options_.level = 3;
+    options_.until = 20.0;
+    options_.scriptFile = Write("ok.txt", "at 10.2 click ObjectiveDialogueHandler.OkButtonClicked\n");
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        eng::Engine::ResetForTests();
+        options_.dataDir = (dir_ / ("data" + std::to_string(run))).string();
+        options_.traceFile = (dir_ / ("run" + std::to_string(run) + ".jsonl")).string();
+        ASSERT_EQ(Run(), 0) << err_.str();
+        // What the quit stores of the wall clock (the session's length) differs by nature.
+        std::ifstream in(options_.traceFile);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"sysString\"") == std::string::npos &&
+                line.find("\"differnce\"") == std::string::npos &&
+                line.find("\"line\":\"00:") == std::string::npos)
+                traces[run] += line + "\n";
     }
-    const std::string from = "\"killTarget\": 5,";
-    ASSERT_NE(levels.find(from), std::string::npos);
-    levels.replace(levels.find(from), from.size(), "\"killTarget\": 5000000000,");
-    std::ofstream(data / "levels.json") << levels;
-
-    std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
-                      " --headless --level 0 --until 0.5 --data-dir '" + options_.dataDir +
-                      "' 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
-    EXPECT_NE(output.find("mechshift: levels.json: levels[0].killTarget: expected a whole number from "),
-              std::string::npos)
-        << output;
+    EXPECT_GT(traces[0].size(), 1000u);
+    EXPECT_EQ(traces[0], traces[1]);
 }
 
 // A store that cannot be written would silently lose the whole run: the run refuses to start with
@@ -304,4 +297,35 @@ TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
     eng::PlayerPrefs::Open(options_.dataDir);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("coins", 0), 1234);
     eng::PlayerPrefs::Close();
+}
+
+// The game's data files are outside input too: a number too large for its field stops the run with
+// status 2 and one line naming the file and the field, not a bare conversion error.
+TEST_F(HeadlessRun, ADataFileNumberOutOfRangeNamesTheFileAndTheField) {
+    const fs::path data = dir_ / "game-data";
+    fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
+    std::string levels;
+    {
+        std::ifstream in(data / "levels.json");
+        levels.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string from = "\"killTarget\": 5,";
+    ASSERT_NE(levels.find(from), std::string::npos);
+    levels.replace(levels.find(from), from.size(), "\"killTarget\": 5000000000,");
+    std::ofstream(data / "levels.json") << levels;
+
+    std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
+                      " --headless --level 0 --until 0.5 --data-dir '" + options_.dataDir +
+                      "' 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.find("mechshift: levels.json: levels[0].killTarget: expected a whole number from "),
+              std::string::npos)
+        << output;
 }

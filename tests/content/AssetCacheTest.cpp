@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -175,12 +176,23 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     EXPECT_EQ(content::art::LockIcon()->pixels, lock);
     ASSERT_TRUE(coinAgain->EnsurePixels());
     EXPECT_EQ(coinAgain->pixels, coin);
-    EXPECT_EQ(content::ClipSynth::Get("blastSound")->samples, blast);
+    // A clip too, with its length known before its samples are read.
+    eng::AudioClipPtr blastAgain = content::ClipSynth::Get("blastSound");
+    EXPECT_TRUE(blastAgain->samples.empty());
+    EXPECT_DOUBLE_EQ(blastAgain->length(),
+                     static_cast<double>(blast.size()) / content::ClipSynth::SampleRate);
+    ASSERT_TRUE(blastAgain->EnsureSamples());
+    EXPECT_EQ(blastAgain->samples, blast);
     EXPECT_TRUE(log.lines().empty());
 
-    // A picture drawn since brings the stored ones along into the new file.
-    const std::vector<uint8_t> play = content::art::PlayIcon()->pixels;
+    // A picture drawn since brings the stored ones along into the new file, and is itself left on
+    // disk once written.
+    eng::TexturePtr playIcon = content::art::PlayIcon();
+    const std::vector<uint8_t> play = playIcon->pixels;
     content::art::StoreCache();
+    EXPECT_TRUE(playIcon->pixels.empty());
+    ASSERT_TRUE(playIcon->EnsurePixels());
+    EXPECT_EQ(playIcon->pixels, play);
     content::art::ForgetCache();
     for (auto [picture, pixels] : {std::pair{content::art::CoinIcon(), &coin},
                                    {content::art::LockIcon(), &lock},
@@ -188,6 +200,25 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
         ASSERT_TRUE(picture->EnsurePixels());
         EXPECT_EQ(picture->pixels, *pixels);
     }
+
+    // A picture whose bytes are damaged on disk: one line, drawn again as it was when it is needed.
+    {
+        auto file = AssetCache::Open("art.cache");
+        ASSERT_TRUE(file);
+        auto coinItem = std::find_if(file->items().begin(), file->items().end(),
+                                     [](const AssetCache::File::Item& i) { return i.key == "coin"; });
+        ASSERT_NE(coinItem, file->items().end());
+        std::string bytes = ReadFile("art.cache");
+        bytes[static_cast<size_t>(coinItem->offset + coinItem->size / 2)] ^= 0x40;
+        WriteFile("art.cache", bytes);
+    }
+    content::art::ForgetCache();
+    eng::TexturePtr damagedCoin = content::art::CoinIcon();
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_TRUE(damagedCoin->EnsurePixels());
+    EXPECT_EQ(damagedCoin->pixels, coin);
+    EXPECT_EQ(log.Count("checksum mismatch in coin"), 1);
+    log.Clear();
 
     // A damaged clip file: one line, the clip made again as it was.
     content::ClipSynth::ForgetCache();

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "content/Data.h"
 #include "content/Scenes.h"
+#include "content/gameplay/HudAids.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/OptionsScreen.h"
+#include "game/hud/ControlPrompts.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/PlayFocus.h"
 #include "game/services/BigBannerAd.h"
@@ -58,6 +62,14 @@ TEST_F(OptionsScreenTest, OpensInPlaceOfSettingsAndOfThePauseDialogAndBackBrings
     OpenFromMenu();
     EXPECT_TRUE(Shown("MainMenu/OptionsCanvas/Options"));
     EXPECT_FALSE(Shown("MainMenu/MenuOverlays/Settings"));
+    // The back key held over the screen is the screen's (its Back button takes it), not the menu's
+    // request to quit.
+    eng::TraceCapture trace;
+    eng::Input::SetKey("escape", true);
+    Frames(10);
+    eng::Input::SetKey("escape", false);
+    Frames(2);
+    for (auto& call : trace.OfKind("sdk")) EXPECT_NE(call.value("call", ""), "showExitDialog");
     ASSERT_TRUE(Press("OptionsBackButton"));
     EXPECT_FALSE(Shown("MainMenu/OptionsCanvas/Options"));
     EXPECT_TRUE(Shown("MainMenu/MenuOverlays/Settings"));
@@ -132,8 +144,33 @@ TEST_F(OptionsScreenTest, EveryRowStoresItsOptionAtOnceAndShowsIt) {
 
     ASSERT_TRUE(Press("OptionsControlsTab"));
     eng::GameObject::Find("PadLookSensitivitySlider")->GetComponent<eng::Slider>()->DragTo(2.5f);
+    EXPECT_EQ(
+        eng::GameObject::Find("PadLookSensitivityValue")->FindChild("Face")->GetComponent<eng::Text>()->text,
+        "2.5");
+    Frames(1);  // the slider hands on the value it settled on
     EXPECT_FLOAT_EQ(GameOptions::Load().padLookSensitivity, 2.5f);
     EXPECT_FLOAT_EQ(GameOptions::Load().lookSensitivity, 1.f);
+
+    // A mouse drag shows the value as it goes and stores it once, when let go.
+    Frames(1);  // the pad slider's change above has been stored
+    auto* look = eng::GameObject::Find("LookSensitivitySlider")->GetComponent<eng::Slider>();
+    eng::TraceCapture trace;
+    eng::PointerEvent e;
+    e.rect = {0.f, 0.f, 290.f, 48.f};  // 0.1 to 3 across 290 px: 0.01 a pixel
+    e.position = {10.f, 24.f};
+    look->OnPointerDown(e);
+    for (float x : {60.f, 100.f, 140.f}) {
+        e.position.x = x;
+        look->OnDrag(e);
+        Frames(1);
+    }
+    EXPECT_EQ(
+        eng::GameObject::Find("LookSensitivityValue")->FindChild("Face")->GetComponent<eng::Text>()->text,
+        "1.5");
+    EXPECT_TRUE(trace.OfKind("store").empty());
+    look->OnPointerUp(e);
+    ASSERT_EQ(trace.OfKind("store").size(), 1u);
+    EXPECT_NEAR(GameOptions::Load().lookSensitivity, 1.5f, 1e-4f);
 
     // A fresh screen (a later visit) shows what was stored.
     ASSERT_TRUE(Press("OptionsBackButton"));
@@ -167,6 +204,29 @@ TEST_F(OptionsScreenTest, ARebindWaitsForTheNextKeyAndKeepsTheGamesOwnKeys) {
     ASSERT_TRUE(Press("ResetKeysButton"));
     EXPECT_EQ(KeyBindings::KeyFor("fire"), "f");
     EXPECT_EQ(Caption("KeyFire"), "F");
+}
+
+// The HUD's keyboard words name the keys as bound and the mouse look as set.
+TEST_F(OptionsScreenTest, KeyboardPromptsFollowTheBindingsAndTheMouseLook) {
+    ControlPrompts::Reset();
+    content::ReadControlPhrases(content::DataFile::Load("controls.json"));
+    const std::string text = "{walk} to walk, {look} to look, hold {fire} to shoot, {boost} to boost";
+    auto keyboard = [&] { return ControlPrompts::Expand(text, InputKind::KeyboardMouse); };
+    EXPECT_EQ(keyboard(),
+              "W A S D to walk, move the mouse to look, hold F or the left mouse button to shoot, Left Shift "
+              "to boost");
+    int generation = ControlPrompts::generation();
+    KeyBindings::Rebind("fire", "j");
+    KeyBindings::Rebind("moveForward", "i");
+    GameOptions o = GameOptions::Load();
+    o.mouseLookAlways = false;
+    o.Save();
+    EXPECT_NE(ControlPrompts::generation(), generation);  // labels on screen write themselves again
+    EXPECT_EQ(keyboard(),
+              "I A S D to walk, move the mouse with the right button held to look, hold J or the left "
+              "mouse button to shoot, Left Shift to boost");
+    EXPECT_EQ(ControlPrompts::Expand(text, InputKind::Touch).find('J'), std::string::npos);
+    ControlPrompts::Reset();
 }
 
 }  // namespace

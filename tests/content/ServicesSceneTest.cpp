@@ -1,7 +1,12 @@
 // The real "GamePlay" as the services see it: the root it opens on, every sound with its clip, and the
 // ad, exit-dialog and toast overlays driven through the stand-ins.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "GameFixture.h"
@@ -13,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/services/SaveFailureNotice.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveKeys.h"
 
@@ -214,6 +220,42 @@ TEST_F(ServicesSceneTest, ExitDialogAndToastShowOverTheScreen) {
     Frames(1);
     ASSERT_TRUE(ButtonAt("Services/ExitDialog/Dialog/Card/Yes")->Click());
     EXPECT_TRUE(eng::Engine::quitRequested());
+}
+
+// The disk refuses a set in the middle of a run (here: a file-size limit, which holds for root too):
+// the value still holds for the run, the failure is logged, and the player reads it in a toast.
+TEST_F(ServicesSceneTest, ASetTheDiskRefusesIsToldOnScreen) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("save-failure-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Plain exit codes: the child's own expectations would not reach the parent.
+        signal(SIGXFSZ, SIG_IGN);
+        eng::PlayerPrefs::Open(dir.string());
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+        LoadGamePlay();
+        Frames(2);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 256 * 1024;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        eng::LogCapture log;
+        eng::PlayerPrefs::SetString("big", std::string(512 * 1024, 'x'));
+        if (eng::PlayerPrefs::FailedWrites() != 1) _exit(11);
+        if (eng::PlayerPrefs::GetString("big", "").size() != 512 * 1024) _exit(12);
+        if (!log.Contains("store: could not save \"big\"")) _exit(13);
+        Frames(1);
+        if (sdk::AndroidUtility::ToastText().rfind(SaveFailureNotice::Prefix, 0) != 0) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no limit, 11 no failure counted, 12 value lost for the run, "
+                                         "13 no log line, 14 no toast";
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(CoreTest, InstantiateClonesChildrenAndRemapsInnerRefs) {
     GameObject* tmpl = GameObject::Create("missile");
     tmpl->SetActive(false);
     GameObject* fx = GameObject::Create("fx", tmpl);
-    fx->tag = "Rocket";
+    fx->SetTag("Rocket");
     auto* h = tmpl->AddComponent<Holder>();
     h->child = fx;
     h->outside = outside;
@@ -282,7 +282,7 @@ TEST_F(CoreTest, InstantiateClonesChildrenAndRemapsInnerRefs) {
     EXPECT_EQ(hc->value, 7);
     EXPECT_EQ(hc->child.get(), copy->GetChild(0));
     EXPECT_EQ(hc->outside.get(), outside);
-    EXPECT_EQ(copy->GetChild(0)->tag, "Rocket");
+    EXPECT_EQ(copy->GetChild(0)->tag(), "Rocket");
     EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
     copy->SetActive(true);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"fx:Awake", "fx:OnEnable"}));
@@ -293,7 +293,8 @@ TEST_F(CoreTest, FindByTagSeesActiveObjectsOnlyAndFindByPath) {
     GameObject* root = GameObject::Create("GamePlay");
     GameObject* e1 = GameObject::Create("e1", root);
     GameObject* e2 = GameObject::Create("e2", root);
-    e1->tag = e2->tag = "Enemy";
+    e1->SetTag("Enemy");
+    e2->SetTag("Enemy");
     e2->SetActive(false);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{e1}));
     EXPECT_EQ(GameObject::FindPath("GamePlay/e2"), e2);

@@ -31,7 +31,7 @@ struct HubRig {
     void Build() {
         ui.emplace();
         player = eng::GameObject::Create("Robot");
-        player->tag = "Player";
+        player->SetTag("Player");
         ctrl = player->AddComponent<HeroCtrl>();
         ctrl->readInput = false;
         health = player->AddComponent<HeroControllerExtension>();

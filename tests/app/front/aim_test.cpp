@@ -171,6 +171,14 @@ TEST_F(DesktopPlay, NothingReachesTheRobotUnderADialog) {
 
 TEST_F(DesktopPlay, TheGunsShootAtTheCrosshairWhereverTheViewTurns) {
     ReachTheObjective();
+    // The objective speaks of the keyboard, then of the pad from its first button, taken by the dialog.
+    eng::Text* objective =
+        GameObject::Find("ObjectiveDialog")->FindChild("Panel/Text")->GetComponent<eng::Text>();
+    EXPECT_NE(objective->text.find("W A S D"), std::string::npos) << objective->text;
+    mapper_.GamepadButton("dpdown", true);
+    Frames(2);
+    mapper_.GamepadButton("dpdown", false);
+    EXPECT_NE(objective->text.find("X or RT"), std::string::npos) << objective->text;
     ConfirmIt();
     // One of the gang steps out to the robot's right; the rest stand up the street, where it faces.
     GameObject* robot = Robot();

@@ -11,6 +11,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/state/GameConstants.h"
+#include "game/state/KeyBindings.h"
 #include "tests/app/Driven.h"
 
 namespace {
@@ -132,7 +133,79 @@ TEST_P(MenuNavigation, AFirstLaunchReachesLevelZeroAndPausesAndResumes) {
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
 }
 
+// The main menu's back button asks whether to quit; the same button closes the question again.
+TEST_P(MenuNavigation, BackOnTheMainMenuAsksToQuitAndBackAgainStays) {
+    ASSERT_TRUE(Choose("ConsentScript.YesClicked"));
+    ASSERT_TRUE(Choose("welcomebonus.Onclaim"));
+    ASSERT_TRUE(
+        driven::Until(5, [] { return driven::Button("MainMenuHandler.PlayButtonClicked") != nullptr; }));
+    Tap(GetParam().back);
+    ASSERT_TRUE(driven::Until(1, [] { return Up("Services/ExitDialog/Dialog"); }));
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ExitDialogView.NoClicked")) << "a stray confirm stays";
+    Tap(GetParam().back);
+    EXPECT_FALSE(Up("Services/ExitDialog/Dialog"));
+    driven::Until(2, [] { return false; });
+    EXPECT_FALSE(Up("Services/ExitDialog/Dialog")) << "the back key held no second request";
+    EXPECT_FALSE(eng::Engine::quitRequested());
+    EXPECT_TRUE(Up("MainMenu"));
+}
+
+// The options screen from the settings dialog: reached, its pages and rows moved through, a key
+// rebound (the keys are the screen's while it waits for one) and left again with back.
+TEST_P(MenuNavigation, TheOptionsScreenIsUsedAndLeftWithTheDeviceAlone) {
+    const Device& d = GetParam();
+    ASSERT_TRUE(Choose("ConsentScript.YesClicked"));
+    ASSERT_TRUE(Choose("welcomebonus.Onclaim"));
+    ASSERT_TRUE(Choose("SettingsButton"));
+    ASSERT_TRUE(Choose("settings.OptionsClicked"));
+    ASSERT_TRUE(driven::Until(1, [] { return driven::Button("OptionsScreen.BackClicked") != nullptr; }));
+    eng::Selectable* at = eng::UiFocus::Current();
+    ASSERT_NE(at, nullptr);
+    EXPECT_NE(at->gameObject()->path().find("Options"), std::string::npos) << at->gameObject()->path();
+    ASSERT_TRUE(Choose("OptionsKeysTab"));
+    ASSERT_TRUE(Choose("KeyFire"));
+    if (!d.pad) {
+        // While a key is awaited an arrow is a key like any other, not a move of the focus.
+        mapper_.KeyDown("down");
+        Frames(2);
+        mapper_.KeyUp("down");
+        Frames(2);
+        EXPECT_EQ(KeyBindings::KeyFor("fire"), "down");
+        EXPECT_EQ(eng::UiFocus::Current(), driven::Button("KeyFire"));
+    }
+    Tap(d.back);
+    if (driven::Button("OptionsScreen.BackClicked")) Tap(d.back);  // a rebind still waiting: cancelled first
+    EXPECT_EQ(driven::Button("OptionsScreen.BackClicked"), nullptr);
+    ASSERT_NE(driven::Button("settings.BackButtonClicked"), nullptr);
+    Tap(d.back);
+    EXPECT_EQ(driven::Button("settings.BackButtonClicked"), nullptr);
+    EXPECT_NE(driven::Button("MainMenuHandler.PlayButtonClicked"), nullptr);
+}
+
+// The left stick moves the focus as the d-pad does: once per push past its mark, and again only
+// after it is let go or held long enough to repeat.
+class PadStick : public MenuNavigation {};
+
+TEST_P(PadStick, MovesTheFocusOncePerPush) {
+    ASSERT_TRUE(driven::Until(10, [] { return driven::Button("ConsentScript.YesClicked") != nullptr; }));
+    auto stick = [&](float x, float y, int frames) {
+        mapper_.GamepadStick(false, x, y);
+        Frames(frames);
+    };
+    ASSERT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.YesClicked"));
+    stick(0.9f, 0.f, 12);  // 0.2 s: inside the repeat's delay
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.NoClicked"));
+    stick(0.2f, 0.f, 2);   // let go
+    stick(0.f, -0.9f, 2);  // up (SDL's y runs down)
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.openTermPolicy"));
+    stick(0.f, -0.4f, 2);  // eased but still past the lower mark: held, not a new push
+    stick(-0.9f, 0.f, 2);
+    EXPECT_EQ(eng::UiFocus::Current(), driven::Button("ConsentScript.openPrivacyPolicy"));
+    stick(0.f, 0.f, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, MenuNavigation, testing::Values(kKeyboard, kPad),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pad, PadStick, testing::Values(kPad));
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(CityTest, EveryStreetAndPavementIsSolidEnvironmentGround) {
                 for (Vec3 p : {Vec3(s + across, 0, along), Vec3(along, 0, s + across)}) {
                     RaycastHit hit = Down(p.x, p.z, content::Bit(content::kGroundLayer));
                     ASSERT_NE(hit.collider, nullptr) << p.x << "," << p.z;
-                    EXPECT_EQ(hit.gameObject->tag, "Envirenment");
+                    EXPECT_EQ(hit.gameObject->tag(), "Envirenment");
                     EXPECT_NEAR(hit.point.y, 0.f, 1e-3f) << "streets lie at ground level";
                     ++checked;
                 }
@@ -60,7 +60,7 @@ TEST_F(CityTest, EveryStreetAndPavementIsSolidEnvironmentGround) {
     EXPECT_GT(checked, 4000);
     // Pavements are raised by the kerb; the fields outside are ground too.
     EXPECT_NEAR(Down(-60.f + 8.f, 30.f, content::Bit(content::kGroundLayer)).point.y, 0.15f, 1e-3f);
-    EXPECT_EQ(Down(0.f, 250.f).gameObject->tag, "Envirenment");
+    EXPECT_EQ(Down(0.f, 250.f).gameObject->tag(), "Envirenment");
 }
 
 TEST_F(CityTest, OrdinaryBlocksAreWalledOnBothStreetSides) {
@@ -83,7 +83,7 @@ TEST_F(CityTest, OrdinaryBlocksAreWalledOnBothStreetSides) {
                     RaycastHit hit;
                     if (Physics::Raycast(Vec3(from, 8.f, z), Vec3(dir, 0, 0), hit, 54.f,
                                          content::Bit(content::kBuildingLayer))) {
-                        EXPECT_EQ(hit.gameObject->tag, "Envirenment");
+                        EXPECT_EQ(hit.gameObject->tag(), "Envirenment");
                         walled = true;
                     }
                 }

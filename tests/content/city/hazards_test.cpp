@@ -46,7 +46,7 @@ class HazardsTest : public ::testing::Test {
     static GameObject* Robot(Vec3 feet) {
         GameObject* o = GameObject::Create("Robot");
         o->SetActive(false);
-        o->tag = "Player";
+        o->SetTag("Player");
         o->transform().SetPosition(feet + Vec3(0, 0.3f, 0));
         auto* capsule = o->AddComponent<CapsuleCollider>();
         capsule->radius = 0.6f;

@@ -20,8 +20,11 @@
 #include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/levels/CharacterDamage.h"
+#include "game/services/AdBannerSlots.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/joystick/TouchJoystick.h"
 #include "kits/minimap/Minimap.h"
+#include "sdk/Platform.h"
 #include "tests/TestEvents.h"
 
 namespace {
@@ -358,8 +361,9 @@ TEST_F(GamePlaySceneTest, QuickStartArmsTheLevelOrSaysWhyNot) {
     EXPECT_TRUE(Shown("Character/Setup1"));  // a car level
 }
 
-// Every control of a set lies on screen, none covers another, and each stays a comfortable touch
-// target on the smaller screen.
+// Every control of a set lies on screen, none covers another (the walking joystick and the minimap
+// included), and each stays a comfortable touch target on the smaller 16:9 screen; from 4:3 to 21:9
+// and down to a short 1280 x 400 window.
 TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
     StartLevel(3);
     RunFor(10.1);
@@ -369,19 +373,27 @@ TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
         At(set)->SetActive(true);
     At("HUD/FlyingConversionButtons")->SetActive(true);
     At("HUD/PickUpButton")->SetActive(true);
-    for (auto [w, h] : {std::pair{1280.f, 720.f}, std::pair{1920.f, 1080.f}}) {
+    const std::pair<float, float> sizes[] = {{1280.f, 720.f},  {1920.f, 1080.f}, {1024.f, 768.f},
+                                             {2560.f, 1080.f}, {2400.f, 1080.f}, {1280.f, 400.f}};
+    for (auto [w, h] : sizes) {
         eng::UiSystem::SetScreenSize(w, h);
         std::vector<std::pair<std::string, eng::Rect>> rects;
-        for (eng::Button* b : eng::Button::ActiveButtons()) {
-            if (b->gameObject()->root()->name != "HUD") continue;
+        std::vector<eng::GameObject*> controls;
+        for (eng::Button* b : eng::Button::ActiveButtons())
+            if (b->gameObject()->root()->name == "HUD") controls.push_back(b->gameObject());
+        // The look pad spans the right half on purpose; the walking sticks are controls like any other.
+        for (auto* stick : At("HUD")->GetComponentsInChildren<kits::TouchJoystick>(false))
+            if (stick->mode != kits::TouchJoystick::Mode::Pad) controls.push_back(stick->gameObject());
+        controls.push_back(At("HUD")->GetComponentInChildren<kits::Minimap>(false)->gameObject());
+        for (eng::GameObject* o : controls) {
             eng::UiElement e;
-            ASSERT_TRUE(eng::UiSystem::ElementOf(b->gameObject(), e));
-            std::string path = b->gameObject()->path();
+            ASSERT_TRUE(eng::UiSystem::ElementOf(o, e));
+            std::string path = o->path();
             EXPECT_GE(e.screenRect.x, 0.f) << path;
             EXPECT_GE(e.screenRect.y, 0.f) << path;
             EXPECT_LE(e.screenRect.xMax(), w) << path;
             EXPECT_LE(e.screenRect.yMax(), h) << path;
-            if (w == 1280.f) {
+            if (w == 1280.f && h == 720.f) {
                 EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), 56.f) << path;
             }
             rects.emplace_back(path, e.screenRect);
@@ -402,6 +414,47 @@ TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
                 EXPECT_TRUE(apart) << pa << " covers " << pb << " at " << w << "x" << h;
             }
     }
+}
+
+// The large banner of the pause screen sits beside the dialog, never over it, and a press anywhere
+// on it is the banner's: nothing of the dialog below can be reached through it.
+TEST_F(GamePlaySceneTest, ThePauseBannerKeepsClearOfTheDialogAndTakesItsPresses) {
+    StartLevel(0);
+    RunFor(10.1);
+    ASSERT_TRUE(Press("ObjectiveDialogueHandler.OkButtonClicked"));
+    RunFor(2.1);
+    // The world stands still while paused: frames of real time.
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) eng::Engine::Frame(1.0 / 60.0);
+    };
+    for (auto [w, h] : {std::pair{1280.f, 720.f}, std::pair{1920.f, 1080.f}, std::pair{2400.f, 1080.f}}) {
+        SCOPED_TRACE(std::to_string(int(w)) + "x" + std::to_string(int(h)));
+        eng::UiSystem::SetScreenSize(w, h);
+        sdk::Platform::SetDisplay(int(w), int(h), 160.f);
+        ASSERT_TRUE(Press("GpUiManager.ShowPauseDialogue"));
+        frames(150);
+        Press("AdPanel.CloseClicked");  // the pause's ad, when one was ready
+        frames(2);
+        std::vector<eng::Rect> banners = AdBannerSlots::ShownScreenRects();
+        ASSERT_EQ(banners.size(), 1u);
+        const eng::Rect b = banners[0];
+        eng::UiElement panel;
+        ASSERT_TRUE(eng::UiSystem::ElementOf(At("HUD/PauseDialog/Panel"), panel));
+        const eng::Rect& p = panel.screenRect;
+        EXPECT_TRUE(p.xMax() <= b.x || b.xMax() <= p.x || p.yMax() <= b.y || b.yMax() <= p.y)
+            << "panel " << p.x << ".." << p.xMax() << ", banner " << b.x << ".." << b.xMax();
+        EXPECT_GE(p.x, 0.f);
+        EXPECT_LE(p.yMax(), h);
+        for (float fx : {0.02f, 0.5f, 0.98f})
+            for (float fy : {0.02f, 0.5f, 0.98f}) {
+                eng::UiHit hit = eng::UiSystem::HitTest(b.x + b.width * fx, b.y + b.height * fy, w, h);
+                EXPECT_EQ(hit.handler, nullptr) << fx << "," << fy;
+            }
+        ASSERT_TRUE(Press("PauseHandler.ResumeClicked"));
+        frames(2);
+        EXPECT_TRUE(AdBannerSlots::ShownScreenRects().size() <= 1u);
+    }
+    sdk::Platform::ResetForTests();
 }
 
 }  // namespace

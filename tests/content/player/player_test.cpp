@@ -98,8 +98,8 @@ TEST_F(PlayerTest, PublishesWhatTheHubWiresInTheStateTheTransformationsExpect) {
                              "transferRobo", "convertedcar", "dustParticles", "robotDeathScene", "map",
                              "miniGun", "miniGun2", "rocketLauncher", "boostParticles"})
         EXPECT_FALSE(N(name)->activeSelf()) << name;
-    EXPECT_EQ(N("myPlayer")->tag, "Player");
-    EXPECT_EQ(N("playerCam")->tag, "MainCamera");
+    EXPECT_EQ(N("myPlayer")->tag(), "Player");
+    EXPECT_EQ(N("playerCam")->tag(), "MainCamera");
     EXPECT_NE(N("myPlayer")->GetComponent<HeroCtrl>(), nullptr);
     EXPECT_NE(N("myPlayer")->GetComponent<HeroControllerExtension>(), nullptr);
     EXPECT_TRUE(HasClips(N("Gun"), {"gun_open", "gun_close"}));

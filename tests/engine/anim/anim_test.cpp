@@ -220,3 +220,35 @@ TEST_F(AnimTest, TriggersAreUsedUpAndExitTimesWaitForTheClip) {
     EXPECT_TRUE(animator->Play("Idle"));
     EXPECT_TRUE(animator->IsInState("Idle"));
 }
+
+// The animator keeps the bones it found; a bone replaced, renamed or moved elsewhere is found (or
+// not) by its path again, as a fresh lookup would.
+TEST_F(AnimTest, AnAnimatorFollowsItsBonesThroughReplacementRenameAndReparent) {
+    auto clip = AnimationClip::Create("wave", 1.f, WrapMode::Loop);
+    clip->AddPositionKey("Arm/Hand", 0.f, Vec3(0, 1, 0)).AddPositionKey("Arm/Hand", 1.f, Vec3(0, 1, 0));
+    auto c = AnimatorController::Create("waver");
+    c->AddState("Wave", clip);
+    GameObject* robot = GameObject::Create("robot");
+    GameObject* arm = GameObject::Create("Arm", robot);
+    GameObject* hand = GameObject::Create("Hand", arm);
+    robot->AddComponent<Animator>()->SetRuntimeAnimatorController(c);
+    Frames(2);
+    EXPECT_EQ(hand->transform().localPosition(), Vec3(0, 1, 0));
+
+    Destroy(hand);
+    Frames(1);
+    GameObject* second = GameObject::Create("Hand", arm);
+    Frames(1);
+    EXPECT_EQ(second->transform().localPosition(), Vec3(0, 1, 0)) << "a new bone of the same path";
+
+    second->transform().SetLocalPosition(Vec3(0.f));
+    second->name = "Claw";
+    Frames(1);
+    EXPECT_EQ(second->transform().localPosition(), Vec3(0.f)) << "renamed: no longer on the path";
+
+    second->name = "Hand";
+    GameObject* other = GameObject::Create("Arm");
+    second->SetParent(other, false);
+    Frames(1);
+    EXPECT_EQ(second->transform().localPosition(), Vec3(0.f)) << "under another root's Arm: not this robot's";
+}

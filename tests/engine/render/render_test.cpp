@@ -231,7 +231,7 @@ TEST_F(RenderTest, CameraProjectsAPointInFrontToTheScreenCentre) {
 TEST_F(RenderTest, TopCameraIsTheHighestDepthAndMainIsTheTaggedOne) {
     auto make = [](const char* name, float depth, const char* tag) {
         auto* go = GameObject::Create(name);
-        go->tag = tag;
+        go->SetTag(tag);
         auto* c = go->AddComponent<Camera>();
         c->depth = depth;
         return c;

@@ -27,7 +27,7 @@ TEST_F(ConversionZoneTest, AZoneSlowsTheCraftAndOffersLandingOnlyOnItsLevels) {
         SetUp();
         GameConstants::currentLevel = c.level;
         GameObject* zone = GameObject::Create("Zone");
-        zone->tag = "conversion";
+        zone->SetTag("conversion");
         auto* box = zone->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = {20.f, 20.f, 20.f};

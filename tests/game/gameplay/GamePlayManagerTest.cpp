@@ -220,7 +220,7 @@ TEST_F(GamePlayManagerTest, TheHudsFlyingFlagFollowsTheControllerNotTheIntent) {
 TEST_F(GamePlayManagerTest, HitsGoToTheEnemysHealth) {
     rig_.Activate();
     eng::GameObject* enemy = eng::GameObject::Create("Criminal");
-    enemy->tag = "Enemy";
+    enemy->SetTag("Enemy");
     auto* damage = enemy->AddComponent<CharacterDamage>();
     damage->hitPoints = 1e6f;
     int lowest = 100, highest = 0;

@@ -75,9 +75,9 @@ TEST_F(DialogsTest, PauseAlmostStopsTheWorldAndResumeBringsItBack) {
     Frames(1);
     ui().hud->SetGamePaused(false);
     eng::GameObject* enemy = eng::GameObject::Create("Criminal");
-    enemy->tag = "Enemy";
+    enemy->SetTag("Enemy");
     eng::GameObject* closed = eng::GameObject::Create("Traffic");
-    closed->tag = "close";
+    closed->SetTag("close");
     GameConstants::isShowingWarning = true;
 
     eng::TraceCapture trace;
@@ -115,7 +115,7 @@ TEST_F(DialogsTest, APauseRequestWhilePausedOrAfterTheEndChangesNothing) {
     hub_.Activate();
     Frames(1);
     eng::GameObject* enemy = eng::GameObject::Create("Criminal");
-    enemy->tag = "Enemy";
+    enemy->SetTag("Enemy");
 
     ui().hud->ShowPauseDialogue();
     eng::TraceCapture trace;

@@ -309,7 +309,7 @@ TEST_F(LevelOutcomeTest, ALevelEndsOnlyOnce) {
     for (const Case& c : cases) {
         HudRig& ui = Playing();
         eng::GameObject* enemy = eng::GameObject::Create("Criminal");
-        enemy->tag = "Enemy";
+        enemy->SetTag("Enemy");
         eng::TraceCapture trace;
         if (c.completeFirst)
             ui.hud->ShowLevelCompleteDialogue();

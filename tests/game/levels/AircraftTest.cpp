@@ -30,7 +30,7 @@ class AircraftTest : public GameTest {
 
     static kits::DamageManager* Aircraft(const std::string& name, Vec3 at, float hp = 30.f) {
         GameObject* o = GameObject::Create(name);
-        o->tag = "Enemy";
+        o->SetTag("Enemy");
         o->transform().SetPosition(at);
         o->AddComponent<eng::BoxCollider>()->size = {4.f, 1.f, 4.f};
         auto* body = o->AddComponent<eng::Rigidbody>();
@@ -117,7 +117,7 @@ TEST_F(AircraftTest, CrashingIntoABuildingDestroysTheAircraftWithoutAKill) {
 
 TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount) {
     GameObject* templ = GameObject::Create("Balloon");
-    templ->tag = "Enemy";
+    templ->SetTag("Enemy");
     templ->transform().SetLocalScale(Vec3(2.f, 3.f, 4.f));
     templ->SetActive(false);
     GameObject* at = GameObject::Create("Spawner");

@@ -46,7 +46,7 @@ class AmbientTest : public GameTest {
     // A box standing at `at`, tagged `tag`, optionally on a kinematic body.
     static GameObject* Box(const std::string& name, const std::string& tag, Vec3 at, bool body = false) {
         GameObject* o = Obj(name);
-        o->tag = tag;
+        o->SetTag(tag);
         o->transform().SetPosition(at);
         o->AddComponent<eng::BoxCollider>()->size = Vec3(1.f, 2.f, 1.f);
         if (body) o->AddComponent<eng::Rigidbody>()->isKinematic = true;
@@ -243,7 +243,7 @@ TEST_F(AmbientTest, WaterFailsTheLevelOnlyForThePlayer) {
         water->GetComponent<eng::BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);
         water->AddComponent<waterCollideCheck>();
         GameObject* faller = Obj("Faller");
-        faller->tag = tag;
+        faller->SetTag(tag);
         faller->transform().SetPosition(Vec3(0, 2, 0));
         faller->AddComponent<eng::SphereCollider>()->radius = 0.5f;
         faller->AddComponent<eng::Rigidbody>();

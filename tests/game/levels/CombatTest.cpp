@@ -61,7 +61,7 @@ class CombatTest : public GameTest {
     GameObject* Enemy(Vec3 feet, int bodies = 0) {
         GameObject* o = GameObject::Create("Criminal");
         o->SetActive(false);
-        o->tag = "Enemy";
+        o->SetTag("Enemy");
         o->transform().SetPosition(feet);
         o->transform().SetEulerAngles({0.f, 180.f, 0.f});
         GameObject::Create("Chest", o)->transform().SetLocalPosition({0.f, 1.2f, 0.f});
@@ -101,7 +101,7 @@ TEST_F(CombatTest, FiringAtAnEnemyInFrontKillsItAndTheHubCountsTheKill) {
     RunFor(2.0);
     EXPECT_FALSE(trace.Events("MiniGun_FireScript_Handler.GunBulletsFired").empty());
     EXPECT_FALSE(enemy->activeSelf());
-    EXPECT_EQ(enemy->tag, "Untagged");
+    EXPECT_EQ(enemy->tag(), "Untagged");
     EXPECT_LE(enemy->GetComponent<CharacterDamage>()->hitPoints, 0.f);
     EXPECT_EQ(trace.Events("CharacterDamage.EnemyKilled").size(), 1u);
     EXPECT_EQ(rig.hub->enemiesKilledSoFar, 1);
@@ -144,7 +144,7 @@ TEST_F(CombatTest, AWallTakesSparksButRaisesNothing) {
     spark->SetActive(false);
     rig.gun->fireParticle = spark;
     GameObject* wall = GameObject::Create("Wall");
-    wall->tag = "Envirenment";
+    wall->SetTag("Envirenment");
     wall->transform().SetPosition({0.f, 1.f, 10.f});
     wall->AddComponent<eng::BoxCollider>()->size = {20.f, 5.f, 1.f};
     Fire(true);
@@ -169,7 +169,7 @@ TEST_F(CombatTest, TheGunsTurnToWhatTheCrosshairPointsAtAndLetGoOfAHoldTheViewLe
 
     // A wall to the right: the guns aim where the view's centre meets it, not parallel to the view.
     GameObject* wall = GameObject::Create("Wall");
-    wall->tag = "Envirenment";
+    wall->SetTag("Envirenment");
     wall->transform().SetPosition({20.f, 2.f, 0.f});
     wall->AddComponent<eng::BoxCollider>()->size = {1.f, 10.f, 60.f};
     view->transform().LookAt({19.5f, 2.f, 6.f});

@@ -19,7 +19,7 @@ class MissionCuesTest : public GameTest {
   protected:
     static GameObject* Body(const std::string& name, const std::string& tag, Vec3 at) {
         GameObject* o = GameObject::Create(name);
-        o->tag = tag;
+        o->SetTag(tag);
         o->transform().SetPosition(at);
         auto* body = o->AddComponent<eng::Rigidbody>();
         body->isKinematic = true;

@@ -124,10 +124,10 @@ TEST_F(RescuePointsTest, DropPointClearsItselfOnceWithNobodyListening) {
 TEST_F(RescuePointsTest, OnlyAColliderTaggedPlayerUsesAPoint) {
     rig.Activate();
     GameObject* car = GameObject::Create("TrafficCar");
-    car->tag = "PlayerCar";
+    car->SetTag("PlayerCar");
     Body(car, {0.f, 0.f, -80.f});
     GameObject* enemy = GameObject::Create("Criminal");
-    enemy->tag = "Enemy";
+    enemy->SetTag("Enemy");
     Body(enemy, {0.f, 0.f, -90.f});
 
     auto* finalSpot = Point<FinalSpotHandler>("FinalSpot", {40.f, 0.f, 0.f});
@@ -175,7 +175,7 @@ TEST_P(FinalSpotArrival, StopsTheRobotLogsAtEntryAndWinsTwoSecondsLater) {
     GameObject* entrant = rig.player;
     if (c.flyingCar) {
         entrant = GameObject::Create("FlyingCar");
-        entrant->tag = "Player";
+        entrant->SetTag("Player");
         Body(entrant, {0.f, 0.f, -60.f});
     }
     auto* spot = Point<FinalSpotHandler>("FinalSpot", {0.f, 0.f, 0.f});

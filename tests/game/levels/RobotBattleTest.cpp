@@ -39,7 +39,7 @@ class RobotBattleTest : public GameTest {
     // An enemy that dies by replacement at 10 hit points.
     GameObject* Template(const std::string& name) {
         GameObject* t = GameObject::Create(name);
-        t->tag = "Enemy";
+        t->SetTag("Enemy");
         auto* health = t->AddComponent<CharacterDamage>();
         health->hitPoints = 10.f;
         if (!wreck_) {

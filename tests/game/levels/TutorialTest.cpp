@@ -28,7 +28,7 @@ GameObject* Hidden(const char* name, GameObject* parent = nullptr) {
 // A body with a box collider that is moved into triggers as a player would walk in.
 GameObject* Mover(const char* name, const char* tag, Vec3 at) {
     GameObject* o = GameObject::Create(name);
-    o->tag = tag;
+    o->SetTag(tag);
     o->transform().SetPosition(at);
     o->AddComponent<eng::BoxCollider>()->size = Vec3(1.f);
     auto* body = o->AddComponent<eng::Rigidbody>();
@@ -272,7 +272,7 @@ class TutorialEnablerTest : public GameTest {
         zone->GetComponent<eng::BoxCollider>()->size = {6.f, 6.f, 6.f};
         enabler_ = zone->AddComponent<Tutorial_Show_Enabler>();
         GameObject* carRoot = GameObject::Create("CarRoot");
-        carRoot->tag = rootTag;
+        carRoot->SetTag(rootTag);
         car_ = GameObject::Create("Car", carRoot);
         car_->transform().SetPosition({20.f, 0.f, 0.f});
         car_->AddComponent<eng::BoxCollider>()->size = Vec3(1.f);

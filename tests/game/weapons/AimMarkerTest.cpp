@@ -20,14 +20,14 @@ TEST_F(GameTest, AimMarkerHoldsTheEnemyInViewAndHidesItsReticleUnderACutScene) {
         GameObject* cam = GameObject::Create("Camera");
         cam->AddComponent<eng::Camera>();
         enemy = GameObject::Create("Enemy");
-        enemy->tag = "Enemy";
+        enemy->SetTag("Enemy");
         enemy->transform().SetPosition({1.f, 0.f, 40.f});
         enemy->AddComponent<eng::BoxCollider>()->size = {1.f, 2.f, 1.f};
         aside = GameObject::Create("Aside");  // far off the centre: never held
-        aside->tag = "Enemy";
+        aside->SetTag("Enemy");
         aside->transform().SetPosition({40.f, 0.f, 10.f});
         GameObject* target = GameObject::Create("Target");
-        target->tag = "Target";
+        target->SetTag("Target");
         marker = target->AddComponent<AimMarker>();
         marker->reticle = GameObject::Create("Reticle", target);
         cutScene = GameObject::Create("CutSceneCam");

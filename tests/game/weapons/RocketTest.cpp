@@ -34,7 +34,7 @@ class RocketTest : public GameTest {
             explosion = GameObject::Create("Explosion");
             explosion->SetActive(false);
             missileTemplate = GameObject::Create("Missile");
-            missileTemplate->tag = "Rocket";
+            missileTemplate->SetTag("Rocket");
             missileTemplate->transform().SetRotation(eng::Euler(0.f, 90.f, 0.f));
             missileTemplate->AddComponent<eng::MeshRenderer>();
             missileTemplate->AddComponent<eng::SphereCollider>()->radius = 0.3f;
@@ -47,7 +47,7 @@ class RocketTest : public GameTest {
             GameObject::Create("Exhaust", missileTemplate);
             missileTemplate->SetActive(false);
             target = GameObject::Create("Marker");
-            target->tag = "Target";
+            target->SetTag("Target");
         });
     }
 
@@ -66,14 +66,14 @@ class RocketTest : public GameTest {
     }
     static GameObject* Wall(Vec3 at, const std::string& tag = "Untagged") {
         GameObject* w = GameObject::Create("Wall");
-        w->tag = tag;
+        w->SetTag(tag);
         w->transform().SetPosition(at);
         w->AddComponent<eng::BoxCollider>()->size = {4.f, 4.f, 1.f};
         return w;
     }
     static CharacterDamage* Enemy(Vec3 at) {
         GameObject* e = GameObject::Create("Enemy");
-        e->tag = "Enemy";
+        e->SetTag("Enemy");
         e->transform().SetPosition(at);
         auto* health = e->AddComponent<CharacterDamage>();
         health->hitPoints = 600.f;

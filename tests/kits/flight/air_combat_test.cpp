@@ -27,7 +27,7 @@ class Witness : public kits::DeadHook {
 
 GameObject* Craft(const std::string& name, Vec3 at, const std::string& tag, float hp) {
     GameObject* o = GameObject::Create(name);
-    o->tag = tag;
+    o->SetTag(tag);
     o->transform().SetLocalPosition(at);
     o->AddComponent<BoxCollider>()->size = Vec3(4.f, 1.f, 5.f);
     o->AddComponent<Rigidbody>()->useGravity = false;

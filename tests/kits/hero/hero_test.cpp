@@ -16,7 +16,7 @@ namespace {
 
 GameObject* MakeHero(Vec3 at) {
     GameObject* hero = GameObject::Create("Hero");
-    hero->tag = "Player";
+    hero->SetTag("Player");
     hero->transform().SetLocalPosition(at);
     auto* capsule = hero->AddComponent<CapsuleCollider>();
     capsule->radius = 0.4f;
@@ -30,7 +30,7 @@ GameObject* MakeHero(Vec3 at) {
 
 GameObject* MakeCamera(float yaw) {
     GameObject* cam = GameObject::Create("Cam");
-    cam->tag = "MainCamera";
+    cam->SetTag("MainCamera");
     cam->transform().SetLocalPosition(Vec3(0.f, 3.f, -6.f));
     cam->transform().SetLocalRotation(Euler(10.f, yaw, 0.f));
     return cam;

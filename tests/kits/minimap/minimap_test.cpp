@@ -46,15 +46,15 @@ TEST(Minimap, BlipsFollowThePlayerAndTaggedObjectsInsideTheArea) {
         map = panel->AddComponent<kits::Minimap>();
         map->margin = 12.f;  // a 200 px picture of 280 m
         player = eng::GameObject::Create("Robot");
-        player->tag = "Player";
+        player->SetTag("Player");
         player->transform().SetLocalPosition({70.f, 1.f, 0.f});
         for (float x : {0.f, 10.f}) {
             eng::GameObject* e = eng::GameObject::Create("Enemy");
-            e->tag = "Enemy";
+            e->SetTag("Enemy");
             e->transform().SetLocalPosition({x, 1.f, -35.f});
         }
         far = eng::GameObject::Create("FarEnemy");
-        far->tag = "Enemy";
+        far->SetTag("Enemy");
         far->transform().SetLocalPosition({500.f, 1.f, 0.f});
     });
     kittest::RunFor(0.1f);

@@ -20,7 +20,7 @@ Shooter Build(float strafeSpeed) {
     Shooter s;
     kittest::Load([&] {
         s.target = GameObject::Create("Target");
-        s.target->tag = "Player";
+        s.target->SetTag("Player");
         GameObject* o = GameObject::Create("Shooter");
         o->transform().SetPosition({0.f, 0.f, 10.f});
         s.ai = o->AddComponent<kits::NpcAi>();
@@ -62,6 +62,19 @@ TEST(NpcStrafe, WithoutAStrafeSpeedItStandsAndAWallSendsItTheOtherWay) {
     kittest::RunFor(1.5f);
     EXPECT_LT(walled.ai->transform().position().x * side, 1.3f) << "it never walks into the wall";
     EXPECT_LT(walled.ai->transform().position().x * side, 0.f) << "it turned to the open side";
+    kittest::Unload();
+}
+
+// A shooter left with nobody to fight keeps looking (a few times a second, not every frame) and
+// takes on a target that comes back.
+TEST(NpcStrafe, AShooterWithoutATargetTakesOnOneThatComesBack) {
+    Shooter s = Build(0.f);
+    s.target->SetActive(false);
+    kittest::RunFor(1.f);
+    EXPECT_EQ(s.ai->state(), kits::NpcAi::State::Idle);
+    s.target->SetActive(true);
+    kittest::RunFor(0.5f);
+    EXPECT_EQ(s.ai->state(), kits::NpcAi::State::Attack);
     kittest::Unload();
 }
 
