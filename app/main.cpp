@@ -2,7 +2,6 @@
 #include <iostream>
 
 #include "app/headless/CommandLine.h"
-#include "app/headless/ErrorLine.h"
 #include "app/headless/HeadlessRunner.h"
 
 #ifdef MECHSHIFT_HAS_FRONT

@@ -9,6 +9,7 @@
 
 #include "app/front/Gl.h"
 #include "app/front/KeyNames.h"
+#include "app/front/MipCache.h"
 #include "app/front/Png.h"
 #include "app/front/SceneRenderer.h"
 #include "app/front/ScreenEffects.h"
@@ -69,6 +70,8 @@ FrontEnd::~FrontEnd() {
         for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
+    gl::MipCache::Current().Flush();
+    gl::MipCache::Current().Reset();
     // GL objects go before the context that owns them.
     impl_.reset();
     window_.reset();
@@ -338,6 +341,7 @@ void FrontEnd::Present() {
         }
     }
     if (!config_.offscreen) window_->Swap();
+    gl::MipCache::Current().FrameDone();
 }
 
 std::vector<uint8_t> FrontEnd::ReadFrame(int& width, int& height) {

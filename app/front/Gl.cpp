@@ -1,5 +1,7 @@
 #include "app/front/Gl.h"
 
+#include "app/front/MipCache.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace front::gl {
@@ -176,7 +178,7 @@ void Texture::CreateRgba(int width, int height, const uint8_t* pixels, bool smoo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        MipCache::Current().FillLevels(width, height, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {

@@ -339,6 +339,8 @@ GameObject* Hint(GameObject* canvas, const std::string& name, const std::string&
                             20, eng::TextAnchor::MiddleCenter, c::kTextDim)
                       ->gameObject());
     panel->gameObject()->SetActive(false);
+    // Under the HUD's dialogs: the pause's dimmed backdrop covers a hint left open too.
+    panel->gameObject()->SetSiblingIndex(0);
     return panel->gameObject();
 }
 

@@ -2,6 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "kits/joystick/TouchJoystick.h"
+
+void ControlHold::LetGoUnder(eng::GameObject* root) {
+    if (!root) return;
+    for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true))
+        if (b->pressed()) b->PointerUp();
+    for (kits::TouchJoystick* stick : root->GetComponentsInChildren<kits::TouchJoystick>(true))
+        if (stick->held()) stick->Release();
+}
 
 void ControlHold::Awake() {
     if (!button) button = GetComponent<eng::Button>();

@@ -13,6 +13,10 @@ class ControlHold : public eng::Behaviour {
   public:
     eng::Ref<eng::Button> button;  // the Button on the same object when empty
 
+    // Lets go of every button pressed and every stick held under `root`, as lifted fingers would:
+    // what a dialog or a cut-scene does to the controls it covers.
+    static void LetGoUnder(eng::GameObject* root);
+
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CutSceneCamera.h"
-#include "kits/joystick/TouchJoystick.h"
+#include "game/hud/ControlHold.h"
 
 namespace {
 eng::RectTransform* Bar(eng::GameObject* parent, const char* name, float edge) {
@@ -80,10 +80,7 @@ void CutSceneHud::Take() {
         if (!root) continue;
         // A control held down when the cut-scene starts is let go, so the guns stop and the robot
         // stops walking instead of carrying on behind the pictures.
-        for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true))
-            if (b->pressed()) b->PointerUp();
-        for (kits::TouchJoystick* stick : root->GetComponentsInChildren<kits::TouchJoystick>(true))
-            if (stick->held()) stick->Release();
+        ControlHold::LetGoUnder(root);
         auto* group = root->GetComponent<eng::CanvasGroup>();
         if (!group) group = root->AddComponent<eng::CanvasGroup>();
         saved_.push_back({group, group->alpha, group->interactable, group->blocksRaycasts});

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
-#include "kits/joystick/TouchJoystick.h"
+#include "game/hud/ControlHold.h"
 
 namespace {
 // Behind the pause dialog the world runs at 0.00001; the end-of-level slow motion (0.05) is not a
@@ -52,12 +52,5 @@ void DialogInputLock::LateUpdate() {
 }
 
 void DialogInputLock::LetGo() {
-    for (const auto& ref : controls) {
-        eng::GameObject* root = ref.get();
-        if (!root) continue;
-        for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true))
-            if (b->pressed()) b->PointerUp();
-        for (kits::TouchJoystick* stick : root->GetComponentsInChildren<kits::TouchJoystick>(true))
-            if (stick->held()) stick->Release();
-    }
+    for (const auto& ref : controls) ControlHold::LetGoUnder(ref.get());
 }

@@ -1,0 +1,138 @@
+#include "app/front/MipCache.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace front::gl {
+
+namespace {
+
+// Levels below 0 down to 1×1, as glGenerateMipmap makes them.
+int LevelCount(int width, int height) {
+    int n = 1;
+    for (int s = std::max(width, height); s > 1; s >>= 1) ++n;
+    return n;
+}
+
+size_t LevelBytes(int width, int height, int level) {
+    return static_cast<size_t>(std::max(1, width >> level)) *
+           static_cast<size_t>(std::max(1, height >> level)) * 4;
+}
+
+std::string GlString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? s : "?";
+}
+
+}  // namespace
+
+MipCache& MipCache::Current() {
+    static MipCache cache;
+    return cache;
+}
+
+std::string MipCache::Key(int width, int height, const uint8_t* pixels) {
+    // 64-bit FNV-style mixing a word at a time: the picture's own bytes name it, whoever drew it.
+    uint64_t h = 1469598103934665603ull;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, pixels + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
+    char key[64];
+    std::snprintf(key, sizeof key, "%dx%d:%016llx", width, height, static_cast<unsigned long long>(h));
+    return key;
+}
+
+void MipCache::ReadIndex() {
+    file_ = content::AssetCache::Open(kFileName, stamp_);
+    index_.clear();
+    if (file_)
+        for (size_t i = 0; i < file_->items().size(); ++i) index_[file_->items()[i].key] = i;
+}
+
+void MipCache::OpenOnce() {
+    if (opened_) return;
+    opened_ = true;
+    // Another driver, or another build's pictures, filter differently: their chains are made again.
+    stamp_ = content::AssetCache::Stamp() + "|" + GlString(GL_RENDERER) + "|" + GlString(GL_VERSION);
+    ReadIndex();
+}
+
+void MipCache::FillLevels(int width, int height, const uint8_t* pixels) {
+    const int levels = LevelCount(width, height);
+    if (levels <= 1 || !pixels || content::AssetCache::Directory().empty()) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    OpenOnce();
+    size_t total = 0;
+    for (int l = 1; l < levels; ++l) total += LevelBytes(width, height, l);
+    const std::string key = Key(width, height, pixels);
+
+    std::vector<uint8_t> data;
+    if (auto it = index_.find(key);
+        it != index_.end() && file_->Load(it->second, data) && data.size() == total) {
+        size_t at = 0;
+        for (int l = 1; l < levels; ++l) {
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, std::max(1, width >> l), std::max(1, height >> l), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, data.data() + at);
+            at += LevelBytes(width, height, l);
+        }
+        ++reused_;
+        return;
+    }
+
+    glGenerateMipmap(GL_TEXTURE_2D);
+    ++made_;
+    for (const auto& e : madeEntries_)
+        if (e.key == key) return;
+    data.assign(total, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    size_t at = 0;
+    for (int l = 1; l < levels; ++l) {
+        glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, GL_UNSIGNED_BYTE, data.data() + at);
+        at += LevelBytes(width, height, l);
+    }
+    madeEntries_.push_back({key, std::to_string(width) + "x" + std::to_string(height), std::move(data)});
+    quietFrames_ = 0;
+}
+
+void MipCache::FrameDone() {
+    if (!madeEntries_.empty() && ++quietFrames_ >= 120) Flush();
+}
+
+void MipCache::Flush() {
+    if (madeEntries_.empty()) return;
+    // The file is replaced whole: what it held goes in again beside the new chains (a chain is made only when
+    // the file lacks it, so no key is there twice).
+    std::vector<content::AssetCache::Entry> kept = content::AssetCache::Read(kFileName, stamp_);
+    std::vector<content::AssetCache::EntryView> views;
+    for (const auto* list : {&kept, &madeEntries_})
+        for (const auto& e : *list) views.push_back({e.key, e.meta, e.data.data(), e.data.size()});
+    if (content::AssetCache::Write(kFileName, views, stamp_))
+        eng::Log::Line("mip cache: ", madeEntries_.size(), " picture(s) kept");
+    madeEntries_.clear();
+    quietFrames_ = 0;
+    // Read again, so the chains just written serve pictures uploaded later in this run.
+    ReadIndex();
+}
+
+void MipCache::Reset() {
+    opened_ = false;
+    file_.reset();
+    index_.clear();
+    madeEntries_.clear();
+    made_ = reused_ = quietFrames_ = 0;
+}
+
+}  // namespace front::gl
