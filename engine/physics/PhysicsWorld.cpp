@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SegmentCast.h"
 
 namespace eng {
 
@@ -1137,9 +1138,10 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     if (glm::length(to - from) <= 0.f) return out;
     RayCallback cb(mask, HitsTriggers(q), all);
     // Bullet's default ray-against-convex test misses a large box when the ray starts a few
-    // centimetres above it (a short probe over the ground); the GJK cast does not.
+    // centimetres above it (a short probe over the ground); the GJK cast does not. Boxes are met
+    // exactly, as the GJK cast sees them (SegmentCast.h).
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    PhysicsWorld::Instance().bulletWorld()->rayTest(ToBt(from), ToBt(to), cb);
+    CastSegmentThroughWorld(*PhysicsWorld::Instance().bulletWorld(), ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)
         std::sort(out.begin(), out.end(),
