@@ -252,13 +252,107 @@ class TreeWalk {
 
 }  // namespace
 
-void CastSegmentThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+namespace {
+
+btScalar HalfArea(const btDbvtVolume& v) {
+    const btVector3 e = v.Lengths();
+    return e.x() * e.y() + e.y() * e.z() + e.z() * e.x();
+}
+
+// Links a tree's leaves anew under its own inner nodes, each split where the boxes of its two halves
+// have the least area for the leaves they hold: what a segment crossing the tree pays for.
+class AreaSplitBuild {
+  public:
+    explicit AreaSplitBuild(btDbvt& tree) : tree_(tree) {}
+
+    void Run() {
+        leaves_.clear();
+        spare_.clear();
+        if (tree_.m_root) Collect(tree_.m_root);
+        if (leaves_.size() < 3) return;
+        tree_.m_root = Build(0, leaves_.size(), nullptr);
+    }
+
+  private:
+    void Collect(btDbvtNode* n) {
+        if (n->isleaf()) {
+            leaves_.push_back(n);
+            return;
+        }
+        spare_.push_back(n);
+        Collect(n->childs[0]);
+        Collect(n->childs[1]);
+    }
+
+    void SortAlong(size_t b, size_t e, int axis) {
+        std::sort(leaves_.begin() + static_cast<std::ptrdiff_t>(b),
+                  leaves_.begin() + static_cast<std::ptrdiff_t>(e),
+                  [axis](const btDbvtNode* x, const btDbvtNode* y) {
+                      return x->volume.Center()[axis] < y->volume.Center()[axis];
+                  });
+    }
+
+    btDbvtNode* Build(size_t b, size_t e, btDbvtNode* parent) {
+        if (e - b == 1) {
+            leaves_[b]->parent = parent;
+            return leaves_[b];
+        }
+        int bestAxis = 0;
+        size_t bestCut = b + (e - b) / 2;
+        btScalar bestCost = std::numeric_limits<btScalar>::max();
+        right_.resize(e - b);
+        for (int axis = 0; axis < 3; ++axis) {
+            SortAlong(b, e, axis);
+            btDbvtVolume box = leaves_[e - 1]->volume;
+            for (size_t i = e - 1; i > b; --i) {
+                Merge(box, leaves_[i]->volume, box);
+                right_[i - b] = HalfArea(box);
+            }
+            box = leaves_[b]->volume;
+            for (size_t cut = b + 1; cut < e; ++cut) {
+                const btScalar cost = HalfArea(box) * btScalar(cut - b) + right_[cut - b] * btScalar(e - cut);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    bestAxis = axis;
+                    bestCut = cut;
+                }
+                Merge(box, leaves_[cut]->volume, box);
+            }
+        }
+        if (bestAxis != 2) SortAlong(b, e, bestAxis);
+        btDbvtNode* node = spare_.back();
+        spare_.pop_back();
+        node->parent = parent;
+        node->childs[0] = Build(b, bestCut, node);
+        node->childs[1] = Build(bestCut, e, node);
+        Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+        return node;
+    }
+
+    btDbvt& tree_;
+    std::vector<btDbvtNode*> leaves_, spare_;
+    std::vector<btScalar> right_;
+};
+
+}  // namespace
+
+void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase) {
+    // Bullet marks a batch of boxes settling into the fixed set by setting m_fixedleft, then
+    // re-inserts a few of its leaves each step while it counts down: an order of insertion that
+    // leaves long casts opening most of the tree. The set is rebuilt instead, once per batch.
+    if (broadphase.m_fixedleft == 0) return;
+    broadphase.m_fixedleft = 0;
+    AreaSplitBuild(broadphase.m_sets[btDbvtBroadphase::FIXED_SET]).Run();
+}
+
+void CastSegmentThroughWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback) {
-    const auto* broadphase = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase());
+    auto* broadphase = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
     if (!broadphase) {
         world.rayTest(from, to, callback);
         return;
     }
+    FitSceneryTreeForCasts(*broadphase);
     TreeWalk walk(from, to, callback);
     // The scenery first: what stops most casts, so the moving set is walked only up to it.
     walk.Walk(broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_root);

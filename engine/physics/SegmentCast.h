@@ -4,6 +4,7 @@
 // sources only.
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 namespace eng {
@@ -11,8 +12,12 @@ namespace eng {
 // Feeds the callback what btCollisionWorld::rayTest would for the segment from..to: the same
 // filter (needsCollision) and, for each collision object, the same hit within a millimetre,
 // passed as a fraction of the segment with the normal in world space.
-void CastSegmentThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void CastSegmentThroughWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback);
+
+// Rebuilds the broadphase's fixed set (the scenery) for casts when boxes have settled into it since
+// the last time; CastSegmentThroughWorld calls it first.
+void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase);
 
 // Where the segment p + t * d, t in [0, 1], enters a box centred on the origin of half extents
 // `inner` grown by `rounding` on every side (the edges and corners rounded by it): Bullet's view of

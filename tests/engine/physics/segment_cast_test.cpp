@@ -317,3 +317,94 @@ TEST(SegmentCast, AWorldGivesTheHitsBulletsRayTestGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sum of the inner boxes' areas: what a segment crossing the tree pays for, on the whole.
+btScalar InnerArea(const btDbvtNode* n) {
+    if (n->isleaf()) return 0.f;
+    const btVector3 e = n->volume.Lengths();
+    return e.x() * e.y() + e.y() * e.z() + e.z() * e.x() + InnerArea(n->childs[0]) + InnerArea(n->childs[1]);
+}
+
+// Every leaf once, every child pointing back at its parent inside the parent's box.
+void CheckTree(const btDbvtNode* n, const btDbvtNode* parent, std::vector<const btDbvtNode*>& leaves) {
+    ASSERT_EQ(n->parent, parent);
+    if (parent) {
+        EXPECT_TRUE(parent->volume.Contain(n->volume));
+    }
+    if (n->isleaf()) {
+        leaves.push_back(n);
+        return;
+    }
+    CheckTree(n->childs[0], n, leaves);
+    CheckTree(n->childs[1], n, leaves);
+}
+
+// A block of streets settled into the fixed set, and a box moving through it.
+struct Street {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btBoxShape block{btVector3(4.f, 6.f, 4.f)}, car{btVector3(1.f, 0.7f, 2.f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    Street() {
+        world.setForceUpdateAllAabbs(false);
+        std::mt19937 rng(3);
+        for (int i = 0; i < 200; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&block);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), RandomIn(rng, -100.f, 100.f)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&car);
+        o->setActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(o.get());
+        objects.push_back(std::move(o));
+        for (int i = 0; i < 3; ++i) world.performDiscreteCollisionDetection();
+    }
+    // Drives the car a step along a street, as the world's step would; the pairs it then has.
+    int Drive(int step) {
+        objects.back()->getWorldTransform().setOrigin(btVector3(-100.f + 2.f * btScalar(step), 0.f, 10.f));
+        world.performDiscreteCollisionDetection();
+        return broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+    }
+};
+
+TEST(SegmentCast, SettledSceneryIsRebuiltOnceKeepingEveryLeafAndEveryPair) {
+    Street rebuilt, kept;
+    btDbvt& fixed = rebuilt.broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+    ASSERT_EQ(fixed.m_leaves, 200);
+    ASSERT_NE(rebuilt.broadphase.m_fixedleft, 0) << "Bullet marks the batch that settled";
+    std::vector<const btDbvtNode*> before, after;
+    CheckTree(fixed.m_root, nullptr, before);
+    const btScalar areaBefore = InnerArea(fixed.m_root);
+
+    eng::FitSceneryTreeForCasts(rebuilt.broadphase);
+    EXPECT_EQ(rebuilt.broadphase.m_fixedleft, 0);
+    CheckTree(fixed.m_root, nullptr, after);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_LT(InnerArea(fixed.m_root), areaBefore * 0.8f);
+    const btDbvtNode* root = fixed.m_root;
+    eng::FitSceneryTreeForCasts(rebuilt.broadphase);
+    EXPECT_EQ(fixed.m_root, root) << "nothing settled since: nothing to do";
+
+    // The broadphase still pairs the car with every block it passes, as without the rebuild.
+    int pairs = 0;
+    for (int step = 0; step < 100; ++step) {
+        const int n = rebuilt.Drive(step);
+        ASSERT_EQ(n, kept.Drive(step)) << "step " << step;
+        pairs += n;
+    }
+    EXPECT_GT(pairs, 10);
+}
+
+}  // namespace
