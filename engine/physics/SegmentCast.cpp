@@ -2,6 +2,10 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -176,6 +180,12 @@ class TreeWalk {
             negative_[i] = delta_[i] < 0.f;
             inverse_[i] = std::abs(delta_[i]) < kStill ? (negative_[i] ? -kFar : kFar) : 1.f / delta_[i];
         }
+#if defined(__SSE2__)
+        from4_ = _mm_setr_ps(from_.x(), from_.y(), from_.z(), 0.f);
+        inverse4_ = _mm_setr_ps(inverse_.x(), inverse_.y(), inverse_.z(), 0.f);
+        negative4_ = _mm_castsi128_ps(
+            _mm_setr_epi32(negative_[0] ? -1 : 0, negative_[1] ? -1 : 0, negative_[2] ? -1 : 0, 0));
+#endif
     }
 
     void Walk(const btDbvtNode* root) {
@@ -208,7 +218,25 @@ class TreeWalk {
     }
 
   private:
+    // Where the segment enters the box, as a fraction, if before the nearest hit so far: the slabs
+    // of the three axes at once, each axis taking the side it meets first.
     bool Enters(const btDbvtVolume& v, btScalar& t) const {
+#if defined(__SSE2__)
+        const __m128 lo = _mm_loadu_ps(&v.Mins()[0]), hi = _mm_loadu_ps(&v.Maxs()[0]);
+        const __m128 nearSide = _mm_or_ps(_mm_and_ps(negative4_, hi), _mm_andnot_ps(negative4_, lo));
+        const __m128 farSide = _mm_or_ps(_mm_and_ps(negative4_, lo), _mm_andnot_ps(negative4_, hi));
+        const __m128 tn = _mm_mul_ps(_mm_sub_ps(nearSide, from4_), inverse4_);
+        const __m128 tf = _mm_mul_ps(_mm_sub_ps(farSide, from4_), inverse4_);
+        // Over x, y and z only: the fourth lane is padding.
+        const __m128 tnYzx = _mm_shuffle_ps(tn, tn, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 tnZxy = _mm_shuffle_ps(tn, tn, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 tfYzx = _mm_shuffle_ps(tf, tf, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 tfZxy = _mm_shuffle_ps(tf, tf, _MM_SHUFFLE(3, 1, 0, 2));
+        const btScalar tNear =
+            std::max(btScalar(0.f), _mm_cvtss_f32(_mm_max_ps(_mm_max_ps(tn, tnYzx), tnZxy)));
+        const btScalar tFar =
+            std::min(callback_.m_closestHitFraction, _mm_cvtss_f32(_mm_min_ps(_mm_min_ps(tf, tfYzx), tfZxy)));
+#else
         btScalar tNear = 0.f, tFar = callback_.m_closestHitFraction;
         for (int i = 0; i < 3; ++i) {
             const btScalar nearSide = negative_[i] ? v.Maxs()[i] : v.Mins()[i];
@@ -216,6 +244,7 @@ class TreeWalk {
             tNear = std::max(tNear, (nearSide - from_[i]) * inverse_[i]);
             tFar = std::min(tFar, (farSide - from_[i]) * inverse_[i]);
         }
+#endif
         t = tNear;
         return tNear <= tFar;
     }
@@ -246,6 +275,9 @@ class TreeWalk {
 
     btVector3 from_, delta_, inverse_;
     bool negative_[3];
+#if defined(__SSE2__)
+    __m128 from4_, inverse4_, negative4_;
+#endif
     btTransform fromTrans_, toTrans_;
     btCollisionWorld::RayResultCallback& callback_;
 };
