@@ -87,16 +87,19 @@ bool HitsTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-// Pairs that can never interact are kept out of the pair cache: two colliders without a body, or
-// two parts of the same body. What changes at run time (layers, kinematic, the matrix) is checked
-// in the near callback each step instead.
+// Pairs that can never interact are kept out of the pair cache: two colliders without a body, two
+// parts of the same body, and two solids neither of which is a dynamic body (a traffic car on the
+// road). A body re-enters the world when it turns kinematic or dynamic, and a collider when it turns
+// trigger, and their pairs are then looked at again. What changes without that (layers, the
+// matrix) is checked in the near callback each step instead.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         ProxyOwner* a = OwnerOf(p0);
         ProxyOwner* b = OwnerOf(p1);
         if (!a || !b) return true;
-        if (!a->body && !b->body) return false;
-        return a->body != b->body;
+        if (a->body == b->body) return false;
+        return a->kind == ProxyOwner::Kind::Trigger || b->kind == ProxyOwner::Kind::Trigger ||
+               IsDynamic(*a) || IsDynamic(*b);
     }
 };
 

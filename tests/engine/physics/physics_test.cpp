@@ -857,4 +857,29 @@ TEST_F(PhysicsTest, MovedCollidersAndChangedFieldsReachTheNextStep) {
     EXPECT_NEAR(nearX(30.f, 1.f), -5.5f, 1e-2f);
 }
 
+// Two solids of which neither is a dynamic body are never paired, so a body that turns dynamic must
+// be paired with what it touches again, and one that turns kinematic must leave its contacts.
+TEST_F(PhysicsTest, ABodyTurningDynamicOrKinematicMeetsOrLeavesTheGround) {
+    GameObject* crate = nullptr;
+    Load([&] {
+        auto* ground = GameObject::Create("Ground");
+        ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);  // top at 0.5
+        crate = GameObject::Create("Crate");
+        crate->transform().SetLocalPosition(Vec3(0.f, 1.f, 0.f));  // resting on it
+        crate->AddComponent<Rigidbody>()->isKinematic = true;
+        crate->AddComponent<BoxCollider>();
+        Record(crate);
+    });
+    auto* rb = crate->GetComponent<Rigidbody>();
+    Steps(5);
+    EXPECT_TRUE(Take().empty());
+    rb->isKinematic = false;
+    Steps(30);
+    EXPECT_NEAR(crate->transform().position().y, 1.f, 0.05f);
+    EXPECT_EQ(Take(), Lines{"Crate hit:Ground"});
+    rb->isKinematic = true;
+    Steps(2);
+    EXPECT_EQ(Take(), Lines{"Crate part:Ground"});
+}
+
 }  // namespace
