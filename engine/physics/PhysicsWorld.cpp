@@ -318,6 +318,16 @@ struct ContactExit {
     bool deliverA, deliverB;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 4 MB written
+// through at start; the busiest level keeps near 60 manifolds over about 100 pairs. Past the pools
+// Bullet takes each one from the heap, so a crowd larger than any level still works.
+btDefaultCollisionConstructionInfo SizedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 // Bullet boxes again, each step, only its bodies that are awake. The world's own collision objects
@@ -337,7 +347,7 @@ struct BodiesWorld : btDiscreteDynamicsWorld {
 };
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SizedPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
