@@ -108,24 +108,25 @@ uint64_t PoseVersion(const eng::Transform* t) {
 
 }  // namespace
 
-void PathMover::Face(eng::Vec3 dir, float dt, eng::Quat now) {
+void PathMover::Face(eng::Vec3 dir, float dt) {
     dir.y = 0.f;
     if (!faceTravel) return;
-    const float length = glm::length(dir);
-    if (length < 1e-4f) return;
     eng::Transform& t = transform();
     if (settled_) {
-        const eng::Vec3 d = dir / length;
-        const float across = d.x * settledDir_.z - d.z * settledDir_.x;
-        if (std::abs(across) < kSameHeading && glm::dot(d, settledDir_) > 0.f &&
+        // The angle to the settled heading by its tangent: no root, no division.
+        const float across = dir.x * settledDir_.z - dir.z * settledDir_.x;
+        const float along = dir.x * settledDir_.x + dir.z * settledDir_.z;
+        if (along > 0.f && across * across < kSameHeading * kSameHeading * along * along &&
             t.localRotation() == settledLocal_ && t.parent() == settledParent_ &&
             PoseVersion(settledParent_) == settledParentVersion_)
             return;
-        settled_ = false;
     }
+    if (glm::length(dir) < 1e-4f) return;
+    settled_ = false;
     const eng::Vec3 unit = glm::normalize(dir);
     eng::Quat want = eng::LookRotation(unit, {0.f, 1.f, 0.f});
     if (turnSpeed > 0.f) {
+        const eng::Quat now = t.rotation();
         float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(now) * want)));
         float step = turnSpeed * dt;
         if (angle > step) {
@@ -146,10 +147,11 @@ void PathMover::Update() {
     if (!isMoving()) return;
     float dt = eng::Time::deltaTime();
     float budget = speed * dt;
-    eng::Vec3 pos = transform().position();
-    // Read before the move below: a move leaves the rotation as it was, and reading it afterwards
-    // would rebuild the whole world matrix again just for it.
-    const eng::Quat facing = transform().rotation();
+    eng::Transform& t = transform();
+    const eng::Transform* parent = t.parent();
+    const bool inPlace = placed_ && t.localPosition() == placedLocal_ && parent == placedParent_ &&
+                         PoseVersion(parent) == placedParentVersion_;
+    eng::Vec3 pos = inPlace ? placedAt_ : t.position();
     eng::Vec3 heading{0.f};
     // Several close points may pass in one frame; the budget carries over.
     for (int guard = 0; budget > 0.f && guard < 64; ++guard) {
@@ -176,8 +178,13 @@ void PathMover::Update() {
         }
     }
     if (!loop && target_ >= static_cast<int>(path_.size())) finished_ = true;
-    transform().SetPosition(pos);
-    Face(heading, dt, facing);
+    t.SetPosition(pos);
+    placed_ = true;
+    placedAt_ = pos;
+    placedLocal_ = t.localPosition();
+    placedParent_ = parent;
+    placedParentVersion_ = PoseVersion(parent);
+    Face(heading, dt);
     if (finished_) {
         ShowMotion(false);
         if (onFinished) {

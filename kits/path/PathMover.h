@@ -66,7 +66,7 @@ class PathMover : public eng::Behaviour {
   private:
     void ReadPath();
     void ShowMotion(bool moving);
-    void Face(eng::Vec3 dir, float dt, eng::Quat now);
+    void Face(eng::Vec3 dir, float dt);
 
     std::vector<eng::Vec3> path_;
     int target_ = 0;
@@ -85,6 +85,14 @@ class PathMover : public eng::Behaviour {
     eng::Quat settledLocal_{1.f, 0.f, 0.f, 0.f};
     const eng::Transform* settledParent_ = nullptr;
     uint64_t settledParentVersion_ = 0;
+    // Where it last put itself, and its local position and parent's pose then: while they hold it
+    // moves on from there without reading its position back, which would rebuild the world pose
+    // of an object nothing else may look at this frame.
+    bool placed_ = false;
+    eng::Vec3 placedAt_{0.f};
+    eng::Vec3 placedLocal_{0.f};
+    const eng::Transform* placedParent_ = nullptr;
+    uint64_t placedParentVersion_ = 0;
 };
 
 }  // namespace kits

@@ -129,3 +129,28 @@ TEST(PathMover, TurnsBackToItsWayWhenSomethingElseTurnsIt) {
     EXPECT_NEAR(Pos().x, 0.f, 1e-3f);
     kittest::Unload();
 }
+
+// Put somewhere else on its way, by a hand on the object or on the street it belongs to, it goes on
+// from where it was put.
+TEST(PathMover, GoesOnFromWhereSomethingElsePutsIt) {
+    eng::GameObject* street = nullptr;
+    kittest::Load([&street] {
+        street = eng::GameObject::Create("Street");
+        eng::GameObject* car = eng::GameObject::Create("Car", street);
+        mover = car->AddComponent<kits::PathMover>();
+        mover->points = {{0.f, 0.f, 0.f}, {0.f, 0.f, 100.f}};
+        mover->speed = 5.f;
+        mover->startOnEnable = true;
+    });
+    kittest::RunFor(0.5f);
+    const float z = Pos().z;
+    mover->transform().SetPosition({2.f, 0.f, z});
+    kittest::RunFor(0.5f);  // on towards the far point, slowly back across
+    EXPECT_NEAR(Pos().x, 1.95f, 0.02f);
+    EXPECT_NEAR(Pos().z, z + 2.5f, 0.05f);
+    street->transform().SetPosition({3.f, 0.f, 0.f});
+    kittest::RunFor(0.5f);
+    EXPECT_NEAR(Pos().x, 4.82f, 0.03f);
+    EXPECT_NEAR(Pos().z, z + 5.f, 0.05f);
+    kittest::Unload();
+}
