@@ -58,6 +58,8 @@ BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000)
 // Level 3's running frame with range(0) more armed criminals spread in a grid 4 m apart, out of the
 // player's sight, with the player up (range(1) = 1) or gone (0: nobody to fight, every criminal
 // keeps looking). Compare "frame_us" across the sizes: it should grow in step with the crowd.
+// A fixed 30 s of game time: left to run as long as the timer likes, a fast frame outlasts the
+// level (an idle player fails it after about 195 s) and the rest is measured paused.
 void BM_EnemyCrowdFrame(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
     const bool target = state.range(1) != 0;
@@ -90,6 +92,7 @@ void BM_EnemyCrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_EnemyCrowdFrame)
     ->ArgNames({"crowd", "target"})
     ->ArgsProduct({{10, 50, 200, 1000}, {1, 0}})
+    ->Iterations(1800)
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of a mission level from its opening on: the handler's scene with its cut-scene camera,
