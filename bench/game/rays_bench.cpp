@@ -8,10 +8,12 @@
 
 #include "bench/game/LevelRun.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/weapons/AimMarker.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/hero/HeroController.h"
 
 namespace {
 
@@ -51,8 +53,13 @@ std::vector<Cast> CastsOf(Kind kind) {
                                  gun->gameObject()->GetChild(0)->transform().position(), gun->lineMask});
             break;
         case kGroundProbe: {
-            const eng::Vec3 at = player->transform().position() + eng::Vec3(0.f, 1.f, 0.f);
-            casts.push_back({at, at - eng::Vec3(0.f, 1.5f, 0.f), eng::Physics::kDefaultRaycastLayers});
+            // As HeroController::ProbeGround casts it, from the middle of the robot's capsule.
+            auto* hero = player->GetComponentInChildren<kits::HeroController>();
+            auto* capsule = hero ? hero->gameObject()->GetComponent<eng::CapsuleCollider>() : nullptr;
+            if (!hero || !capsule) break;
+            const eng::Vec3 up = hero->transform().up();
+            const eng::Vec3 at = hero->transform().position() + up * capsule->center.y;
+            casts.push_back({at, at - up * hero->groundedDistance, hero->groundLayers});
             break;
         }
     }

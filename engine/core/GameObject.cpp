@@ -43,8 +43,23 @@ void Transform::SetLocalScale(Vec3 s) {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    for (PoseListener* l = poseListeners_; l; l = l->nextPoseListener) l->PoseChanged();
     if (!go_) return;
     for (auto& ch : go_->children_) ch->transform_.MarkDirty();
+}
+
+void Transform::AddPoseListener(PoseListener& l) {
+    l.nextPoseListener = poseListeners_;
+    poseListeners_ = &l;
+}
+
+void Transform::RemovePoseListener(PoseListener& l) {
+    for (PoseListener** at = &poseListeners_; *at; at = &(*at)->nextPoseListener)
+        if (*at == &l) {
+            *at = l.nextPoseListener;
+            l.nextPoseListener = nullptr;
+            return;
+        }
 }
 
 // The same products, in the same order, as walking the chain on every read would make: cached
@@ -398,7 +413,19 @@ void GameObject::MarkDestroyPending() {
 
 // ---------------------------------------------------------------- Behaviour
 
-Behaviour::Behaviour(const Behaviour& o) : Object(o), cloneFn_(o.cloneFn_), enabled_(o.enabled_) {}
+// A clone is of the same type, so it leaves out the same hooks.
+Behaviour::Behaviour(const Behaviour& o)
+    : Object(o), cloneFn_(o.cloneFn_), hooksLeftOut_(o.hooksLeftOut_), enabled_(o.enabled_) {}
+
+void Behaviour::FixedUpdate() {
+    Engine::LeaveOut(this, Engine::kFixedUpdateList);
+}
+void Behaviour::Update() {
+    Engine::LeaveOut(this, Engine::kUpdateList);
+}
+void Behaviour::LateUpdate() {
+    Engine::LeaveOut(this, Engine::kLateUpdateList);
+}
 
 Transform& Behaviour::transform() const {
     if (!go_) throw MissingReference("component is not attached");

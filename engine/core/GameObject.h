@@ -23,6 +23,16 @@ struct Collision;
 class Scene;
 class TagIndex;
 
+// Told of the first change to a transform's world pose after each read of it (a change above it
+// included): a keeper of copies of world poses, the physics world, then looks only at what moved.
+struct PoseListener {
+    PoseListener* nextPoseListener = nullptr;
+    virtual void PoseChanged() = 0;
+
+  protected:
+    ~PoseListener() = default;
+};
+
 // Local pose plus the world pose derived from it. The world values are cached: a local change
 // marks the transform and everything below it dirty, and the next read recomputes only the dirty
 // part of the chain, so reading a pose that has not moved costs a flag test.
@@ -86,6 +96,10 @@ class Transform {
         return worldVersion_;
     }
 
+    // A listener stays until removed; it must be removed before it goes away.
+    void AddPoseListener(PoseListener& l);
+    void RemovePoseListener(PoseListener& l);
+
   private:
     friend class GameObject;
     void MarkDirty();
@@ -109,6 +123,7 @@ class Transform {
     mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 lossyScale_{1.f};
     mutable uint64_t worldVersion_ = 0;
+    PoseListener* poseListeners_ = nullptr;
 };
 
 class GameObject final : public Object {
@@ -237,9 +252,6 @@ class Behaviour : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -258,11 +270,20 @@ class Behaviour : public Object {
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool running() const { return running_; }
-    int updateIndex_ = -1;
+    // Places in the engine's lists (every running behaviour, then one per per-frame hook) and the
+    // per-frame hooks this component leaves to the defaults below, learned as they are first called.
+    int hookSlot_[4] = {-1, -1, -1, -1};
+    uint8_t hooksLeftOut_ = 0;
     bool destroyPending_ = false;
 
   private:
     friend class GameObject;
+    friend struct HookDispatch;
+    // The per-frame hooks. The defaults tell the engine to stop calling them, so they are private:
+    // an override never calls them (and cannot by mistake).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     void Run(bool on);
     GameObject* go_ = nullptr;
     bool enabled_ = true;

@@ -47,6 +47,18 @@ struct ColliderProxy {
     uint64_t syncedVersion = 0;
     uint64_t syncedBodyVersion = 0;
 
+    // Told when the collider's Transform, or one above it, changes: it then waits in the world's list
+    // of colliders to look at before the next step (`queued`). Only the fields of the others are
+    // checked.
+    struct Moved : PoseListener {
+        Collider* collider = nullptr;
+        void PoseChanged() override;
+    } moved;
+    bool queued = false;
+    // One of the engine's own shapes, whose fields are compared without building a ShapeDesc.
+    enum class Plain : uint8_t { No, Box, Sphere, Capsule };
+    Plain plain = Plain::No;
+
     // Solid parts of a body: pose relative to the body's object.
     Vec3 relPos{0.f};
     Quat relRot{1.f, 0.f, 0.f, 0.f};

@@ -7,14 +7,20 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SegmentCast.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace eng {
 
@@ -82,16 +88,19 @@ bool HitsTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-// Pairs that can never interact are kept out of the pair cache: two colliders without a body, or
-// two parts of the same body. What changes at run time (layers, kinematic, the matrix) is checked
-// in the near callback each step instead.
+// Pairs that can never interact are kept out of the pair cache: two colliders without a body, two
+// parts of the same body, and two solids neither of which is a dynamic body (a traffic car on the
+// road). A body re-enters the world when it turns kinematic or dynamic, and a collider when it turns
+// trigger, and their pairs are then looked at again. What changes without that (layers, the
+// matrix) is checked in the near callback each step instead.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         ProxyOwner* a = OwnerOf(p0);
         ProxyOwner* b = OwnerOf(p1);
         if (!a || !b) return true;
-        if (!a->body && !b->body) return false;
-        return a->body != b->body;
+        if (a->body == b->body) return false;
+        return a->kind == ProxyOwner::Kind::Trigger || b->kind == ProxyOwner::Kind::Trigger ||
+               IsDynamic(*a) || IsDynamic(*b);
     }
 };
 
@@ -171,6 +180,45 @@ uintptr_t AncestryOf(const GameObject* o) {
     for (const GameObject* a = o->parent(); a; a = a->parent())
         h = h * 1000003u ^ reinterpret_cast<uintptr_t>(a);
     return h;
+}
+
+// Which of the engine's own shapes the collider is, if it is one of them exactly.
+ColliderProxy::Plain PlainShapeOf(const Collider& c) {
+    const std::type_info& t = typeid(c);
+    if (t == typeid(BoxCollider)) return ColliderProxy::Plain::Box;
+    if (t == typeid(SphereCollider)) return ColliderProxy::Plain::Sphere;
+    if (t == typeid(CapsuleCollider)) return ColliderProxy::Plain::Capsule;
+    return ColliderProxy::Plain::No;
+}
+
+[[gnu::noinline]] bool DescribesTheSame(const Collider& c, const ColliderProxy& p) {
+    return c.Describe() == p.desc;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The fields are as the collider was last built from. Every collider is checked before each step,
+// so the engine's shapes are compared field by field, bit for bit, rather than through Describe (a
+// NaN then reads as kept, and a zero that changes sign costs one rebuild).
+inline bool FieldsKept(const Collider& c, const ColliderProxy& p) {
+    if (c.isTrigger != p.trigger || !SameBits(c.center, p.center)) return false;
+    switch (p.plain) {
+        case ColliderProxy::Plain::Box:
+            return SameBits(static_cast<const BoxCollider&>(c).size, p.desc.size);
+        case ColliderProxy::Plain::Sphere:
+            return SameBits(static_cast<const SphereCollider&>(c).radius, p.desc.radius);
+        case ColliderProxy::Plain::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return SameBits(cap.radius, p.desc.radius) && SameBits(cap.height, p.desc.height) &&
+                   cap.direction == p.desc.direction;
+        }
+        case ColliderProxy::Plain::No:
+            break;
+    }
+    return DescribesTheSame(c, p);
 }
 
 struct TriggerPair {
@@ -282,16 +330,35 @@ btDefaultCollisionConstructionInfo SizedPools() {
 
 }  // namespace
 
+// Bullet boxes again, each step, only its bodies that are awake. The world's own collision objects
+// (scenery, trigger volumes, triggers riding on bodies) are given a new box by the sync exactly
+// when their Transform moves them, so the step need not box them again.
+struct BodiesWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        // In the world's order, as Bullet's own pass goes (kinematic bodies count as static there,
+        // so its list of moving bodies does not have them).
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->isActive())
+                updateSingleAabb(o);
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config{SizedPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BodiesWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
+    // Colliders whose Transform changed since they were last synced (or whose fields did), one bit
+    // per place in `colliders`: set exactly while the collider is `queued`.
+    std::vector<uint64_t> queuedBits;
     std::vector<TriggerPair> triggerPairs;
     std::vector<ContactPair> contactPairs;
     std::unordered_map<uint64_t, size_t> contactIndex;  // key -> place in contactPairs
@@ -303,14 +370,29 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < contactPairs.size(); ++i) contactIndex.emplace(contactPairs[i].key, i);
     }
 
+    static inline Impl* current = nullptr;
+
+    void Queue(Collider& c) {
+        ColliderProxy& p = *c.proxy();
+        if (p.queued) return;
+        p.queued = true;
+        queuedBits[p.index >> 6] |= uint64_t{1} << (p.index & 63);
+    }
+    void Unqueue(ColliderProxy& p) {
+        if (!p.queued) return;
+        p.queued = false;
+        queuedBits[p.index >> 6] &= ~(uint64_t{1} << (p.index & 63));
+    }
+
     Impl() {
+        current = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.setNearCallback(&NearCallback);
         gCompoundChildShapePairCallback = &ChildPairAllowed;
         gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
         world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
-        // Only what moves gets a new box: sleeping bodies keep theirs, and a static collider's box is
-        // updated when its Transform moves it (SyncCollider).
+        // Only what moves gets a new box: sleeping bodies keep theirs, and a static collider's or a
+        // trigger's box is updated when its Transform moves it (SyncCollider, see BodiesWorld).
         world.setForceUpdateAllAabbs(false);
         // A moving box's leaf is stretched ahead of it by half its size, so a car driving down a
         // street is re-inserted (and paired against the city again) every few steps, not every step.
@@ -333,6 +415,7 @@ struct PhysicsWorld::Impl {
         p.bodyObject = p.body ? p.body->gameObject() : nullptr;
         p.ancestry = AncestryOf(c.gameObject());
         p.desc = c.Describe();
+        p.plain = PlainShapeOf(c);
         p.center = c.center;
         p.trigger = c.isTrigger;
         p.scale = t.lossyScale();
@@ -394,7 +477,11 @@ struct PhysicsWorld::Impl {
         p.registered = true;
         p.index = colliders.size();
         colliders.push_back(&c);
+        queuedBits.resize(colliders.size() / 64 + 1);
         Attach(c);
+        p.moved.collider = &c;
+        c.gameObject()->transform().AddPoseListener(p.moved);
+        Queue(c);
     }
 
     void RemoveCollider(Collider& c, bool quiet) {
@@ -415,9 +502,15 @@ struct PhysicsWorld::Impl {
         });
         IndexContacts();
         Detach(c);
+        c.gameObject()->transform().RemovePoseListener(p.moved);
+        Unqueue(p);
+        ColliderProxy& last = *colliders.back()->proxy();
+        const bool lastQueued = last.queued;
+        Unqueue(last);
         colliders[p.index] = colliders.back();
-        colliders[p.index]->proxy()->index = p.index;
+        last.index = p.index;
         colliders.pop_back();
+        if (lastQueued) Queue(*colliders[p.index]);
         p.registered = false;
         p.bodyObject = nullptr;
         for (auto& e : exits) Deliver(e);
@@ -631,7 +724,7 @@ struct PhysicsWorld::Impl {
         ColliderProxy& p = *c.proxy();
         if (!p.object && !p.solid) return;  // left by its deactivating body; leaves on its own OnDisable
         const Transform& t = c.gameObject()->transform();
-        const bool fieldsKept = c.Describe() == p.desc && c.isTrigger == p.trigger && c.center == p.center;
+        const bool fieldsKept = FieldsKept(c, p);
         // A new parent anywhere up the chain changes the world version too, so the ancestry walk
         // is needed only after a move.
         const uint64_t version = t.worldVersion();
@@ -725,6 +818,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A queued collider is synced whatever it finds; reading its pose also re-arms its listener.
+    void SyncQueued(Collider& c) {
+        Unqueue(*c.proxy());
+        (void)c.gameObject()->transform().worldVersion();
+        SyncCollider(c);
+    }
+
     void SyncAll(float dt) {
         // Bodies fall asleep only inside a step: when none sleeps now, a moving static collider
         // has nobody to wake (the city's traffic moves dozens every step).
@@ -732,7 +832,15 @@ struct PhysicsWorld::Impl {
             const BodyProxy& bp = *b->proxy();
             return bp.inWorld && bp.body->getActivationState() == ISLAND_SLEEPING;
         });
-        for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+        // Fields may be changed at any time and tell nobody: they are compared for every collider.
+        // Poses only for those whose Transform moved.
+        for (Collider* c : colliders)
+            if (!c->proxy()->queued && !FieldsKept(*c, *c->proxy())) Queue(*c);
+        // In the order of the world's list, as a walk over every collider would sync them: the
+        // order of re-entries decides the order of pairs and so of callbacks.
+        for (size_t w = 0; w < queuedBits.size(); ++w)
+            for (uint64_t bits = queuedBits[w]; bits; bits &= bits - 1)
+                SyncQueued(*colliders[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
         for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], dt);
     }
 
@@ -759,7 +867,8 @@ struct PhysicsWorld::Impl {
         }
         // Triggers riding on a body follow it now, so that casts until the next step see them there.
         for (Rigidbody* b : bodies)
-            for (Collider* c : b->proxy()->triggers) SyncCollider(*c);
+            for (Collider* c : b->proxy()->triggers)
+                if (c->proxy()->queued) SyncQueued(*c);
     }
 
     // ------------------------------------------------------------ contacts
@@ -1014,6 +1123,16 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
+struct PhysicsWorldAccess {
+    static void Queue(Collider& c) {
+        if (PhysicsWorld::Impl* world = PhysicsWorld::Impl::current) world->Queue(c);
+    }
+};
+
+void ColliderProxy::Moved::PoseChanged() {
+    PhysicsWorldAccess::Queue(*collider);
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(new Impl) {}
 PhysicsWorld::~PhysicsWorld() {
     delete impl_;
@@ -1147,9 +1266,10 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     if (glm::length(to - from) <= 0.f) return out;
     RayCallback cb(mask, HitsTriggers(q), all);
     // Bullet's default ray-against-convex test misses a large box when the ray starts a few
-    // centimetres above it (a short probe over the ground); the GJK cast does not.
+    // centimetres above it (a short probe over the ground); the GJK cast does not. Boxes are met
+    // exactly, as the GJK cast sees them (SegmentCast.h).
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    PhysicsWorld::Instance().bulletWorld()->rayTest(ToBt(from), ToBt(to), cb);
+    CastSegmentThroughWorld(*PhysicsWorld::Instance().bulletWorld(), ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)
         std::sort(out.begin(), out.end(),

@@ -801,4 +801,85 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirTransform) {
     EXPECT_NEAR(hit.point.x, -0.5f, 5e-3f);  // Bullet's cast on rounded shapes is a few mm off
 }
 
+// Only colliders whose Transform moved are re-synced before a step, so every way of moving one must
+// reach the world: a pose changed twice, or read by game code in between, or changed while the
+// world writes a body back; and fields, which tell nobody, are picked up at the next step anyway.
+TEST_F(PhysicsTest, MovedCollidersAndChangedFieldsReachTheNextStep) {
+    GameObject *post = nullptr, *crate = nullptr;
+    BoxCollider* box = nullptr;
+    Load([&] {
+        post = GameObject::Create("Post");
+        box = post->AddComponent<BoxCollider>();
+        crate = GameObject::Create("Crate");
+        crate->transform().SetLocalPosition(Vec3(0.f, 0.f, 30.f));
+        auto* rb = crate->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        GameObject* lid = GameObject::Create("Lid", crate);
+        lid->transform().SetLocalPosition(Vec3(0.f, 1.f, 0.f));
+        lid->AddComponent<BoxCollider>()->isTrigger = true;
+    });
+    auto nearX = [](float z, float y = 0.f) {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3(-10.f, y, z), Vec3(1.f, 0.f, 0.f), hit, 20.f, ~0,
+                                QueryTriggerInteraction::Collide)
+                   ? hit.point.x
+                   : 99.f;
+    };
+    Steps(1);
+    EXPECT_NEAR(nearX(0.f), -0.5f, 1e-3f);
+
+    post->transform().SetLocalPosition(Vec3(0.f, 0.f, 3.f));
+    EXPECT_NEAR(post->transform().position().z, 3.f, 1e-6f);  // read by code in between
+    post->transform().SetLocalPosition(Vec3(0.f, 0.f, 6.f));
+    Steps(1);
+    EXPECT_EQ(nearX(0.f), 99.f);
+    EXPECT_NEAR(nearX(6.f), -0.5f, 1e-3f);
+
+    box->size = Vec3(4.f, 1.f, 1.f);  // the Transform stays
+    Steps(1);
+    EXPECT_NEAR(nearX(6.f), -2.f, 1e-3f);
+    box->center = Vec3(1.f, 0.f, 0.f);
+    Steps(1);
+    EXPECT_NEAR(nearX(6.f), -1.f, 1e-3f);
+    box->isTrigger = true;
+    Steps(1);
+    RaycastHit solidOnly;
+    EXPECT_FALSE(Physics::Raycast(Vec3(-10.f, 0.f, 6.f), Vec3(1.f, 0.f, 0.f), solidOnly, 20.f));
+
+    // A trigger riding on a body follows it after each step, and a teleport of the body after that
+    // is seen at the next one.
+    crate->GetComponent<Rigidbody>()->SetVelocity(Vec3(5.f, 0.f, 0.f));
+    Steps(10);
+    EXPECT_NEAR(nearX(30.f, 1.f), 0.5f, 1e-2f);
+    crate->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.f));
+    crate->transform().SetLocalPosition(Vec3(-5.f, 0.f, 30.f));
+    Steps(1);
+    EXPECT_NEAR(nearX(30.f, 1.f), -5.5f, 1e-2f);
+}
+
+// Two solids of which neither is a dynamic body are never paired, so a body that turns dynamic must
+// be paired with what it touches again, and one that turns kinematic must leave its contacts.
+TEST_F(PhysicsTest, ABodyTurningDynamicOrKinematicMeetsOrLeavesTheGround) {
+    GameObject* crate = nullptr;
+    Load([&] {
+        auto* ground = GameObject::Create("Ground");
+        ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);  // top at 0.5
+        crate = GameObject::Create("Crate");
+        crate->transform().SetLocalPosition(Vec3(0.f, 1.f, 0.f));  // resting on it
+        crate->AddComponent<Rigidbody>()->isKinematic = true;
+        crate->AddComponent<BoxCollider>();
+        Record(crate);
+    });
+    auto* rb = crate->GetComponent<Rigidbody>();
+    Steps(5);
+    EXPECT_TRUE(Take().empty());
+    rb->isKinematic = false;
+    Steps(30);
+    EXPECT_NEAR(crate->transform().position().y, 1.f, 0.05f);
+    EXPECT_EQ(Take(), Lines{"Crate hit:Ground"});
+    rb->isKinematic = true;
+    Steps(2);
+    EXPECT_EQ(Take(), Lines{"Crate part:Ground"});
+}
+
 }  // namespace
