@@ -44,6 +44,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
         static_cast<double>(frames);
+    if (!StillPlaying(state)) return;
     const double bullet = BulletStepMicros();
     state.counters["frame_us"] = us;
     state.counters["bullet_step_us"] = bullet;
@@ -83,6 +84,7 @@ void BM_EnemyCrowdFrame(benchmark::State& state) {
     if (!target) player->SetActive(false);
     for (int i = 0; i < 30; ++i) eng::Engine::Frame(kDt);
     for (auto _ : state) eng::Engine::Frame(kDt);
+    if (!StillPlaying(state)) return;
     state.counters["enemies"] = static_cast<double>(eng::GameObject::FindGameObjectsWithTag("Enemy").size());
     state.counters["time_scale"] = eng::Time::timeScale();
     eng::Engine::ResetForTests();
@@ -90,6 +92,7 @@ void BM_EnemyCrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_EnemyCrowdFrame)
     ->ArgNames({"crowd", "target"})
     ->ArgsProduct({{10, 50, 200, 1000}, {1, 0}})
+    ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of a mission level from its opening on: the handler's scene with its cut-scene camera,
@@ -99,9 +102,10 @@ void BM_MissionFrame(benchmark::State& state) {
     StartLevel(static_cast<int>(state.range(0)));
     RunUntil(6.0);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    StillPlaying(state);
     eng::Engine::ResetForTests();
 }
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(7)->Arg(11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(7)->Arg(11)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Tearing "GamePlay" down and building it again, as restart does.
 void BM_GamePlayReload(benchmark::State& state) {
@@ -139,10 +143,18 @@ void BM_Level3TrafficFrame(benchmark::State& state) {
     Press("ObjectiveDialogueHandler.OkButtonClicked");
     RunUntil(12.5);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    if (!StillPlaying(state)) return;
     state.counters["cars"] = cars < 0 ? traffic->childCount() : cars;
     state.counters["people"] = cars < 0 ? people->childCount() : 0;
     eng::Engine::ResetForTests();
 }
-BENCHMARK(BM_Level3TrafficFrame)->Arg(0)->Arg(-1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level3TrafficFrame)
+    ->Arg(0)
+    ->Arg(-1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
