@@ -319,12 +319,28 @@ struct ContactExit {
 
 }  // namespace
 
+// Bullet boxes again, each step, only its bodies that are awake. The world's own collision objects
+// (scenery, trigger volumes, triggers riding on bodies) are given a new box by the sync exactly
+// when their Transform moves them, so the step need not box them again.
+struct BodiesWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        // In the world's order, as Bullet's own pass goes (kinematic bodies count as static there,
+        // so its list of moving bodies does not have them).
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->isActive())
+                updateSingleAabb(o);
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BodiesWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<Collider*> colliders;
@@ -364,8 +380,8 @@ struct PhysicsWorld::Impl {
         gCompoundChildShapePairCallback = &ChildPairAllowed;
         gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
         world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
-        // Only what moves gets a new box: sleeping bodies keep theirs, and a static collider's box is
-        // updated when its Transform moves it (SyncCollider).
+        // Only what moves gets a new box: sleeping bodies keep theirs, and a static collider's or a
+        // trigger's box is updated when its Transform moves it (SyncCollider, see BodiesWorld).
         world.setForceUpdateAllAabbs(false);
         // A moving box's leaf is stretched ahead of it by half its size, so a car driving down a
         // street is re-inserted (and paired against the city again) every few steps, not every step.
