@@ -1,11 +1,14 @@
 #include "app/front/Font.h"
 
+#include <fcntl.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
@@ -18,10 +21,44 @@ const int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 
                                 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0xFFFD};
 constexpr uint32_t kReplacement = 0xFFFD;
 
+// The face's file mapped read-only: only the tables and glyphs the atlases read become resident
+// (a few hundred kilobytes of a face's megabyte), and the pages stay the file's to share.
+class MappedFile {
+  public:
+    MappedFile() = default;
+    ~MappedFile() {
+        if (data_) munmap(data_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // False when the file cannot be opened.
+    bool Open(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        return true;  // an empty or unreadable file leaves no data, which no face parses from
+    }
+    const unsigned char* data() const { return static_cast<const unsigned char*>(data_); }
+    size_t size() const { return size_; }
+
+  private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    MappedFile file;
     stbtt_fontinfo info;
     std::map<int, std::unordered_map<uint32_t, stbtt_packedchar>> glyphs;
 };
@@ -29,24 +66,14 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::unique_ptr<Font> font(new Font);
+    font->impl_ = std::make_unique<Impl>();
+    if (!font->impl_->file.Open(path)) {
         error = "cannot open font " + path;
         return nullptr;
     }
-    std::unique_ptr<Font> font(new Font);
-    font->impl_ = std::make_unique<Impl>();
-    // Read whole in one go, at its own size: the faces are read before the first picture.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        font->impl_->data.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(font->impl_->data.data()), size);
-        if (in.gcount() != size) font->impl_->data.clear();
-    }
-    const unsigned char* d = font->impl_->data.data();
-    int offset = font->impl_->data.size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
+    const unsigned char* d = font->impl_->file.data();
+    int offset = font->impl_->file.size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d, offset)) {
         error = "not a TrueType font: " + path;
         return nullptr;

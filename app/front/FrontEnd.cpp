@@ -15,6 +15,7 @@
 #include "app/front/ScreenEffects.h"
 #include "app/front/UiPainter.h"
 #include "app/front/UiRenderer.h"
+#include "engine/anim/CameraCulling.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/hud/PlayFocus.h"
@@ -60,10 +61,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const Config& config, std::string& erro
     KeyBindings::keyLabel = [](const std::string& key) { return LayoutKeyLabel(key); };
     eng::Log::Line("front: ", fe->window_->renderer(), ", ", fe->frameWidth(), "x", fe->frameHeight(),
                    config.offscreen ? " offscreen" : "");
+    eng::SetPicturesDrawn(true);  // culled animation poses what the cameras show from now on
     return fe;
 }
 
 FrontEnd::~FrontEnd() {
+    if (impl_) eng::SetPicturesDrawn(false);
     KeyBindings::keyLabel = nullptr;
     if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (impl_) {

@@ -1,8 +1,8 @@
 #include "app/front/Gl.h"
 
-#include "app/front/MipCache.h"
-
 #include <glm/gtc/type_ptr.hpp>
+
+#include "app/front/MipCache.h"
 
 namespace front::gl {
 
@@ -205,8 +205,10 @@ void Texture::CreateDepth(int width, int height) {
     width_ = width;
     height_ = height;
     glBindTexture(GL_TEXTURE_2D, id_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits: over the shadow box's depth a step is a few millimetres, far below the lookup's bias,
+    // and the map takes half the memory of a 24-bit one (which software GL stores in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -567,14 +567,17 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
     Impl& d = *impl_;
-    // The commonest mesh program is built here, so that a driver that cannot compile it fails at once.
+    // The commonest mesh program (a textured, lit, shadowed material in fog, with no fire or blast
+    // near) is built here, so that a driver that cannot compile it fails at once. The others are
+    // built when a frame first needs them: software GL keeps about 1 MB for each program.
     std::string source = std::string(
                              "#define TEXTURED 1\n#define UNLIT 0\n#define SHADOW 1\n#define FOG 1\n"
-                             "#define SPECULAR 1\n#define POINTS 1\n") +
+                             "#define SPECULAR 1\n#define POINTS 0\n") +
                          kMeshFragment;
-    d.meshVariants[kVariantCount - 1 - kUnlit] = std::make_unique<gl::Program>();
+    constexpr unsigned kCommonest = kTextured | kShadow | kFog | kSpecular;
+    d.meshVariants[kCommonest] = std::make_unique<gl::Program>();
     if (!d.sky.Build(kSkyVertex, kSkyFragment, error) ||
-        !d.meshVariants[kVariantCount - 1 - kUnlit]->Build(kMeshVertex, source.c_str(), error) ||
+        !d.meshVariants[kCommonest]->Build(kMeshVertex, source.c_str(), error) ||
         !d.depth.Build(kDepthVertex, kDepthFragment, error) ||
         !d.sprite.Build(kSpriteVertex, kSpriteFragment, error))
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessProfile.h"
 
@@ -46,10 +47,21 @@ ScreenEffects::~ScreenEffects() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool ScreenEffects::Init(std::string& error) {
-    if (!fringe_.Build(kVertex, kFragment, error)) return false;
+// The fringe's program is built the first time a camera asks for it: software GL keeps about 1 MB
+// for each program, and most runs never boost.
+bool ScreenEffects::Init(std::string&) {
     glGenVertexArrays(1, &vao_);
     return true;
+}
+
+bool ScreenEffects::FringeReady() {
+    if (fringe_.id()) return true;
+    if (fringeFailed_) return false;
+    std::string error;
+    if (fringe_.Build(kVertex, kFragment, error)) return true;
+    fringeFailed_ = true;
+    eng::Log::Error("screen effects: " + error);
+    return false;
 }
 
 float ScreenEffects::FringeWanted() {
@@ -64,7 +76,7 @@ float ScreenEffects::FringeWanted() {
 
 void ScreenEffects::Apply(int width, int height) {
     const float strength = FringeWanted();
-    if (strength <= 0.f || width <= 0 || height <= 0) return;
+    if (strength <= 0.f || width <= 0 || height <= 0 || !FringeReady()) return;
     if (frame_.width() != width || frame_.height() != height) {
         frame_.CreateRgba(width, height, nullptr, false, false);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

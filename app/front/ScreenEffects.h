@@ -23,7 +23,10 @@ class ScreenEffects {
     static float FringeWanted();
 
   private:
+    bool FringeReady();
+
     gl::Program fringe_;
+    bool fringeFailed_ = false;  // its program would not build: the effect stays off
     gl::Texture frame_;
     GLuint vao_ = 0;
 };

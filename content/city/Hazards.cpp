@@ -354,7 +354,9 @@ void BuildPond(GamePlayRefs& refs) {
         clip->AddEulerKey("", 2.6f, {5, 0, -3});
         return clip;
     }();
-    floatModel->AddComponent<eng::Animation>()->AddClip(rock);
+    auto* rocking = floatModel->AddComponent<eng::Animation>();
+    rocking->cullingMode = eng::CullingMode::CullAllTransforms;  // the float's body is the buoy's
+    rocking->AddClip(rock);
 
     // The wind pump on the north-east bank, its rotor into the wind off the water.
     eng::GameObject* pump = eng::GameObject::Create("WindPump", pond);

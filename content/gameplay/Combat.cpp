@@ -231,6 +231,7 @@ GameObject* DeadCriminalTemplate(GameObject* holder) {
     fall->AddEulerKey("", 0.f, {0.f, 0.f, 0.f}).AddEulerKey("", 0.6f, {-88.f, 0.f, 0.f});
     fall->AddPositionKey("", 0.f, {0.f, 0.f, 0.f}).AddPositionKey("", 0.6f, {0.f, 0.15f, 0.f});
     auto* anim = body->AddComponent<eng::Animation>();
+    anim->cullingMode = eng::CullingMode::CullAllTransforms;  // a body to look at, nothing more
     anim->AddClip(fall);
     anim->playAutomatically = true;
     return t;
@@ -270,6 +271,10 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     auto* ai = AddEnemyAi(o, CriminalAnimator());
     ai->sightRange = 32.f;
     ai->shootDistance = 18.f;
+    // The legs only show; the chest (what the miniguns turn to) and the arms that carry the muzzle
+    // (where the shots start) keep their pose out of sight.
+    ai->animator->cullingMode = eng::CullingMode::CullUpdateTransforms;
+    ai->animator->KeepPosed("Chest/Arms/Rifle/Muzzle");
 
     GameObject* rifle = o->FindChild("Chest/Arms/Rifle");
     GameObject* muzzle = Node("Muzzle", rifle, {0.f, 0.02f, 0.78f});

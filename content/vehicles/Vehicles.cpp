@@ -521,6 +521,7 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
         auto* anim = w->AddComponent<eng::Animation>();
         anim->AddClip(SpinClip(), "spin");
         anim->playAutomatically = false;
+        anim->cullingMode = eng::CullingMode::CullAllTransforms;  // a spin only shows
         v.wheelAnims.push_back(anim);
         if (wrecked && k == 0) {
             w->transform().SetLocalPosition(spot.at + Vec3(0.06f, -0.1f, 0.f));

@@ -60,11 +60,13 @@ bool Animation::Play(const std::string& name) {
         Log::Warning("No animation clip \"" + name + "\" to play on " + DebugName());
         return false;
     }
-    for (AnimationState& o : states_)
+    for (AnimationState& o : states_) {
+        o.owesEnd_ = false;
         if (&o != s) {
             o.playing_ = false;
             o.time_ = 0.0;
         }
+    }
     if (!s->playing_) {
         s->playing_ = true;
         s->fresh_ = true;
@@ -84,6 +86,7 @@ bool Animation::Play() {
 
 void Animation::Stop() {
     for (AnimationState& s : states_) {
+        s.owesEnd_ = false;
         s.playing_ = false;
         s.time_ = 0.0;
     }
@@ -91,6 +94,7 @@ void Animation::Stop() {
 
 void Animation::Stop(const std::string& name) {
     if (AnimationState* s = Find(name)) {
+        s->owesEnd_ = false;
         s->playing_ = false;
         s->time_ = 0.0;
     }
@@ -140,12 +144,25 @@ void Animation::OnEnable() {
 
 void Animation::Update() {
     float dt = Time::deltaTime();
-    for (AnimationState& s : states_)
-        if (s.playing_) Advance(s, dt);
+    for (AnimationState& s : states_) {
+        if (s.playing_) {
+            Advance(s, dt);
+        } else if (s.owesEnd_ && s.clip && gameObject() && PosingNow() == Posing::All) {
+            s.owesEnd_ = false;
+            s.clip->SampleAt(*gameObject(), s.endAt_, s.binding_);
+        }
+    }
+}
+
+Posing Animation::PosingNow() const {
+    if (cullingMode == CullingMode::AlwaysAnimate || SeenByACamera(transform(), cullRadius, cullDistance))
+        return Posing::All;
+    return cullingMode == CullingMode::CullAllTransforms ? Posing::UnseenNoOwn : Posing::Unseen;
 }
 
 void Animation::Advance(AnimationState& s, float dt) {
-    AnimationClipPtr c = s.clip;  // an event may swap the clip out from under us
+    const AnimationClip* c = s.clip.get();
+    AnimationClipPtr hold;  // an event or a switched object may swap the clip out from under us
     double len = s.length();
     double prev = s.time_;
     s.time_ += static_cast<double>(dt) * s.speed;
@@ -162,16 +179,25 @@ void Animation::Advance(AnimationState& s, float dt) {
     }
     bool fresh = s.fresh_;
     s.fresh_ = false;
+    Posing posing = Posing::All;
+    float at = 0.f;
     if (c && gameObject()) {
-        const bool bones = cullingMode == CullingMode::AlwaysAnimate ||
-                           SeenByACamera(transform().position(), cullRadius, cullDistance);
-        c->SampleAt(*gameObject(), c->LocalTime(s.time_, wrap), s.binding_, bones);
-        if (s.time_ >= prev) c->FireEventsBetween(*gameObject(), prev, s.time_, wrap, fresh);
+        posing = PosingNow();
+        c->Bind(*gameObject(), s.binding_);
+        if (s.binding_.callsOut) hold = s.clip;
+        const bool poses = s.binding_.Poses(posing);
+        if (poses || done) at = c->LocalTime(s.time_, wrap);
+        if (poses) c->SampleAt(*gameObject(), at, s.binding_, posing);
+        if (s.time_ >= prev && !c->events().empty())
+            c->FireEventsBetween(*gameObject(), prev, s.time_, wrap, fresh);
     }
     if (done) {
-        // Once: stops and rewinds, leaving the last pose in place.
+        // Once: stops and rewinds, leaving the last pose in place (once seen, when it ended unseen;
+        // unless an event of its own already stopped it or played another).
+        s.owesEnd_ = s.playing_ && posing != Posing::All && s.binding_.Poses(Posing::All);
         s.playing_ = false;
         s.time_ = 0.0;
+        s.endAt_ = at;
     }
 }
 

@@ -33,8 +33,10 @@ class AnimationState {
     friend class Animation;
     double time_ = 0.0;
     bool playing_ = false;
-    bool fresh_ = false;   // no frame has advanced it since Play
-    ClipBinding binding_;  // the children its clip drove last frame
+    bool fresh_ = false;    // no frame has advanced it since Play
+    bool owesEnd_ = false;  // a Once clip that ended unseen: its last pose shows once it is seen
+    float endAt_ = 0.f;     // that pose's clip-local time
+    ClipBinding binding_;   // the children its clip drove last frame
 };
 
 class Animation : public Behaviour {
@@ -44,7 +46,9 @@ class Animation : public Behaviour {
     WrapMode wrapMode = WrapMode::Default;  // given to clips added from now on
     // As the animator's: CullUpdateTransforms leaves the children unposed while no camera sees the
     // sphere of `cullRadius` around the object nearer than `cullDistance`; time, events, the
-    // object's own tracks and active flags run as always.
+    // object's own tracks and active flags run as always. CullAllTransforms leaves the object's own
+    // position, rotation and scale tracks unposed too. A Once clip that ends unseen shows its last
+    // pose as soon as a camera sees the object.
     CullingMode cullingMode = CullingMode::AlwaysAnimate;
     float cullDistance = 120.f;
     float cullRadius = 2.f;
@@ -85,6 +89,7 @@ class Animation : public Behaviour {
 
   private:
     void Advance(AnimationState& s, float dt);
+    Posing PosingNow() const;
     void Register(AnimationClipPtr c, const std::string& name);
     std::list<AnimationState> states_;  // in the order added; references stay valid as clips are added
 };

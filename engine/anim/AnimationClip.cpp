@@ -52,6 +52,49 @@ void Around(const std::vector<AnimationClip::Key<T>>& keys, float time, size_t& 
     f = span > 0.f ? (time - keys[a].time) / span : 1.f;
 }
 
+// What glm::slerp works out from the two keys alone, done once when the keys are set: a sample then
+// makes the same products in the same order, so the pose is bit for bit what slerp gives.
+void MakeArcs(AnimationClip::Track& t) {
+    t.arcs.assign(t.quatKeys.size() > 1 ? t.quatKeys.size() - 1 : 0, {});
+    for (size_t i = 0; i < t.arcs.size(); ++i) {
+        const Quat& x = t.quatKeys[i].value;
+        AnimationClip::Track::Arc& arc = t.arcs[i];
+        arc.to = t.quatKeys[i + 1].value;
+        arc.cosAngle = glm::dot(x, arc.to);
+        // The short way round: one of the two must be turned over.
+        if (arc.cosAngle < 0.f) {
+            arc.to = -arc.to;
+            arc.cosAngle = -arc.cosAngle;
+        }
+        if (arc.cosAngle <= 1.f - glm::epsilon<float>()) {
+            arc.angle = std::acos(arc.cosAngle);
+            arc.sinAngle = std::sin(arc.angle);
+        }
+    }
+}
+
+Quat Blend(const Quat& x, const AnimationClip::Track::Arc& arc, float f) {
+    const Quat& z = arc.to;
+    if (arc.cosAngle > 1.f - glm::epsilon<float>())  // nearly the same: linear, as slerp does
+        return Quat(glm::mix(x.w, z.w, f), glm::mix(x.x, z.x, f), glm::mix(x.y, z.y, f),
+                    glm::mix(x.z, z.z, f));
+    return (std::sin((1.f - f) * arc.angle) * x + std::sin(f * arc.angle) * z) / arc.sinAngle;
+}
+
+// fmod(t, len) for t >= 0, exactly, without fmod's bit-by-bit loop: the remainder t - n * len is
+// exactly representable, so a fused multiply-add with the right whole n gives it unrounded.
+double WrapInto(double t, double len) {
+    if (t < len) return t;
+    if (t < 2.0 * len) return t - len;  // exact: t is within a factor of two of len
+    double n = std::floor(t / len);
+    double r = std::fma(-n, len, t);
+    if (r < 0.0)
+        r = std::fma(-(n - 1.0), len, t);
+    else if (r >= len)
+        r = std::fma(-(n + 1.0), len, t);
+    return r;
+}
+
 }  // namespace
 
 AnimationClip::Track& AnimationClip::TrackFor(const std::string& path, Property property) {
@@ -69,7 +112,9 @@ AnimationClip& AnimationClip::AddPositionKey(const std::string& path, float time
 }
 
 AnimationClip& AnimationClip::AddRotationKey(const std::string& path, float time, Quat localRotation) {
-    Insert(TrackFor(path, Property::Rotation).quatKeys, time, localRotation);
+    Track& t = TrackFor(path, Property::Rotation);
+    Insert(t.quatKeys, time, localRotation);
+    MakeArcs(t);
     return *this;
 }
 
@@ -98,12 +143,12 @@ float AnimationClip::LocalTime(double playTime, WrapMode wrap) const {
     if (wrap == WrapMode::Default) wrap = effectiveWrapMode();
     switch (wrap) {
         case WrapMode::Loop: {
-            double m = std::fmod(playTime, len);
+            double m = playTime >= 0.0 ? WrapInto(playTime, len) : std::fmod(playTime, len);
             if (m < 0) m += len;
             return static_cast<float>(m);
         }
         case WrapMode::PingPong: {
-            double m = std::fmod(playTime, 2.0 * len);
+            double m = playTime >= 0.0 ? WrapInto(playTime, 2.0 * len) : std::fmod(playTime, 2.0 * len);
             if (m < 0) m += 2.0 * len;
             return static_cast<float>(m <= len ? m : 2.0 * len - m);
         }
@@ -134,18 +179,52 @@ void AnimationClip::SampleAt(GameObject& root, float time) const {
         [](size_t) -> size_t* { return nullptr; });
 }
 
-void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding, bool bones) const {
-    if (binding.clip != this || binding.root != &root || binding.targets.size() != tracks_.size()) {
-        binding.clip = this;
-        binding.root = &root;
-        binding.targets.assign(tracks_.size(), Ref<GameObject>());
-        binding.keys.assign(tracks_.size(), 0);
+void AnimationClip::Rebind(GameObject& root, ClipBinding& binding,
+                           const std::vector<std::string>* keep) const {
+    const size_t kept = keep ? keep->size() : 0;
+    binding.clip = this;
+    binding.root = &root;
+    binding.keptFor = kept;
+    binding.targets.assign(tracks_.size(), Ref<GameObject>());
+    binding.keys.assign(tracks_.size(), 0);
+    binding.unseen.assign(tracks_.size(), ClipBinding::Rests);
+    binding.ownUnseen = binding.keptUnseen = false;
+    binding.callsOut = !events_.empty();
+    // A bone on the way to a kept one moves it too.
+    auto onKeptPath = [&](const std::string& path) {
+        for (size_t k = 0; k < kept; ++k) {
+            const std::string& bone = (*keep)[k];
+            if (bone.compare(0, path.size(), path) == 0 &&
+                (bone.size() == path.size() || bone[path.size()] == '/'))
+                return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        const Track& t = tracks_[i];
+        if (t.property == Property::Active) binding.callsOut = true;
+        if (t.property == Property::Active || (!t.path.empty() && onKeptPath(t.path))) {
+            binding.unseen[i] = ClipBinding::Kept;
+            binding.keptUnseen = true;
+        } else if (t.path.empty()) {
+            binding.unseen[i] = ClipBinding::Own;
+            binding.ownUnseen = true;
+        }
     }
+}
+
+void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding, Posing posing,
+                             const std::vector<std::string>* keep) const {
+    Bind(root, binding, keep);
     Sample(
         time,
         [&](size_t i, const Track& t) -> GameObject* {
+            if (posing != Posing::All) {
+                const ClipBinding::Unseen u = binding.unseen[i];
+                if (u == ClipBinding::Rests || (u == ClipBinding::Own && posing == Posing::UnseenNoOwn))
+                    return nullptr;
+            }
             if (t.path.empty()) return &root;
-            if (!bones && t.property != Property::Active) return nullptr;
             GameObject* o = binding.targets[i].get();
             if (o && StillAt(root, t.path, o)) return o;
             o = root.FindChild(t.path);
@@ -168,7 +247,8 @@ void AnimationClip::Sample(float time, Target&& targetOf, Hint&& hintOf) const {
             case Property::Scale: {
                 if (t.vec3Keys.empty()) break;
                 Around(t.vec3Keys, time, a, b, f, hintOf(i));
-                Vec3 v = glm::mix(t.vec3Keys[a].value, t.vec3Keys[b].value, f);
+                const Vec3 v =
+                    a == b ? t.vec3Keys[a].value : glm::mix(t.vec3Keys[a].value, t.vec3Keys[b].value, f);
                 if (t.property == Property::Position)
                     target->transform().SetLocalPosition(v);
                 else
@@ -178,7 +258,8 @@ void AnimationClip::Sample(float time, Target&& targetOf, Hint&& hintOf) const {
             case Property::Rotation:
                 if (t.quatKeys.empty()) break;
                 Around(t.quatKeys, time, a, b, f, hintOf(i));
-                target->transform().SetLocalRotation(glm::slerp(t.quatKeys[a].value, t.quatKeys[b].value, f));
+                target->transform().SetLocalRotation(a == b ? t.quatKeys[a].value
+                                                            : Blend(t.quatKeys[a].value, t.arcs[a], f));
                 break;
             case Property::Active: {
                 if (t.boolKeys.empty()) break;

@@ -32,6 +32,7 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
     if (controller == controller_) return;
     controller_ = std::move(controller);
     if (!controller_) {
+        ++enters_;
         state_.clear();
         time_ = 0.0;
         return;
@@ -140,7 +141,10 @@ float Animator::currentStateNormalizedTime() const {
 }
 
 bool Animator::Holds(const AnimatorController::Condition& c) const {
-    float v = Read(c.parameter);
+    return Holds(c, Read(c.parameter));
+}
+
+bool Animator::Holds(const AnimatorController::Condition& c, float v) {
     switch (c.mode) {
         case AnimatorController::ConditionMode::If:
             return v != 0.f;
@@ -159,6 +163,7 @@ bool Animator::Holds(const AnimatorController::Condition& c) const {
 }
 
 void Animator::Enter(const std::string& stateName, double time) {
+    ++enters_;
     state_ = stateName;
     time_ = time;
     fresh_ = true;
@@ -166,16 +171,93 @@ void Animator::Enter(const std::string& stateName, double time) {
 }
 
 void Animator::ApplyPose() {
-    const auto* s = controller_ ? controller_->FindState(state_) : nullptr;
+    const auto* s = controller_ ? CurrentState(*controller_) : nullptr;
     if (!s || !s->clip || !gameObject()) return;
     s->clip->SampleAt(*gameObject(),
-                      s->clip->LocalTime(time_, s->loop ? WrapMode::Loop : WrapMode::ClampForever), binding_);
+                      s->clip->LocalTime(time_, s->loop ? WrapMode::Loop : WrapMode::ClampForever), binding_,
+                      Posing::All, keepPosed_.empty() ? nullptr : &keepPosed_);
+}
+
+const AnimatorController::State* Animator::CurrentState(const AnimatorController& c) const {
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    if (stateOf_ != &c || stateStates_ != c.states.size() || stateEnters_ != enters_) {
+        const AnimatorController::State* s = c.FindState(state_);
+        stateOf_ = &c;
+        stateStates_ = c.states.size();
+        stateEnters_ = enters_;
+        stateIndex_ = s ? static_cast<size_t>(s - c.states.data()) : kNone;
+    }
+    return stateIndex_ == kNone ? nullptr : &c.states[stateIndex_];
+}
+
+void Animator::MakeRoutes(const AnimatorController& c) {
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    auto index = [&](const std::string& name) {
+        const AnimatorController::State* s = c.FindState(name);
+        return s ? static_cast<size_t>(s - c.states.data()) : kNone;
+    };
+    routes_ = Routes{this, &c, c.transitions.size(), c.states.size(), params_.size(), {}, {}};
+    for (const auto& t : c.transitions) {
+        routes_.routes.push_back(
+            {&t, t.from == "*", index(t.from), index(t.to), routes_.conditions.size(), t.conditions.size()});
+        for (const auto& cond : t.conditions) {
+            auto it = params_.find(cond.parameter);
+            routes_.conditions.emplace_back(it == params_.end() ? nullptr : &it->second, &cond);
+        }
+    }
+}
+
+// The same choice as ChooseTransitionByName, by state index and with the parameters at hand.
+const AnimatorController::Transition* Animator::ChooseTransition(const AnimatorController& c) {
+    const AnimatorController::State* current = CurrentState(c);
+    if (!current) return ChooseTransitionByName(c);
+    if (routes_.owner != this || routes_.controller != &c || routes_.transitions != c.transitions.size() ||
+        routes_.states != c.states.size() || routes_.params != params_.size())
+        MakeRoutes(c);
+    const size_t here = stateIndex_;
+    auto taken = [&](const Route& r) {
+        const AnimatorController::Transition& t = *r.transition;
+        if (t.hasExitTime) {
+            const double len = current->clip && current->clip->length > 0.f ? current->clip->length : 1.0;
+            if (static_cast<float>(time_ / len) < t.exitTime) return false;
+        }
+        for (size_t i = r.firstCondition; i < r.firstCondition + r.conditions; ++i) {
+            const auto& [param, cond] = routes_.conditions[i];
+            if (!Holds(*cond, param ? param->value : 0.f)) return false;
+        }
+        return r.to < c.states.size();
+    };
+    for (const Route& r : routes_.routes)
+        if (r.fromAny && r.to != here && taken(r)) return r.transition;
+    for (const Route& r : routes_.routes)
+        if (r.from == here && taken(r)) return r.transition;
+    return nullptr;
+}
+
+const AnimatorController::Transition* Animator::ChooseTransitionByName(const AnimatorController& c) {
+    auto taken = [&](const AnimatorController::Transition& t) {
+        if (t.hasExitTime && currentStateNormalizedTime() < t.exitTime) return false;
+        for (const auto& cond : t.conditions)
+            if (!Holds(cond)) return false;
+        return c.FindState(t.to) != nullptr;
+    };
+    for (const auto& t : c.transitions)
+        if (t.from == "*" && t.to != state_ && taken(t)) return &t;
+    for (const auto& t : c.transitions)
+        if (t.from == state_ && taken(t)) return &t;
+    return nullptr;
+}
+
+Posing Animator::PosingNow() const {
+    if (cullingMode == CullingMode::AlwaysAnimate || SeenByACamera(transform(), cullRadius, cullDistance))
+        return Posing::All;
+    return cullingMode == CullingMode::CullAllTransforms ? Posing::UnseenNoOwn : Posing::Unseen;
 }
 
 void Animator::Update() {
     if (!controller_) return;
     AnimatorControllerPtr keep = controller_;  // an event may swap the controller
-    if (const auto* s = keep->FindState(state_)) {
+    if (const auto* s = CurrentState(*keep)) {
         double prev = time_;
         time_ += static_cast<double>(Time::deltaTime()) * speed * s->speed;
         if (time_ < 0.0) time_ = 0.0;
@@ -183,33 +265,19 @@ void Animator::Update() {
         fresh_ = false;
         if (s->clip && gameObject()) {
             WrapMode wrap = s->loop ? WrapMode::Loop : WrapMode::ClampForever;
-            const bool bones = cullingMode == CullingMode::AlwaysAnimate ||
-                               SeenByACamera(transform().position(), cullRadius, cullDistance);
-            s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap), binding_, bones);
-            if (time_ >= prev) s->clip->FireEventsBetween(*gameObject(), prev, time_, wrap, fresh);
+            const Posing posing = PosingNow();
+            const std::vector<std::string>* kept = keepPosed_.empty() ? nullptr : &keepPosed_;
+            s->clip->Bind(*gameObject(), binding_, kept);
+            if (binding_.Poses(posing))
+                s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap), binding_, posing, kept);
+            if (time_ >= prev && !s->clip->events().empty())
+                s->clip->FireEventsBetween(*gameObject(), prev, time_, wrap, fresh);
         }
     }
     if (controller_ != keep) return;
 
     // At most one transition a frame; any-state ones first, and never from a state into itself.
-    auto taken = [&](const AnimatorController::Transition& t) {
-        if (t.hasExitTime && currentStateNormalizedTime() < t.exitTime) return false;
-        for (const auto& c : t.conditions)
-            if (!Holds(c)) return false;
-        return keep->FindState(t.to) != nullptr;
-    };
-    const AnimatorController::Transition* chosen = nullptr;
-    for (const auto& t : keep->transitions)
-        if (t.from == "*" && t.to != state_ && taken(t)) {
-            chosen = &t;
-            break;
-        }
-    if (!chosen)
-        for (const auto& t : keep->transitions)
-            if (t.from == state_ && taken(t)) {
-                chosen = &t;
-                break;
-            }
+    const AnimatorController::Transition* chosen = ChooseTransition(*keep);
     if (!chosen) return;
     for (const auto& c : chosen->conditions) {
         auto it = params_.find(c.parameter);

@@ -4,8 +4,10 @@
 // its clip, then takes at most one transition whose conditions hold.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/CameraCulling.h"
@@ -21,10 +23,15 @@ class Animator : public Behaviour {
     // around it is off screen of every camera or farther than `cullDistance` from each. States,
     // time, events, transitions, the object's own tracks and active flags run as always, so the
     // bones take their pose for the current time as soon as a camera sees them again.
+    // CullAllTransforms leaves the object's own position, rotation and scale tracks unposed too.
     using CullingMode = eng::CullingMode;
     CullingMode cullingMode = CullingMode::AlwaysAnimate;
     float cullDistance = 120.f;
     float cullRadius = 2.f;
+    // A bone that gameplay reads (a gun's muzzle, a point others aim at), by its path below the
+    // animated object: it and every bone on its path stay posed while culled.
+    void KeepPosed(const std::string& bonePath) { keepPosed_.push_back(bonePath); }
+    const std::vector<std::string>& keptPosed() const { return keepPosed_; }
 
     AnimatorControllerPtr runtimeAnimatorController() const { return controller_; }
     void SetRuntimeAnimatorController(AnimatorControllerPtr controller);
@@ -67,8 +74,30 @@ class Animator : public Behaviour {
     Param* Slot(const std::string& name, AnimatorController::ParamType type);
     float Read(const std::string& name) const;
     bool Holds(const AnimatorController::Condition& c) const;
+    static bool Holds(const AnimatorController::Condition& c, float value);
+    Posing PosingNow() const;
     void Enter(const std::string& stateName, double time);
     void ApplyPose();
+    const AnimatorController::State* CurrentState(const AnimatorController& c) const;
+    const AnimatorController::Transition* ChooseTransition(const AnimatorController& c);
+    const AnimatorController::Transition* ChooseTransitionByName(const AnimatorController& c);
+
+    // The controller's transitions with their states by index and their conditions' parameters
+    // found, made again when the controller, its lists or this animator's parameters change.
+    struct Route {
+        const AnimatorController::Transition* transition;
+        bool fromAny;
+        size_t from, to;  // state indices; npos for none
+        size_t firstCondition, conditions;
+    };
+    struct Routes {
+        const Animator* owner = nullptr;  // a copy's parameters are its own
+        const AnimatorController* controller = nullptr;
+        size_t transitions = 0, states = 0, params = 0;
+        std::vector<Route> routes;
+        std::vector<std::pair<const Param*, const AnimatorController::Condition*>> conditions;
+    };
+    void MakeRoutes(const AnimatorController& c);
 
     AnimatorControllerPtr controller_;
     std::map<std::string, Param> params_;
@@ -76,6 +105,13 @@ class Animator : public Behaviour {
     double time_ = 0.0;    // seconds in the current state
     bool fresh_ = false;   // entered and not yet advanced: events at 0 still due
     ClipBinding binding_;  // the bones the current state's clip drives
+    std::vector<std::string> keepPosed_;
+    // Where the current state was found last: in which controller, with how many states, after
+    // which entry into a state.
+    size_t enters_ = 0;
+    mutable const AnimatorController* stateOf_ = nullptr;
+    mutable size_t stateStates_ = 0, stateEnters_ = 0, stateIndex_ = 0;
+    Routes routes_;
 };
 
 }  // namespace eng

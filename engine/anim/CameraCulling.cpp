@@ -8,9 +8,26 @@
 
 namespace eng {
 
+void SetPicturesDrawn(bool drawn) {
+    detail::picturesDrawn = drawn;
+}
+
+bool PicturesDrawn() {
+    return detail::picturesDrawn;
+}
+
+bool detail::AnyCamera() {
+    return !Camera::allCameras().empty();
+}
+
+bool detail::SeenWhileDrawn(const Transform& t, float radius, float maxDistance) {
+    return Camera::allCameras().empty() || SeenByACamera(t.position(), radius, maxDistance);
+}
+
 bool SeenByACamera(Vec3 at, float radius, float maxDistance) {
     const std::vector<Camera*>& cameras = Camera::allCameras();
-    if (cameras.empty()) return true;  // nothing to judge by: pose as always
+    if (cameras.empty()) return true;          // nothing to judge by: pose as always
+    if (!detail::picturesDrawn) return false;  // views that nobody looks at
     for (const Camera* cam : cameras) {
         if (cam->orthographic) return true;
         const Transform& view = cam->transform();

@@ -11,6 +11,13 @@
 
 namespace eng {
 
+// The only caller of the per-frame hooks.
+struct HookDispatch {
+    static void FixedUpdate(Behaviour* b) { b->FixedUpdate(); }
+    static void Update(Behaviour* b) { b->Update(); }
+    static void LateUpdate(Behaviour* b) { b->LateUpdate(); }
+};
+
 namespace {
 struct PendingDestroy {
     Ref<GameObject> obj;
@@ -24,9 +31,15 @@ struct State {
     std::optional<std::string> pendingLoad;
     std::vector<std::shared_ptr<AsyncOperation>> asyncOps;
 
-    std::vector<Behaviour*> running;
+    // Engine::HookList order: every running behaviour, then the ones each per-frame hook visits.
+    // A behaviour that stops running leaves a hole; holes are closed after a pass over the list, or
+    // once they are half of it, so tearing down a scene is linear.
+    struct Dispatch {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+    };
+    Dispatch lists[Engine::kHookLists];
     int iterating = 0;
-    bool needsCompact = false;
     std::vector<Ref<Behaviour>> startQueue;
     std::vector<PendingDestroy> destroys;
     std::vector<Ref<Behaviour>> componentDestroys;
@@ -39,32 +52,49 @@ State& S() {
     return s;
 }
 
-void Compact() {
+void Compact(int list) {
     auto& st = S();
-    if (st.iterating > 0 || !st.needsCompact) return;
-    auto& v = st.running;
+    auto& d = st.lists[list];
+    if (st.iterating > 0 || d.holes == 0) return;
+    auto& v = d.items;
     size_t w = 0;
     for (size_t r = 0; r < v.size(); ++r)
         if (v[r]) {
-            v[r]->updateIndex_ = static_cast<int>(w);
+            v[r]->hookSlot_[list] = static_cast<int>(w);
             v[w++] = v[r];
         }
     v.resize(w);
-    st.needsCompact = false;
+    d.holes = 0;
+}
+
+void CompactAll() {
+    for (int l = 0; l < Engine::kHookLists; ++l) Compact(l);
+}
+
+void RemoveFrom(Behaviour* b, int list) {
+    auto& d = S().lists[list];
+    const int i = b->hookSlot_[list];
+    if (i >= 0 && static_cast<size_t>(i) < d.items.size() && d.items[static_cast<size_t>(i)] == b) {
+        d.items[static_cast<size_t>(i)] = nullptr;
+        ++d.holes;
+    }
+    b->hookSlot_[list] = -1;
+    if (d.holes > 32 && d.holes * 2 > d.items.size()) Compact(list);
 }
 
 template <class F>
-void ForEachRunning(const char* hook, F&& f) {
+void ForEach(int list, const char* hook, F&& f) {
     auto& st = S();
     ++st.iterating;
-    size_t n = st.running.size();
+    // Behaviours enabled during the pass wait for the next one.
+    const size_t n = st.lists[list].items.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = st.running[i];
+        Behaviour* b = st.lists[list].items[i];
         if (!b) continue;
         Engine::Guard(b, hook, [&] { f(b); });
     }
     --st.iterating;
-    Compact();
+    CompactAll();
 }
 
 void CallOnDestroy(GameObject* o) {
@@ -109,7 +139,7 @@ void TearDown() {
     st.componentDestroys.clear();
     st.current.reset();
     st.tearingDown = false;
-    Compact();
+    CompactAll();
     if (Engine::sceneUnloadHook) Engine::sceneUnloadHook();
 }
 
@@ -215,20 +245,22 @@ void SceneManager::Unload() {
 }
 
 void Engine::Register(Behaviour* b) {
-    auto& v = S().running;
-    b->updateIndex_ = static_cast<int>(v.size());
-    v.push_back(b);
+    auto& st = S();
+    for (int l = 0; l < kHookLists; ++l) {
+        if (l != kRunningList && (b->hooksLeftOut_ & (1u << l))) continue;
+        auto& v = st.lists[l].items;
+        b->hookSlot_[l] = static_cast<int>(v.size());
+        v.push_back(b);
+    }
 }
 
 void Engine::Unregister(Behaviour* b) {
-    auto& st = S();
-    int i = b->updateIndex_;
-    if (i >= 0 && static_cast<size_t>(i) < st.running.size() && st.running[static_cast<size_t>(i)] == b) {
-        st.running[static_cast<size_t>(i)] = nullptr;
-        st.needsCompact = true;
-    }
-    b->updateIndex_ = -1;
-    Compact();
+    for (int l = 0; l < kHookLists; ++l) RemoveFrom(b, l);
+}
+
+void Engine::LeaveOut(Behaviour* b, HookList list) {
+    b->hooksLeftOut_ = static_cast<uint8_t>(b->hooksLeftOut_ | (1u << list));
+    RemoveFrom(b, list);
 }
 
 bool Engine::tearingDown() {
@@ -236,10 +268,8 @@ bool Engine::tearingDown() {
 }
 
 size_t Engine::RunningCount() {
-    size_t n = 0;
-    for (auto* b : S().running)
-        if (b) ++n;
-    return n;
+    const auto& d = S().lists[kRunningList];
+    return d.items.size() - d.holes;
 }
 
 void Engine::QueueStart(Behaviour* b) {
@@ -263,7 +293,7 @@ void Engine::ReportError(Behaviour* b, const char* hook, const char* what) {
 }
 
 void Engine::Quit() {
-    ForEachRunning("OnApplicationQuit", [](Behaviour* b) { b->OnApplicationQuit(); });
+    ForEach(kRunningList, "OnApplicationQuit", [](Behaviour* b) { b->OnApplicationQuit(); });
     quitRequested_ = true;
 }
 
@@ -298,7 +328,7 @@ void Engine::Frame(double realDt) {
         st.fixedAccum -= step;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachRunning("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        ForEach(kFixedUpdateList, "FixedUpdate", [](Behaviour* b) { HookDispatch::FixedUpdate(b); });
         if (physicsStep) physicsStep(static_cast<float>(step));
         Time::SetInFixedStep(false);
     }
@@ -326,9 +356,9 @@ void Engine::Frame(double realDt) {
     }
 
     // 5. Update, 6. routines, 7. LateUpdate
-    ForEachRunning("Update", [](Behaviour* b) { b->Update(); });
+    ForEach(kUpdateList, "Update", [](Behaviour* b) { HookDispatch::Update(b); });
     Routines::ResumeDue();
-    ForEachRunning("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    ForEach(kLateUpdateList, "LateUpdate", [](Behaviour* b) { HookDispatch::LateUpdate(b); });
 
     // 8. render
     if (renderHook) renderHook();
@@ -368,7 +398,7 @@ void Engine::ResetForTests() {
     st.pendingLoad.reset();
     st.asyncOps.clear();
     st.ui.clear();
-    st.running.clear();
+    for (auto& d : st.lists) d = {};
     st.fixedAccum = 0;
     Routines::Clear();
     Time::Reset();

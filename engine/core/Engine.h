@@ -90,9 +90,13 @@ class Engine {
     // Resets the clock, scenes and routines: each test starts as a fresh process would.
     static void ResetForTests();
 
-    // Engine-internal: the behaviours that receive Update, in the order they were enabled.
+    // Engine-internal: the running behaviours, in the order they were enabled, and for each
+    // per-frame hook the ones among them that implement it, in the same order.
+    enum HookList { kRunningList, kFixedUpdateList, kUpdateList, kLateUpdateList, kHookLists };
     static void Register(Behaviour* b);
     static void Unregister(Behaviour* b);
+    // Called by a hook's default: the behaviour is not visited for that hook again.
+    static void LeaveOut(Behaviour* b, HookList list);
     static void QueueStart(Behaviour* b);
     static void QueueDestroy(GameObject* obj, double atGameTime);
     static void QueueDestroy(Behaviour* c);

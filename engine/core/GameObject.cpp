@@ -413,7 +413,19 @@ void GameObject::MarkDestroyPending() {
 
 // ---------------------------------------------------------------- Behaviour
 
-Behaviour::Behaviour(const Behaviour& o) : Object(o), cloneFn_(o.cloneFn_), enabled_(o.enabled_) {}
+// A clone is of the same type, so it leaves out the same hooks.
+Behaviour::Behaviour(const Behaviour& o)
+    : Object(o), cloneFn_(o.cloneFn_), hooksLeftOut_(o.hooksLeftOut_), enabled_(o.enabled_) {}
+
+void Behaviour::FixedUpdate() {
+    Engine::LeaveOut(this, Engine::kFixedUpdateList);
+}
+void Behaviour::Update() {
+    Engine::LeaveOut(this, Engine::kUpdateList);
+}
+void Behaviour::LateUpdate() {
+    Engine::LeaveOut(this, Engine::kLateUpdateList);
+}
 
 Transform& Behaviour::transform() const {
     if (!go_) throw MissingReference("component is not attached");

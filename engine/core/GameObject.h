@@ -252,9 +252,6 @@ class Behaviour : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -273,11 +270,20 @@ class Behaviour : public Object {
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool running() const { return running_; }
-    int updateIndex_ = -1;
+    // Places in the engine's lists (every running behaviour, then one per per-frame hook) and the
+    // per-frame hooks this component leaves to the defaults below, learned as they are first called.
+    int hookSlot_[4] = {-1, -1, -1, -1};
+    uint8_t hooksLeftOut_ = 0;
     bool destroyPending_ = false;
 
   private:
     friend class GameObject;
+    friend struct HookDispatch;
+    // The per-frame hooks. The defaults tell the engine to stop calling them, so they are private:
+    // an override never calls them (and cannot by mistake).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     void Run(bool on);
     GameObject* go_ = nullptr;
     bool enabled_ = true;

@@ -19,6 +19,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SegmentCast.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace eng {
@@ -317,6 +318,16 @@ struct ContactExit {
     bool deliverA, deliverB;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 4 MB written
+// through at start; the busiest level keeps near 60 manifolds over about 100 pairs. Past the pools
+// Bullet takes each one from the heap, so a crowd larger than any level still works.
+btDefaultCollisionConstructionInfo SizedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 // Bullet boxes again, each step, only its bodies that are awake. The world's own collision objects
@@ -336,7 +347,7 @@ struct BodiesWorld : btDiscreteDynamicsWorld {
 };
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SizedPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -1255,9 +1266,10 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     if (glm::length(to - from) <= 0.f) return out;
     RayCallback cb(mask, HitsTriggers(q), all);
     // Bullet's default ray-against-convex test misses a large box when the ray starts a few
-    // centimetres above it (a short probe over the ground); the GJK cast does not.
+    // centimetres above it (a short probe over the ground); the GJK cast does not. Boxes are met
+    // exactly, as the GJK cast sees them (SegmentCast.h).
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    PhysicsWorld::Instance().bulletWorld()->rayTest(ToBt(from), ToBt(to), cb);
+    CastSegmentThroughWorld(*PhysicsWorld::Instance().bulletWorld(), ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)
         std::sort(out.begin(), out.end(),

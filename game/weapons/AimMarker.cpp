@@ -1,6 +1,8 @@
 #include "game/weapons/AimMarker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -35,25 +37,52 @@ void AimMarker::LateUpdate() {
     const eng::Vec3 eye = cam->transform().position();
     const eng::Vec3 ahead = cam->transform().forward();
 
-    eng::GameObject* best = nullptr;
-    float bestAngle = coneDegrees;
-    float heldAngle = 1e9f;
-    eng::GameObject* held = held_.get();
+    // The enemies within reach and the cone, nearest the centre first (ties in the scene's order):
+    // the first of them in sight is the best, so most frames cast one sight line, not one per enemy.
+    struct Candidate {
+        eng::GameObject* enemy;
+        float angle;
+    };
+    std::vector<Candidate> candidates;
     for (eng::GameObject* enemy : eng::GameObject::FindGameObjectsWithTag("Enemy")) {
-        eng::Vec3 p = AimPointOf(*enemy);
-        eng::Vec3 to = p - eye;
+        eng::Vec3 to = AimPointOf(*enemy) - eye;
         float dist = glm::length(to);
         if (dist < 0.5f || dist > range) continue;
         float angle = AngleBetween(to, ahead);
-        if (angle > coneDegrees || !InSight(eye, p, enemy)) continue;
-        if (enemy == held) heldAngle = angle;
-        if (angle < bestAngle) {
-            bestAngle = angle;
-            best = enemy;
+        if (angle <= coneDegrees) candidates.push_back({enemy, angle});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.angle < b.angle; });
+
+    eng::GameObject* held = held_.get();
+    eng::GameObject* best = nullptr;
+    float bestAngle = coneDegrees;
+    bool heldLooked = false, heldSeen = false;
+    float heldAngle = 1e9f;
+    for (const Candidate& c : candidates) {
+        if (c.angle >= coneDegrees) break;
+        const bool seen = InSight(eye, AimPointOf(*c.enemy), c.enemy);
+        if (c.enemy == held) {
+            heldLooked = true;
+            heldSeen = seen;
+        }
+        if (seen) {
+            best = c.enemy;
+            bestAngle = c.angle;
+            break;
         }
     }
     // Hold on to the enemy already marked unless another is clearly nearer the centre, so the
     // marker does not flicker between two enemies standing side by side.
+    if (held && held != best)
+        for (const Candidate& c : candidates) {
+            if (c.enemy != held) continue;
+            if (c.angle < bestAngle + stickDegrees) {
+                if (!heldLooked) heldSeen = InSight(eye, AimPointOf(*held), held);
+                if (heldSeen) heldAngle = c.angle;
+            }
+            break;
+        }
     if (held && heldAngle <= coneDegrees && heldAngle < bestAngle + stickDegrees) best = held;
     held_ = best;
 

@@ -66,10 +66,7 @@ void MiniGun_FireScript_Handler::AimAlongCamera() {
     // camera and the robot takes the aim.
     const float alongToRobot = std::max(0.f, glm::dot(from - eye, view));
     const eng::Vec3 lineStart = eye + view * alongToRobot;
-    eng::Vec3 aimAt = lineStart + view * reach;
-    eng::RaycastHit under;
-    if (eng::Physics::Raycast(lineStart, view, under, reach, lineMask, eng::QueryTriggerInteraction::Ignore))
-        aimAt = under.point;
+    eng::Vec3 aimAt{0.f};
 
     float bestYaw = aimConeDegrees;
     for (eng::GameObject* enemy : eng::GameObject::FindGameObjectsWithTag("Enemy")) {
@@ -84,6 +81,14 @@ void MiniGun_FireScript_Handler::AimAlongCamera() {
         bestYaw = yaw;
         aimAt = point;
         aimedEnemy_ = enemy;
+    }
+    // The view's line is only wanted when no enemy takes the aim.
+    if (!aimedEnemy_) {
+        aimAt = lineStart + view * reach;
+        eng::RaycastHit under;
+        if (eng::Physics::Raycast(lineStart, view, under, reach, lineMask,
+                                  eng::QueryTriggerInteraction::Ignore))
+            aimAt = under.point;
     }
     mount->transform().LookAt(aimAt);
 }
@@ -100,7 +105,8 @@ void MiniGun_FireScript_Handler::LateUpdate() {
     eng::GameObject* start = startPosition.get();
     eng::GameObject* end = BarrelEnd(gameObject());
     hit = {};
-    if (start && end &&
+    // An idle gun's line would hit nothing that matters: it is cast only while the gun fires.
+    if (gunStartFiring && start && end &&
         eng::Physics::Linecast(start->transform().position(), end->transform().position(), hit, lineMask)) {
         eng::GameObject* other = hit.gameObject;
         if (other->CompareTag("Enemy") && gunStartFiring) {

@@ -22,7 +22,8 @@ class MiniGun_FireScript_Handler : public eng::Behaviour {
     static inline eng::Event<MiniGun_FireScript_Handler, int, int> SetYAxis{
         "MiniGun_FireScript_Handler.SetYAxis"};
 
-    // This frame's line cast; its pointers are only good during the frame of the cast.
+    // This frame's line cast while firing (empty while idle); its pointers are only good during the
+    // frame of the cast.
     eng::RaycastHit hit;
     eng::Ref<eng::GameObject> miniGun_FrontSideRotator;  // its first child carries the muzzle-flash mesh
     eng::Ref<eng::GameObject> emptyShellSpawn_location;

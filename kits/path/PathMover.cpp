@@ -96,17 +96,49 @@ void PathMover::ShowMotion(bool moving) {
     }
 }
 
+namespace {
+
+// Headings closer than this (radians) count as the same: moving along a straight leg recomputes the
+// way to the next point every frame, and only rounding tells those apart.
+constexpr float kSameHeading = 1e-4f;
+
+uint64_t PoseVersion(const eng::Transform* t) {
+    return t ? t->worldVersion() : 0;
+}
+
+}  // namespace
+
 void PathMover::Face(eng::Vec3 dir, float dt, eng::Quat now) {
     dir.y = 0.f;
-    if (!faceTravel || glm::length(dir) < 1e-4f) return;
-    eng::Quat want = eng::LookRotation(glm::normalize(dir), {0.f, 1.f, 0.f});
-    if (turnSpeed <= 0.f) {
-        transform().SetRotation(want);
-        return;
+    if (!faceTravel) return;
+    const float length = glm::length(dir);
+    if (length < 1e-4f) return;
+    eng::Transform& t = transform();
+    if (settled_) {
+        const eng::Vec3 d = dir / length;
+        const float across = d.x * settledDir_.z - d.z * settledDir_.x;
+        if (std::abs(across) < kSameHeading && glm::dot(d, settledDir_) > 0.f &&
+            t.localRotation() == settledLocal_ && t.parent() == settledParent_ &&
+            PoseVersion(settledParent_) == settledParentVersion_)
+            return;
+        settled_ = false;
     }
-    float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(now) * want)));
-    float step = turnSpeed * dt;
-    transform().SetRotation(angle <= step ? want : glm::slerp(now, want, step / angle));
+    const eng::Vec3 unit = glm::normalize(dir);
+    eng::Quat want = eng::LookRotation(unit, {0.f, 1.f, 0.f});
+    if (turnSpeed > 0.f) {
+        float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(now) * want)));
+        float step = turnSpeed * dt;
+        if (angle > step) {
+            t.SetRotation(glm::slerp(now, want, step / angle));
+            return;
+        }
+    }
+    t.SetRotation(want);
+    settled_ = true;
+    settledDir_ = unit;
+    settledLocal_ = t.localRotation();
+    settledParent_ = t.parent();
+    settledParentVersion_ = PoseVersion(settledParent_);
 }
 
 void PathMover::Update() {

@@ -78,6 +78,13 @@ class PathMover : public eng::Behaviour {
     float travelled_ = 0.f;
     bool shownMoving_ = false;
     bool motionShown_ = false;
+    // Once it faces its heading, the heading and the local rotation it came to, and the parent's
+    // pose then: while all three hold, facing has nothing to do (a straight leg, most frames).
+    bool settled_ = false;
+    eng::Vec3 settledDir_{0.f};
+    eng::Quat settledLocal_{1.f, 0.f, 0.f, 0.f};
+    const eng::Transform* settledParent_ = nullptr;
+    uint64_t settledParentVersion_ = 0;
 };
 
 }  // namespace kits

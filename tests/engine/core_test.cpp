@@ -365,3 +365,74 @@ TEST_F(CoreTest, FixedStepsFollowScaledTime) {
     Engine::Frame(5.0);  // a long stall counts as 1/3 s at most
     EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0 / 3.0, 1e-6);
 }
+
+namespace {
+struct LateOnly : Behaviour {
+    std::string id;
+    void LateUpdate() override { gCalls.push_back(id + ":Late"); }
+};
+struct FixedAndUpdate : Behaviour {
+    std::string id;
+    void FixedUpdate() override { gCalls.push_back(id + ":Fixed"); }
+    void Update() override { gCalls.push_back(id + ":Update"); }
+};
+struct NoHooks : Behaviour {};
+}  // namespace
+
+// Each per-frame hook reaches the behaviours that implement it in the order they were enabled: one
+// enabled again goes last, a clone runs the same hooks as its original, and a behaviour without
+// the hook changes nothing.
+TEST_F(CoreTest, FrameHooksFollowTheOrderTheirBehavioursWereEnabled) {
+    GameObject* o = GameObject::Create("o");
+    Recorder* a = Add(o, "a");
+    o->AddComponent<NoHooks>();
+    o->AddComponent<LateOnly>()->id = "l";
+    o->AddComponent<FixedAndUpdate>()->id = "f";
+    Add(o, "b");
+    Engine::Frame(0.02);  // one fixed step a frame
+    gCalls.clear();
+    Engine::Frame(0.02);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"f:Fixed", "a:Update", "f:Update", "b:Update", "l:Late"}));
+
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    gCalls.clear();
+    Engine::Frame(0.02);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"f:Fixed", "f:Update", "b:Update", "a:Update", "l:Late"}));
+
+    GameObject* copy = Instantiate(o);
+    for (const auto& c : copy->components())
+        if (auto* r = dynamic_cast<Recorder*>(c.get()))
+            r->id += "2";
+        else if (auto* l = dynamic_cast<LateOnly*>(c.get()))
+            l->id += "2";
+        else if (auto* f = dynamic_cast<FixedAndUpdate*>(c.get()))
+            f->id += "2";
+    Engine::Frame(0.02);  // the clone starts
+    gCalls.clear();
+    Engine::Frame(0.02);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"f:Fixed", "f2:Fixed", "f:Update", "b:Update", "a:Update",
+                                                "a2:Update", "f2:Update", "b2:Update", "l:Late", "l2:Late"}));
+    EXPECT_EQ(Engine::RunningCount(), 10u);
+}
+
+// Switching most of a big crowd off between frames, or tearing its scene down, leaves the rest
+// running in order and nothing behind.
+TEST_F(CoreTest, ManyBehavioursSwitchedOffLeaveTheRestInOrder) {
+    std::vector<Recorder*> crowd;
+    for (int i = 0; i < 300; ++i) crowd.push_back(Add(GameObject::Create("c"), std::to_string(i)));
+    Frames(1);
+    for (int i = 0; i < 300; ++i)
+        if (i % 50 != 0) crowd[static_cast<size_t>(i)]->gameObject()->SetActive(false);
+    gCalls.clear();
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"0:Update", "50:Update", "100:Update", "150:Update",
+                                                "200:Update", "250:Update"}));
+    EXPECT_EQ(Engine::RunningCount(), 6u);
+    crowd[7]->gameObject()->SetActive(true);
+    gCalls.clear();
+    Frames(1);
+    EXPECT_EQ(gCalls.back(), "7:Update");
+    SceneManager::Unload();
+    EXPECT_EQ(Engine::RunningCount(), 0u);
+}

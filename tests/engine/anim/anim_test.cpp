@@ -2,6 +2,8 @@
 // damping and swapped animation sets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animation.h"
@@ -256,7 +258,7 @@ TEST_F(AnimTest, AnAnimatorFollowsItsBonesThroughReplacementRenameAndReparent) {
 
 // A culled animator or clip player leaves its bones where they were while no camera sees it, and
 // keeps its root's track and its events going; the bones take the pose of the moment once a camera
-// sees them again.
+// sees them again. Cameras see only while pictures are drawn: a headless run poses no culled bone.
 TEST_F(AnimTest, ACulledAnimatorPosesItsBonesOnlyWhereACameraSeesThem) {
     auto clip = AnimationClip::Create("stroll", 2.f, WrapMode::Loop);
     clip->AddPositionKey("", 0.f, Vec3(0, 0, 0)).AddPositionKey("", 2.f, Vec3(0, 2, 0));
@@ -271,23 +273,35 @@ TEST_F(AnimTest, ACulledAnimatorPosesItsBonesOnlyWhereACameraSeesThem) {
         Animator::CullingMode mode;
         Vec3 eye;
         float yaw;  // degrees; 0 looks along +z, at the walker
+        bool drawn;
         bool posed;
+        bool ownPosed;
     };
     using Mode = Animator::CullingMode;
     const Case cases[] = {
-        {"in view", Mode::CullUpdateTransforms, {0, 1, -10}, 0.f, true},
-        {"looked away from", Mode::CullUpdateTransforms, {0, 1, -10}, 180.f, false},
+        {"in view", Mode::CullUpdateTransforms, {0, 1, -10}, 0.f, true, true, true},
+        {"looked away from", Mode::CullUpdateTransforms, {0, 1, -10}, 180.f, true, false, true},
         // The walker's feet just off the side of the view, its body reaching into it.
-        {"just off the side", Mode::CullUpdateTransforms, {0, 1, -10}, 52.f, true},
-        {"well off the side", Mode::CullUpdateTransforms, {0, 1, -10}, 62.f, false},
-        {"in view but far away", Mode::CullUpdateTransforms, {0, 1, -300}, 0.f, false},
-        {"never culled", Mode::AlwaysAnimate, {0, 1, -10}, 180.f, true},
+        {"just off the side", Mode::CullUpdateTransforms, {0, 1, -10}, 52.f, true, true, true},
+        {"well off the side", Mode::CullUpdateTransforms, {0, 1, -10}, 62.f, true, false, true},
+        {"in view but far away", Mode::CullUpdateTransforms, {0, 1, -300}, 0.f, true, false, true},
+        {"in view of a camera that draws nothing",
+         Mode::CullUpdateTransforms,
+         {0, 1, -10},
+         0.f,
+         false,
+         false,
+         true},
+        {"all culled, in view", Mode::CullAllTransforms, {0, 1, -10}, 0.f, true, true, true},
+        {"all culled, looked away from", Mode::CullAllTransforms, {0, 1, -10}, 180.f, true, false, false},
+        {"never culled", Mode::AlwaysAnimate, {0, 1, -10}, 180.f, false, true, true},
     };
     for (bool clipPlayer : {false, true})
         for (const Case& k : cases) {
             Engine::ResetForTests();
             SceneManager::Register("empty", [](Scene&) {});
             SceneManager::LoadNow("empty");
+            SetPicturesDrawn(k.drawn);
             steps = 0;
             GameObject* eye = GameObject::Create("eye");
             eye->AddComponent<Camera>();
@@ -306,18 +320,146 @@ TEST_F(AnimTest, ACulledAnimatorPosesItsBonesOnlyWhereACameraSeesThem) {
                 animator->SetRuntimeAnimatorController(c);
             }
             arm->transform().SetLocalPosition(Vec3(0, 0, 7));
+            walker->transform().SetLocalPosition(Vec3(0, 0, 0.5f));
             Frames(60);
-            EXPECT_NEAR(walker->transform().localPosition().y, 1.f, 0.05f)
-                << k.what << (clipPlayer ? " (clip player)" : "") << ": the root's own track";
-            EXPECT_EQ(steps, 1) << k.what << ": events";
-            if (k.posed)
-                EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 0.05f) << k.what;
+            const std::string what = std::string(k.what) + (clipPlayer ? " (clip player)" : "");
+            if (k.ownPosed)
+                EXPECT_NEAR(walker->transform().localPosition().y, 1.f, 0.05f)
+                    << what << ": the root's own track";
             else
-                EXPECT_EQ(arm->transform().localPosition(), Vec3(0, 0, 7)) << k.what;
+                EXPECT_EQ(walker->transform().localPosition(), Vec3(0, 0, 0.5f))
+                    << what << ": the root's own track";
+            EXPECT_EQ(steps, 1) << what << ": events";
+            if (k.posed)
+                EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 0.05f) << what;
+            else
+                EXPECT_EQ(arm->transform().localPosition(), Vec3(0, 0, 7)) << what;
 
+            SetPicturesDrawn(true);
             eye->transform().SetPosition({0, 1, -10});
             eye->transform().SetEulerAngles({0.f, 0.f, 0.f});
             Frames(1);
-            EXPECT_NEAR(arm->transform().localPosition().x, 61.f / 60.f, 0.05f) << k.what << ": seen again";
+            EXPECT_NEAR(arm->transform().localPosition().x, 61.f / 60.f, 0.05f) << what << ": seen again";
+            EXPECT_NEAR(walker->transform().localPosition().y, 61.f / 60.f, 0.05f) << what << ": seen again";
         }
+    SetPicturesDrawn(false);
+}
+
+// The bones gameplay reads stay posed out of sight, and so do the bones that carry them: a culled
+// criminal's muzzle is exactly where an always posed one's is, while its legs rest.
+TEST_F(AnimTest, KeptBonesAndTheBonesAboveThemArePosedOutOfSight) {
+    auto clip = AnimationClip::Create("aim", 1.f, WrapMode::Loop);
+    clip->AddPositionKey("Chest", 0.f, Vec3(0, 0.9f, 0)).AddPositionKey("Chest", 1.f, Vec3(0, 1.f, 0));
+    clip->AddEulerKey("Chest/Arms", 0.f, Vec3(0, 0, 0)).AddEulerKey("Chest/Arms", 1.f, Vec3(-30, 0, 0));
+    clip->AddEulerKey("LegL", 0.f, Vec3(30, 0, 0)).AddEulerKey("LegL", 1.f, Vec3(-30, 0, 0));
+    auto c = AnimatorController::Create("criminal");
+    c->AddState("Aim", clip);
+    GameObject::Create("eye")->AddComponent<Camera>();  // a camera, but no pictures drawn
+
+    struct Figure {
+        GameObject* root;
+        GameObject* muzzle;
+        GameObject* leg;
+    };
+    auto figure = [&](const char* name, CullingMode mode, bool keep) {
+        GameObject* root = GameObject::Create(name);
+        GameObject* arms = GameObject::Create("Arms", GameObject::Create("Chest", root));
+        GameObject* muzzle = GameObject::Create("Muzzle", GameObject::Create("Rifle", arms));
+        muzzle->transform().SetLocalPosition(Vec3(0, 0, 0.8f));
+        GameObject* leg = GameObject::Create("LegL", root);
+        auto* animator = root->AddComponent<Animator>();
+        animator->cullingMode = mode;
+        if (keep) animator->KeepPosed("Chest/Arms/Rifle/Muzzle");
+        animator->SetRuntimeAnimatorController(c);
+        return Figure{root, muzzle, leg};
+    };
+    const Figure always = figure("always", CullingMode::AlwaysAnimate, false);
+    const Figure kept = figure("kept", CullingMode::CullUpdateTransforms, true);
+    const Figure culled = figure("culled", CullingMode::CullUpdateTransforms, false);
+    const Quat legAtStart = culled.leg->transform().localRotation();
+    for (int i = 0; i < 3; ++i) {
+        Frames(13);
+        EXPECT_EQ(kept.muzzle->transform().position(), always.muzzle->transform().position()) << i;
+        EXPECT_EQ(kept.leg->transform().localRotation(), legAtStart) << i;
+        EXPECT_NE(always.leg->transform().localRotation(), legAtStart) << i;
+        EXPECT_NE(culled.muzzle->transform().position(), always.muzzle->transform().position()) << i;
+    }
+    // A copy (a crowd made from one criminal) keeps the same bones.
+    GameObject* copy = Instantiate(kept.root, Vec3(0), Quat(1, 0, 0, 0));
+    Frames(5);
+    EXPECT_EQ(copy->FindChild("Chest/Arms/Rifle/Muzzle")->transform().position(),
+              always.muzzle->transform().position());
+}
+
+// A clip that plays once and ends while nobody looks shows its last pose as soon as somebody does,
+// unless another clip has been played since.
+TEST_F(AnimTest, AOnceClipThatEndedUnseenShowsItsEndWhenSeen) {
+    auto open = AnimationClip::Create("open", 0.5f, WrapMode::Once);
+    open->AddEulerKey("", 0.f, Vec3(0, 0, 0)).AddEulerKey("", 0.5f, Vec3(0, 90, 0));
+    GameObject* eye = GameObject::Create("eye");
+    eye->AddComponent<Camera>();
+    eye->transform().SetPosition({0, 1, -10});
+    for (bool playedAnother : {false, true}) {
+        GameObject* door = GameObject::Create("door");
+        auto* player = door->AddComponent<Animation>();
+        player->cullingMode = CullingMode::CullAllTransforms;
+        player->AddClip(open);
+        player->AddClip(Lift("lift"));
+        SetPicturesDrawn(false);
+        player->Play("open");
+        Frames(60);
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(door->transform().localRotation(), Quat(1, 0, 0, 0)) << "nobody saw it open";
+        if (playedAnother) {
+            player->Play("lift");
+            player->Stop();
+        }
+        SetPicturesDrawn(true);
+        Frames(1);
+        const float yaw = door->transform().localEulerAngles().y;
+        if (playedAnother)
+            EXPECT_NEAR(yaw, 0.f, 0.01f);
+        else
+            EXPECT_NEAR(yaw, 90.f, 0.01f);
+        Destroy(door);
+    }
+    SetPicturesDrawn(false);
+}
+
+// Sampling takes its shortcuts without moving a pose by a bit: clip time is what fmod gives at any
+// play time, and a rotation between keys is what slerp gives (on a key, the key).
+TEST_F(AnimTest, SamplingGivesExactlyWhatTheFormulasGive) {
+    auto clip = AnimationClip::Create("spin", 0.3f, WrapMode::Loop);
+    for (int k = 0; k <= 3; ++k)
+        clip->AddEulerKey("", 0.1f * static_cast<float>(k), Vec3(120.f * static_cast<float>(k), 10.f, 0.f));
+    clip->AddEulerKey("Back", 0.f, Vec3(10, 0, 0)).AddEulerKey("Back", 0.3f, Vec3(190, 0, 0));  // long way
+    clip->AddEulerKey("Still", 0.f, Vec3(5, 0, 0)).AddEulerKey("Still", 0.3f, Vec3(5, 0, 0));
+    const double len = clip->length;
+    for (double t : {0.0, 0.1, 0.29999, 0.3, 0.45, 0.6, 0.9000001, 17.3, 1234.5678, 98765.4321, 3.0e7}) {
+        for (double at : {t, t * len / 0.3}) {  // also whole numbers of cycles, exactly
+            EXPECT_EQ(clip->LocalTime(at, WrapMode::Loop), static_cast<float>(std::fmod(at, len))) << at;
+            const double m = std::fmod(at, 2.0 * len);
+            EXPECT_EQ(clip->LocalTime(at, WrapMode::PingPong),
+                      static_cast<float>(m <= len ? m : 2.0 * len - m))
+                << at;
+        }
+    }
+    GameObject* root = GameObject::Create("wheel");
+    GameObject::Create("Back", root);
+    GameObject::Create("Still", root);
+    ClipBinding binding;
+    for (const auto& track : clip->tracks()) {
+        const auto& keys = track.quatKeys;
+        for (float f = 0.f; f <= 0.3f; f += 0.0137f) {
+            clip->SampleAt(*root, f, binding);
+            size_t a = 0;
+            while (a + 2 < keys.size() && keys[a + 1].time <= f) ++a;
+            const float u = (f - keys[a].time) / (keys[a + 1].time - keys[a].time);
+            // On a key (here the first) that key itself; between two, slerp's blend.
+            const Quat want =
+                f <= keys.front().time ? keys.front().value : glm::slerp(keys[a].value, keys[a + 1].value, u);
+            const GameObject* o = track.path.empty() ? root : root->FindChild(track.path);
+            EXPECT_EQ(o->transform().localRotation(), want) << track.path << " at " << f;
+        }
+    }
 }

@@ -95,3 +95,37 @@ TEST(PathMover, LoopsBackToTheFirstPoint) {
     EXPECT_GT(Pos().z, 0.5f);  // on the first leg again
     kittest::Unload();
 }
+
+// Whatever turns it on a straight leg, the object itself or the street it belongs to, it turns back
+// to the way it goes at its turning speed.
+TEST(PathMover, TurnsBackToItsWayWhenSomethingElseTurnsIt) {
+    eng::GameObject* street = nullptr;
+    kittest::Load([&street] {
+        street = eng::GameObject::Create("Street");
+        eng::GameObject* car = eng::GameObject::Create("Car", street);
+        mover = car->AddComponent<kits::PathMover>();
+        mover->points = {{0.f, 0.f, 0.f}, {0.f, 0.f, 100.f}};
+        mover->speed = 5.f;
+        mover->turnSpeed = 90.f;
+        mover->startOnEnable = true;
+    });
+    auto forward = [] { return mover->transform().forward(); };
+    kittest::RunFor(0.5f);
+    EXPECT_NEAR(forward().z, 1.f, 1e-4f);
+
+    mover->transform().SetRotation(eng::Euler(0.f, 90.f, 0.f));
+    kittest::RunFor(0.5f);  // halfway back
+    EXPECT_NEAR(forward().z, std::cos(glm::radians(45.f)), 0.03f);
+    kittest::RunFor(0.6f);
+    EXPECT_NEAR(forward().z, 1.f, 1e-4f);
+
+    // The street turns about the car, which stays on its line.
+    const eng::Vec3 at = Pos();
+    street->transform().SetRotation(eng::Euler(0.f, 30.f, 0.f));
+    street->transform().SetPosition(street->transform().position() + at - Pos());
+    EXPECT_NEAR(forward().x, 0.5f, 1e-3f);
+    kittest::RunFor(0.5f);
+    EXPECT_NEAR(forward().z, 1.f, 1e-4f);
+    EXPECT_NEAR(Pos().x, 0.f, 1e-3f);
+    kittest::Unload();
+}

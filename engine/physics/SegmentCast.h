@@ -1,0 +1,29 @@
+// How the scene queries cast a segment through the Bullet world: the broadphase's two trees are
+// walked nearest box first, so a cast for the nearest hit stops looking past the nearest hit found,
+// and boxes are met exactly instead of by Bullet's iterative convex cast. Shared by the physics
+// sources only.
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletCollisionCommon.h>
+
+namespace eng {
+
+// Feeds the callback what btCollisionWorld::rayTest would for the segment from..to: the same
+// filter (needsCollision) and, for each collision object, the same hit within a millimetre,
+// passed as a fraction of the segment with the normal in world space.
+void CastSegmentThroughWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                             btCollisionWorld::RayResultCallback& callback);
+
+// Rebuilds the broadphase's fixed set (the scenery) for casts when boxes have settled into it since
+// the last time; CastSegmentThroughWorld calls it first.
+void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase);
+
+// Where the segment p + t * d, t in [0, 1], enters a box centred on the origin of half extents
+// `inner` grown by `rounding` on every side (the edges and corners rounded by it): Bullet's view of
+// a box shape with that margin. False when the segment misses it, or starts inside it or within a
+// millimetre of it (Bullet's convex cast reports no hit there either). `normal` is the outward one.
+bool SegmentEntersRoundedBox(const btVector3& p, const btVector3& d, const btVector3& inner,
+                             btScalar rounding, btScalar& t, btVector3& normal);
+
+}  // namespace eng
