@@ -5,28 +5,30 @@
 
 namespace eng {
 
-namespace {
 struct SlotTable {
-    std::vector<uint32_t> gens{0};  // slot 0 is never used
-    std::vector<uint32_t> freeList;
+    static std::vector<uint32_t>& gens() { return Object::gens_; }
+    static std::vector<uint32_t>& freeList() {
+        static std::vector<uint32_t> list;
+        return list;
+    }
 };
-SlotTable& Slots() {
-    static SlotTable t;
-    return t;
-}
+
+namespace {
 thread_local CloneContext* gClone = nullptr;
 
 uint32_t Acquire(uint32_t& gen) {
-    auto& t = Slots();
+    auto& gens = SlotTable::gens();
+    auto& freeList = SlotTable::freeList();
+    if (gens.empty()) gens.push_back(0);  // slot 0 stays unused
     uint32_t slot;
-    if (!t.freeList.empty()) {
-        slot = t.freeList.back();
-        t.freeList.pop_back();
+    if (!freeList.empty()) {
+        slot = freeList.back();
+        freeList.pop_back();
     } else {
-        slot = static_cast<uint32_t>(t.gens.size());
-        t.gens.push_back(1);
+        slot = static_cast<uint32_t>(gens.size());
+        gens.push_back(1);
     }
-    gen = t.gens[slot];
+    gen = gens[slot];
     return slot;
 }
 }  // namespace
@@ -38,14 +40,8 @@ Object::Object(const Object&) {
     slot_ = Acquire(gen_);
 }
 Object::~Object() {
-    auto& t = Slots();
-    ++t.gens[slot_];
-    t.freeList.push_back(slot_);
-}
-
-bool Object::IsAlive(uint32_t slot, uint32_t gen) {
-    auto& t = Slots();
-    return slot < t.gens.size() && t.gens[slot] == gen;
+    ++SlotTable::gens()[slot_];
+    SlotTable::freeList().push_back(slot_);
 }
 
 RefBase::RefBase(const RefBase& o) : ptr_(o.ptr_), slot_(o.slot_), gen_(o.gen_) {

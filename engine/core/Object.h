@@ -21,9 +21,14 @@ class Object {
     // Where the object stands, for logs and traces ("GamePlay/HUD/FireButton").
     virtual std::string DebugName() const { return "object"; }
 
-    static bool IsAlive(uint32_t slot, uint32_t gen);
+    // Inline: every Ref read asks it, many times a frame.
+    static bool IsAlive(uint32_t slot, uint32_t gen) { return slot < gens_.size() && gens_[slot] == gen; }
 
   private:
+    friend struct SlotTable;
+    // The generation of each slot, raised when its object is freed (slot 0 is never used).
+    // Constant-initialized, so it is there before and after every object.
+    static inline constinit std::vector<uint32_t> gens_;
     uint32_t slot_;
     uint32_t gen_;
 };

@@ -1282,7 +1282,10 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     // centimetres above it (a short probe over the ground); the GJK cast does not. Boxes are met
     // exactly, as the GJK cast sees them (SegmentCast.h).
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    CastSegmentThroughWorld(*PhysicsWorld::Instance().bulletWorld(), ToBt(from), ToBt(to), cb);
+    btDiscreteDynamicsWorld& world = *PhysicsWorld::Instance().bulletWorld();
+    static SceneryTreeFit fit;  // the one world lives as long as the process
+    FitSceneryTreeForCasts(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), fit);
+    CastSegmentThroughWorld(world, ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)
         std::sort(out.begin(), out.end(),

@@ -27,9 +27,10 @@ void NPCAttack::OnEnable() {
 
 void NPCAttack::Update() {
     const double now = eng::Time::timeD();
-    shooting = now - lastShotTime_ <= fireRate;  // not ready again until fireRate has passed
+    shooting = now - lastShotTime_ <= fireRate;                 // not ready again until fireRate has passed
+    if (!shootingFlag || shooting || now < restUntil_) return;  // the cheap tests first
     kits::NpcAi* ai = ai_.get();
-    if (!ai || !ai->TargetIsPlayer() || !shootingFlag || shooting || now < restUntil_) return;
+    if (!ai || !ai->TargetIsPlayer()) return;
     if (burstLength_ < 0)
         burstLength_ = burstShots + (randomShots > 0 ? eng::Random::Range(0, randomShots) : 0);
     FireOneShot();

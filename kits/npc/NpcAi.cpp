@@ -68,17 +68,21 @@ void NpcAi::Stop() {
     stopped_ = true;
     hunting = false;
     StopAllRoutines();
+    shownOn_ = nullptr;  // whatever the animator shows now, it shows idle from here
     SetState(State::Idle);
     Unregister(this);
 }
 
 void NpcAi::SetState(State s) {
     state_ = s;
-    if (eng::Animator* a = animator.get()) {
-        a->SetBool("Attacking", s == State::Attack);
-        a->SetBool("Run", s == State::Chase);
-        a->SetBool("Idle", s == State::Idle);
-    }
+    eng::Animator* a = animator.get();
+    // Most frames keep the state: the three bools are written when it changes, or to a new animator.
+    if (!a || (s == shownState_ && shownOn_ == a)) return;
+    a->SetBool("Attacking", s == State::Attack);
+    a->SetBool("Run", s == State::Chase);
+    a->SetBool("Idle", s == State::Idle);
+    shownOn_ = a;
+    shownState_ = s;
 }
 
 constexpr double kLookInterval = 0.25;

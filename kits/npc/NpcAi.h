@@ -73,6 +73,9 @@ class NpcAi : public eng::Behaviour {
     float strafeSide_ = 1.f;
     double strafeUntil_ = -1.0;
     double nextLook_ = -1.0;  // after a look that found nobody, the game time of the next one
+    // The animator the state was last written to, and that state: the bools change only with it.
+    eng::Ref<eng::Animator> shownOn_;
+    State shownState_ = State::Idle;
 };
 
 }  // namespace kits

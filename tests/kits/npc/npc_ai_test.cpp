@@ -79,3 +79,23 @@ TEST(NpcStrafe, AShooterWithoutATargetTakesOnOneThatComesBack) {
 }
 
 }  // namespace
+
+// The animator's bools follow the state, on a new animator as well as on the first.
+TEST(NpcStrafe, TheAnimatorShowsTheStateEvenWhenItIsSwapped) {
+    Shooter s = Build(0.f);
+    kittest::RunFor(0.5f);
+    auto shows = [](eng::Animator* a) {
+        return std::string(a->GetBool("Idle") ? "I" : "") + (a->GetBool("Run") ? "R" : "") +
+               (a->GetBool("Attacking") ? "A" : "");
+    };
+    EXPECT_EQ(shows(s.ai->animator.get()), "A");
+    auto* other = GameObject::Create("Body", s.ai->gameObject())->AddComponent<eng::Animator>();
+    s.ai->animator = other;
+    kittest::RunFor(0.1f);
+    EXPECT_EQ(shows(other), "A");
+    s.target->transform().SetPosition({0.f, 0.f, 200.f});
+    kittest::RunFor(0.1f);
+    EXPECT_EQ(s.ai->state(), kits::NpcAi::State::Idle);
+    EXPECT_EQ(shows(other), "I");
+    kittest::Unload();
+}
