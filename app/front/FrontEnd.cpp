@@ -48,6 +48,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const Config& config, std::string& erro
     fe->impl_ = std::make_unique<Impl>();
     if (!fe->impl_->scene.Init(error) || !fe->impl_->effects.Init(error) || !fe->impl_->painter.Init(error))
         return nullptr;
+    fe->impl_->scene.SetReleaseDrawOnlyMeshes(config.releaseDrawOnlyMeshes);
     if (config.offscreen && !fe->impl_->offscreen.CreateColor(config.window.width, config.window.height)) {
         error = "cannot create an offscreen framebuffer";
         return nullptr;

@@ -27,6 +27,8 @@ class FrontEnd : public DisplayControl {
         // Frames are drawn into a framebuffer object of the window's size instead of the window, so
         // screenshots do not depend on a visible, uncovered window.
         bool offscreen = false;
+        // Draw-only meshes let their CPU arrays go once uploaded (see SceneRenderer).
+        bool releaseDrawOnlyMeshes = false;
 
         // A hidden window drawing into a framebuffer of this size, vsync off: tests and benchmarks.
         static Config Offscreen(int width, int height) {

@@ -316,6 +316,7 @@ struct SceneRenderer::Impl {
     int cameraStamp = 0;
     GLuint emptyVao = 0;
     int shadowSize = 1024;
+    bool releaseDrawOnly = false;
     float shadowDistance = 90.f;
     gl::Framebuffer shadowMap;
     gl::Texture white;
@@ -483,6 +484,9 @@ SceneRenderer::Impl::GpuMesh* SceneRenderer::Impl::Upload(const eng::MeshPtr& m)
     }
     g.buffer.SetIndices(indices.data(), indices.size());
     g.buffer.AddInstanceBuffer({{4, 4, 0}, {5, 4, 16}, {6, 4, 32}, {7, 4, 48}}, sizeof(Mat4));
+    // The mesh was made as a mutable one (MeshBuilder::Build); draw-only ones are never read again,
+    // and their GPU copy lives as long as they do.
+    if (releaseDrawOnly && m->drawOnly) const_cast<eng::Mesh&>(*m).ReleaseArrays();
     auto& slot = meshes[m.get()];
     slot = std::move(g);
     return &slot;
@@ -590,6 +594,10 @@ bool SceneRenderer::Init(std::string& error) {
                      sizeof(SpriteVertex), true);
     SetShadowMapSize(d.shadowSize);
     return true;
+}
+
+void SceneRenderer::SetReleaseDrawOnlyMeshes(bool on) {
+    impl_->releaseDrawOnly = on;
 }
 
 void SceneRenderer::SetShadowMapSize(int texels) {
@@ -748,7 +756,7 @@ void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
             continue;
         }
         auto* mr = static_cast<const eng::MeshRenderer*>(r);
-        if (!mr->mesh || mr->mesh->indices.empty()) continue;
+        if (!mr->mesh || (mr->mesh->indices.empty() && !meshes.contains(mr->mesh.get()))) continue;
         eng::Mesh::Bounds wb = mr->bounds();
         bool visible = BoxVisible(v.planes, wb);
         bool casts = v.shadowsOn && mr->castShadows && BoxVisible(v.lightPlanes, wb);

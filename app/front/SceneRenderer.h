@@ -23,6 +23,9 @@ class SceneRenderer {
     // Into the bound framebuffer, `width` × `height` pixels.
     void Render(int width, int height);
     const SceneStats& stats() const { return stats_; }
+    // Meshes marked draw-only lose their CPU arrays once uploaded (the windowed game, which has one
+    // renderer for the whole run; tests that open several keep them).
+    void SetReleaseDrawOnlyMeshes(bool on);
     // Side of the square shadow map; 0 turns shadows off.
     void SetShadowMapSize(int texels);
 

@@ -78,6 +78,7 @@ int RunWindowed(const AppOptions& options) {
     config.window.hidden = screenshotRun;
     config.window.vsync = settings.vsync && !screenshotRun;
     config.offscreen = screenshotRun;
+    config.releaseDrawOnlyMeshes = true;  // one renderer for the whole run
     auto fe = front::FrontEnd::Open(config, error);
     if (!fe) {
         eng::Log::Error(error);

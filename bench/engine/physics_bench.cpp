@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -104,3 +105,58 @@ static void BM_RestingProps(benchmark::State& state) {
     eng::SceneManager::Unload();
 }
 BENCHMARK(BM_RestingProps)->ArgName("asleep")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A city of 2000 static boxes and 50 trigger volumes around 10 awake bodies, with range(0) of the
+// boxes moved by code every step (traffic). "x_empty" is one step over one step of an empty world,
+// timed in the same run: the scenery that stands still should cost next to nothing, and the step
+// should grow with what moves, not with the size of the city.
+static void BM_StillCity(benchmark::State& state) {
+    const int moving = static_cast<int>(state.range(0));
+    const double empty = EmptyStepSeconds(2000);
+    eng::Engine::ResetForTests();
+    std::vector<eng::GameObject*> movers;
+    eng::SceneManager::Register("bench-city", [&movers, moving](eng::Scene&) {
+        auto* ground = eng::GameObject::Create("Ground");
+        ground->transform().SetLocalPosition(eng::Vec3(0.f, -0.5f, 0.f));
+        ground->AddComponent<eng::BoxCollider>()->size = eng::Vec3(2000.f, 1.f, 2000.f);
+        for (int i = 0; i < 2000; ++i) {
+            auto* b = eng::GameObject::Create("Building");
+            b->transform().SetLocalPosition(
+                eng::Vec3(-450.f + 20.f * (i % 45), 5.f, -450.f + 20.f * (i / 45)));
+            b->AddComponent<eng::BoxCollider>()->size = eng::Vec3(8.f, 10.f, 8.f);
+            if (i % 40 == 0) movers.push_back(b);
+        }
+        movers.resize(std::min<size_t>(movers.size(), static_cast<size_t>(moving)));
+        for (int i = 0; i < 50; ++i) {
+            auto* z = eng::GameObject::Create("Zone");
+            z->transform().SetLocalPosition(eng::Vec3(-440.f + 18.f * i, 2.f, 10.f));
+            auto* box = z->AddComponent<eng::BoxCollider>();
+            box->size = eng::Vec3(4.f);
+            box->isTrigger = true;
+        }
+        for (int i = 0; i < 10; ++i) {
+            auto* o = eng::GameObject::Create("Body");
+            o->transform().SetLocalPosition(eng::Vec3(-5.f + 1.5f * i, 0.5f, 0.f));
+            o->AddComponent<eng::Rigidbody>()->sleepThreshold = 0.f;
+            o->AddComponent<eng::SphereCollider>();
+        }
+    });
+    eng::SceneManager::LoadNow("bench-city");
+    auto& world = eng::PhysicsWorld::Instance();
+    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    auto start = std::chrono::steady_clock::now();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        const eng::Vec3 shift(0.f, 0.f, steps % 2 ? -0.1f : 0.1f);  // to and fro
+        for (eng::GameObject* m : movers)
+            m->transform().SetLocalPosition(m->transform().localPosition() + shift);
+        world.Step(0.02f);
+        ++steps;
+    }
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(std::max<int64_t>(steps, 1));
+    state.counters["x_empty"] = each / empty;
+    state.counters["empty_us"] = empty * 1e6;
+    eng::SceneManager::Unload();
+}
+BENCHMARK(BM_StillCity)->ArgName("moving")->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond);

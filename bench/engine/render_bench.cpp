@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -80,6 +81,61 @@ void BM_AnimationSample(benchmark::State& state) {
     eng::Engine::ResetForTests();
 }
 BENCHMARK(BM_AnimationSample);
+
+// A frame of what a city street animates while nobody looks (a camera, no pictures drawn): 150
+// wheel spins, 50 walkers with 12 bones each and 50 armed figures whose chest and arms stay posed
+// (gameplay reads the muzzle). Culled, this should cost next to nothing but the kept bones.
+void BM_CulledAnimationFrame(benchmark::State& state) {
+    EmptyScene();
+    eng::GameObject::Create("eye")->AddComponent<eng::Camera>();
+    auto spin = eng::AnimationClip::Create("spin", 0.3f, eng::WrapMode::Loop);
+    for (int k = 0; k <= 3; ++k) spin->AddEulerKey("", 0.1f * k, eng::Vec3(120.f * k, 0, 0));
+    auto walk = eng::AnimationClip::Create("walk", 1.f, eng::WrapMode::Loop);
+    for (int b = 0; b < 12; ++b)
+        for (int k = 0; k <= 4; ++k)
+            walk->AddEulerKey("Body/b" + std::to_string(b), k / 4.f, eng::Vec3(10.f * k, 0, 0));
+    auto controller = eng::AnimatorController::Create("walker");
+    controller->AddParameter("Walk", eng::AnimatorController::ParamType::Bool, 1.f);
+    controller->AddState("Idle", walk).AddState("Walk", walk);
+    controller->AddTransition("*", "Walk", {{"Walk", eng::AnimatorController::ConditionMode::If}});
+    controller->AddTransition("Walk", "Idle", {{"Walk", eng::AnimatorController::ConditionMode::IfNot}});
+    for (int i = 0; i < 150; ++i) {
+        auto* wheel = eng::GameObject::Create("Wheel" + std::to_string(i))->AddComponent<eng::Animation>();
+        wheel->cullingMode = eng::CullingMode::CullAllTransforms;
+        wheel->AddClip(spin);
+        wheel->Play();
+    }
+    for (int i = 0; i < 50; ++i) {
+        eng::GameObject* walker = eng::GameObject::Create("Walker" + std::to_string(i));
+        eng::GameObject* body = eng::GameObject::Create("Body", walker);
+        for (int b = 0; b < 12; ++b) eng::GameObject::Create("b" + std::to_string(b), body);
+        auto* animator = walker->AddComponent<eng::Animator>();
+        animator->cullingMode = eng::CullingMode::CullUpdateTransforms;
+        animator->SetRuntimeAnimatorController(controller);
+    }
+    auto breathe = eng::AnimationClip::Create("breathe", 2.f, eng::WrapMode::Loop);
+    breathe->AddPositionKey("Chest", 0.f, {0.f, 0.95f, 0.f})
+        .AddPositionKey("Chest", 1.f, {0.f, 0.965f, 0.f})
+        .AddPositionKey("Chest", 2.f, {0.f, 0.95f, 0.f});
+    breathe->AddEulerKey("Chest/Arms", 0.f, {25.f, 0.f, 0.f});
+    breathe->AddEulerKey("LegL", 0.f, {0.f, 0.f, 0.f}).AddEulerKey("LegR", 0.f, {0.f, 0.f, 0.f});
+    auto armed = eng::AnimatorController::Create("armed");
+    armed->AddState("Idle", breathe);
+    for (int i = 0; i < 50; ++i) {
+        eng::GameObject* figure = eng::GameObject::Create("Armed" + std::to_string(i));
+        eng::GameObject* arms = eng::GameObject::Create("Arms", eng::GameObject::Create("Chest", figure));
+        eng::GameObject::Create("Muzzle", eng::GameObject::Create("Rifle", arms));
+        eng::GameObject::Create("LegL", figure);
+        eng::GameObject::Create("LegR", figure);
+        auto* animator = figure->AddComponent<eng::Animator>();
+        animator->cullingMode = eng::CullingMode::CullUpdateTransforms;
+        animator->KeepPosed("Chest/Arms/Rifle/Muzzle");
+        animator->SetRuntimeAnimatorController(armed);
+    }
+    for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_CulledAnimationFrame);
 
 // Projecting points for HUD markers (the minimap, enemy indicators).
 void BM_WorldToScreen(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // given, the level started, frames run up to a game time, and the HUD's buttons found by label.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -62,6 +63,15 @@ inline double BulletStepMicros(int n = 300) {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) world->stepSimulation(0.02f, 0);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+// A figure is of a level being played: one whose clock ran out or that was won or lost while the
+// frames were measured says so instead of reporting the cheaper frames of its end dialog.
+inline bool StillPlaying(benchmark::State& state) {
+    if (!GameConstants::levelComplete && !GameConstants::levelFailed) return true;
+    state.SkipWithError(GameConstants::levelComplete ? "the level was won during the measured frames"
+                                                     : "the level was lost during the measured frames");
+    return false;
 }
 
 // Fixed steps of 0.02 s that one frame of kDt runs on average at a time scale of 1.

@@ -97,6 +97,7 @@ void BM_AirFightFrame(benchmark::State& state) {
         jets += eng::GameObject::FindGameObjectsWithTag("Enemy").size();
         missiles += eng::GameObject::FindGameObjectsWithTag("Rocket").size();
     }
+    if (!StillPlaying(state)) return;
     Report(state, total / static_cast<double>(frames));
     state.counters["jets_up"] = static_cast<double>(jets) / static_cast<double>(frames);
     state.counters["missiles_up"] = static_cast<double>(missiles) / static_cast<double>(frames);
@@ -119,6 +120,7 @@ void BM_LevelThreeFrame(benchmark::State& state) {
         total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
     }
+    if (!StillPlaying(state)) return;
     Report(state, total / static_cast<double>(frames));
     eng::Engine::ResetForTests();
 }

@@ -46,9 +46,10 @@ void BM_BattleFrame(benchmark::State& state) {
         }
     RunUntil(20.0);  // the wave has walked up and is shooting
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    if (!StillPlaying(state)) return;
     state.counters["robots"] = fighting;
     eng::Engine::ResetForTests();
 }
-BENCHMARK(BM_BattleFrame)->ArgName("wave")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->ArgName("wave")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

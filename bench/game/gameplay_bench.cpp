@@ -44,6 +44,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
         static_cast<double>(frames);
+    if (!StillPlaying(state)) return;
     const double bullet = BulletStepMicros();
     state.counters["frame_us"] = us;
     state.counters["bullet_step_us"] = bullet;
@@ -58,8 +59,6 @@ BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000)
 // Level 3's running frame with range(0) more armed criminals spread in a grid 4 m apart, out of the
 // player's sight, with the player up (range(1) = 1) or gone (0: nobody to fight, every criminal
 // keeps looking). Compare "frame_us" across the sizes: it should grow in step with the crowd.
-// A fixed 30 s of game time: left to run as long as the timer likes, a fast frame outlasts the
-// level (an idle player fails it after about 195 s) and the rest is measured paused.
 void BM_EnemyCrowdFrame(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
     const bool target = state.range(1) != 0;
@@ -85,6 +84,7 @@ void BM_EnemyCrowdFrame(benchmark::State& state) {
     if (!target) player->SetActive(false);
     for (int i = 0; i < 30; ++i) eng::Engine::Frame(kDt);
     for (auto _ : state) eng::Engine::Frame(kDt);
+    if (!StillPlaying(state)) return;
     state.counters["enemies"] = static_cast<double>(eng::GameObject::FindGameObjectsWithTag("Enemy").size());
     state.counters["time_scale"] = eng::Time::timeScale();
     eng::Engine::ResetForTests();
@@ -92,7 +92,7 @@ void BM_EnemyCrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_EnemyCrowdFrame)
     ->ArgNames({"crowd", "target"})
     ->ArgsProduct({{10, 50, 200, 1000}, {1, 0}})
-    ->Iterations(1800)
+    ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
 // One frame of a mission level from its opening on: the handler's scene with its cut-scene camera,
@@ -102,9 +102,10 @@ void BM_MissionFrame(benchmark::State& state) {
     StartLevel(static_cast<int>(state.range(0)));
     RunUntil(6.0);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    StillPlaying(state);
     eng::Engine::ResetForTests();
 }
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(7)->Arg(11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(7)->Arg(11)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Tearing "GamePlay" down and building it again, as restart does.
 void BM_GamePlayReload(benchmark::State& state) {
@@ -142,10 +143,18 @@ void BM_Level3TrafficFrame(benchmark::State& state) {
     Press("ObjectiveDialogueHandler.OkButtonClicked");
     RunUntil(12.5);
     for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    if (!StillPlaying(state)) return;
     state.counters["cars"] = cars < 0 ? traffic->childCount() : cars;
     state.counters["people"] = cars < 0 ? people->childCount() : 0;
     eng::Engine::ResetForTests();
 }
-BENCHMARK(BM_Level3TrafficFrame)->Arg(0)->Arg(-1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level3TrafficFrame)
+    ->Arg(0)
+    ->Arg(-1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

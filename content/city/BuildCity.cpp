@@ -198,6 +198,11 @@ const char* Glyph(char c) {
 
 // ---------------------------------------------------------------- the planner
 
+std::shared_ptr<eng::Mesh> DrawOnly(std::shared_ptr<eng::Mesh> mesh) {
+    mesh->drawOnly = true;
+    return mesh;
+}
+
 class CityPlanner {
   public:
     CityModel Plan() {
@@ -215,9 +220,10 @@ class CityPlanner {
         static const char* kNames[5] = {"SouthWest", "SouthEast", "NorthWest", "NorthEast", "Outskirts"};
         for (int q = 0; q < 5; ++q) {
             std::string name = kNames[q];
-            if (!chunks_[q].empty()) m.renderers.push_back({name, chunks_[q].Build(name), true});
+            // The quarters are only drawn: in a window their arrays go once the GPU has them.
+            if (!chunks_[q].empty()) m.renderers.push_back({name, DrawOnly(chunks_[q].Build(name)), true});
             if (!grounds_[q].empty())
-                m.renderers.push_back({name + "Ground", grounds_[q].Build(name + "Ground"), false});
+                m.renderers.push_back({name + "Ground", DrawOnly(grounds_[q].Build(name + "Ground")), false});
         }
         m.ground = std::move(ground_);
         m.buildings = std::move(buildings_);

@@ -144,8 +144,24 @@ void Animation::OnEnable() {
 
 void Animation::Update() {
     float dt = Time::deltaTime();
+    GameObject* go = gameObject();
+    int posing = -1;  // worked out on first need
     for (AnimationState& s : states_) {
         if (s.playing_) {
+            // A looping clip with nothing to pose out of sight and nothing to run only moves on.
+            const ClipBinding& b = s.binding_;
+            const AnimationClip* c = s.clip.get();
+            if (c && go && !b.callsOut && b.Fits(*c, *go, 0)) {
+                const WrapMode wrap = s.effectiveWrapMode();
+                if (wrap == WrapMode::Loop || wrap == WrapMode::PingPong) {
+                    if (posing < 0) posing = static_cast<int>(PosingNow());
+                    if (!b.Poses(static_cast<Posing>(posing))) {
+                        s.time_ += static_cast<double>(dt) * s.speed;
+                        s.fresh_ = false;
+                        continue;
+                    }
+                }
+            }
             Advance(s, dt);
         } else if (s.owesEnd_ && s.clip && gameObject() && PosingNow() == Posing::All) {
             s.owesEnd_ = false;
@@ -155,7 +171,7 @@ void Animation::Update() {
 }
 
 Posing Animation::PosingNow() const {
-    if (cullingMode == CullingMode::AlwaysAnimate || SeenByACamera(transform(), cullRadius, cullDistance))
+    if (cullingMode == CullingMode::AlwaysAnimate || SeenByACamera(*gameObject(), cullRadius, cullDistance))
         return Posing::All;
     return cullingMode == CullingMode::CullAllTransforms ? Posing::UnseenNoOwn : Posing::Unseen;
 }

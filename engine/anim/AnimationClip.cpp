@@ -101,9 +101,16 @@ AnimationClip::Track& AnimationClip::TrackFor(const std::string& path, Property 
     for (Track& t : tracks_)
         if (t.path == path && t.property == property) return t;
     tracks_.push_back({});
-    tracks_.back().path = path;
-    tracks_.back().property = property;
-    return tracks_.back();
+    Track& t = tracks_.back();
+    t.path = path;
+    t.property = property;
+    for (size_t start = 0; !path.empty();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        t.names.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(slash - start));
+        if (slash == path.size()) break;
+        start = slash + 1;
+    }
+    return t;
 }
 
 AnimationClip& AnimationClip::AddPositionKey(const std::string& path, float time, Vec3 localPosition) {
@@ -158,18 +165,16 @@ float AnimationClip::LocalTime(double playTime, WrapMode wrap) const {
 }
 
 namespace {
-// `o` is still what `path` leads to from `root`: alive, and named by the path's segments up to it.
-bool StillAt(const GameObject& root, const std::string& path, const GameObject* o) {
-    size_t end = path.size();
-    while (o && !o->destroyed()) {
-        size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
-        size_t start = slash == std::string::npos ? 0 : slash + 1;
-        if (std::string_view(o->name) != std::string_view(path).substr(start, end - start)) return false;
+// `o` is still what the track's path leads to from `root`: alive, and named by the path's names up
+// to it.
+bool StillAt(const GameObject& root, const AnimationClip::Track& t, const GameObject* o) {
+    const std::string_view path(t.path);
+    for (size_t k = t.names.size(); k-- > 0;) {
+        if (!o || o->destroyed()) return false;
+        if (std::string_view(o->name) != path.substr(t.names[k].first, t.names[k].second)) return false;
         o = o->parent();
-        if (slash == std::string::npos) return o == &root;
-        end = slash;
     }
-    return false;
+    return o == &root;
 }
 }  // namespace
 
@@ -226,7 +231,7 @@ void AnimationClip::SampleAt(GameObject& root, float time, ClipBinding& binding,
             }
             if (t.path.empty()) return &root;
             GameObject* o = binding.targets[i].get();
-            if (o && StillAt(root, t.path, o)) return o;
+            if (o && StillAt(root, t, o)) return o;
             o = root.FindChild(t.path);
             binding.targets[i] = o;
             return o;

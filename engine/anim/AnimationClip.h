@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -86,6 +87,8 @@ class AnimationClip {
             float sinAngle = 0.f;
         };
         std::vector<Arc> arcs;
+        // Where each "/"-separated name of the path starts and how long it is.
+        std::vector<std::pair<uint32_t, uint32_t>> names;
     };
     // Calls `fn` with the object that plays the clip when its time passes `time`.
     struct Event {

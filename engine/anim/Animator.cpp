@@ -59,9 +59,15 @@ float Animator::Read(const std::string& name) const {
     return it == params_.end() ? 0.f : it->second.value;
 }
 
+void Animator::Put(Param& p, float value) {
+    if (p.value == value) return;
+    p.value = value;
+    ++edits_;
+}
+
 void Animator::SetFloat(const std::string& name, float value) {
     if (Param* p = Slot(name, ParamType::Float)) {
-        p->value = value;
+        Put(*p, value);
         p->velocity = 0.f;
     }
 }
@@ -70,7 +76,7 @@ void Animator::SetFloat(const std::string& name, float value, float dampTime, fl
     Param* p = Slot(name, ParamType::Float);
     if (!p) return;
     if (dampTime <= 0.f) {
-        p->value = value;
+        Put(*p, value);
         p->velocity = 0.f;
         return;
     }
@@ -87,7 +93,7 @@ void Animator::SetFloat(const std::string& name, float value, float dampTime, fl
         out = value;
         p->velocity = 0.f;
     }
-    p->value = out;
+    Put(*p, out);
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -95,7 +101,7 @@ float Animator::GetFloat(const std::string& name) const {
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
-    if (Param* p = Slot(name, ParamType::Int)) p->value = static_cast<float>(value);
+    if (Param* p = Slot(name, ParamType::Int)) Put(*p, static_cast<float>(value));
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -103,7 +109,7 @@ int Animator::GetInteger(const std::string& name) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (Param* p = Slot(name, ParamType::Bool)) p->value = value ? 1.f : 0.f;
+    if (Param* p = Slot(name, ParamType::Bool)) Put(*p, value ? 1.f : 0.f);
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -111,11 +117,11 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (Param* p = Slot(name, ParamType::Trigger)) p->value = 1.f;
+    if (Param* p = Slot(name, ParamType::Trigger)) Put(*p, 1.f);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (Param* p = Slot(name, ParamType::Trigger)) p->value = 0.f;
+    if (Param* p = Slot(name, ParamType::Trigger)) Put(*p, 0.f);
 }
 
 bool Animator::GetTrigger(const std::string& name) const {
@@ -209,15 +215,20 @@ void Animator::MakeRoutes(const AnimatorController& c) {
 
 // The same choice as ChooseTransitionByName, by state index and with the parameters at hand.
 const AnimatorController::Transition* Animator::ChooseTransition(const AnimatorController& c) {
+    // Nothing a condition reads has changed since the last look found no way out.
+    const Quiet now{&c, enters_, edits_, c.transitions.size(), c.states.size(), params_.size()};
+    if (quiet_ == now) return nullptr;
     const AnimatorController::State* current = CurrentState(c);
     if (!current) return ChooseTransitionByName(c);
     if (routes_.owner != this || routes_.controller != &c || routes_.transitions != c.transitions.size() ||
         routes_.states != c.states.size() || routes_.params != params_.size())
         MakeRoutes(c);
     const size_t here = stateIndex_;
+    bool timed = false;  // a way out that waits for the clip: the answer changes as it plays
     auto taken = [&](const Route& r) {
         const AnimatorController::Transition& t = *r.transition;
         if (t.hasExitTime) {
+            timed = true;
             const double len = current->clip && current->clip->length > 0.f ? current->clip->length : 1.0;
             if (static_cast<float>(time_ / len) < t.exitTime) return false;
         }
@@ -231,6 +242,7 @@ const AnimatorController::Transition* Animator::ChooseTransition(const AnimatorC
         if (r.fromAny && r.to != here && taken(r)) return r.transition;
     for (const Route& r : routes_.routes)
         if (r.from == here && taken(r)) return r.transition;
+    if (!timed) quiet_ = now;
     return nullptr;
 }
 
@@ -249,14 +261,15 @@ const AnimatorController::Transition* Animator::ChooseTransitionByName(const Ani
 }
 
 Posing Animator::PosingNow() const {
-    if (cullingMode == CullingMode::AlwaysAnimate || SeenByACamera(transform(), cullRadius, cullDistance))
+    if (cullingMode == CullingMode::AlwaysAnimate || SeenByACamera(*gameObject(), cullRadius, cullDistance))
         return Posing::All;
     return cullingMode == CullingMode::CullAllTransforms ? Posing::UnseenNoOwn : Posing::Unseen;
 }
 
 void Animator::Update() {
     if (!controller_) return;
-    AnimatorControllerPtr keep = controller_;  // an event may swap the controller
+    AnimatorController* keep = controller_.get();
+    AnimatorControllerPtr hold;  // an event or a switched object may swap the controller
     if (const auto* s = CurrentState(*keep)) {
         double prev = time_;
         time_ += static_cast<double>(Time::deltaTime()) * speed * s->speed;
@@ -268,20 +281,21 @@ void Animator::Update() {
             const Posing posing = PosingNow();
             const std::vector<std::string>* kept = keepPosed_.empty() ? nullptr : &keepPosed_;
             s->clip->Bind(*gameObject(), binding_, kept);
+            if (binding_.callsOut) hold = controller_;
             if (binding_.Poses(posing))
                 s->clip->SampleAt(*gameObject(), s->clip->LocalTime(time_, wrap), binding_, posing, kept);
             if (time_ >= prev && !s->clip->events().empty())
                 s->clip->FireEventsBetween(*gameObject(), prev, time_, wrap, fresh);
         }
     }
-    if (controller_ != keep) return;
+    if (controller_.get() != keep) return;
 
     // At most one transition a frame; any-state ones first, and never from a state into itself.
     const AnimatorController::Transition* chosen = ChooseTransition(*keep);
     if (!chosen) return;
     for (const auto& c : chosen->conditions) {
         auto it = params_.find(c.parameter);
-        if (it != params_.end() && it->second.type == ParamType::Trigger) it->second.value = 0.f;
+        if (it != params_.end() && it->second.type == ParamType::Trigger) Put(it->second, 0.f);
     }
     Enter(chosen->to, 0.0);
 }

@@ -98,6 +98,17 @@ class Animator : public Behaviour {
         std::vector<std::pair<const Param*, const AnimatorController::Condition*>> conditions;
     };
     void MakeRoutes(const AnimatorController& c);
+    void Put(Param& p, float value);  // counts real changes in edits_
+
+    // What the transitions read, as of the last look that found none to take.
+    struct Quiet {
+        const AnimatorController* controller = nullptr;
+        size_t enters = 0, edits = 0, transitions = 0, states = 0, params = 0;
+        bool operator==(const Quiet& o) const {
+            return controller == o.controller && enters == o.enters && edits == o.edits &&
+                   transitions == o.transitions && states == o.states && params == o.params;
+        }
+    };
 
     AnimatorControllerPtr controller_;
     std::map<std::string, Param> params_;
@@ -112,6 +123,8 @@ class Animator : public Behaviour {
     mutable const AnimatorController* stateOf_ = nullptr;
     mutable size_t stateStates_ = 0, stateEnters_ = 0, stateIndex_ = 0;
     Routes routes_;
+    size_t edits_ = 0;  // parameter values changed so far
+    Quiet quiet_;
 };
 
 }  // namespace eng

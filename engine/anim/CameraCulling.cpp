@@ -16,10 +16,6 @@ bool PicturesDrawn() {
     return detail::picturesDrawn;
 }
 
-bool detail::AnyCamera() {
-    return !Camera::allCameras().empty();
-}
-
 bool detail::SeenWhileDrawn(const Transform& t, float radius, float maxDistance) {
     return Camera::allCameras().empty() || SeenByACamera(t.position(), radius, maxDistance);
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Registry.h"
 
 namespace eng {
+
+class Camera;
 
 enum class CullingMode {
     AlwaysAnimate,
@@ -21,8 +24,7 @@ enum class CullingMode {
 // camera at all or an orthographic one, where there is nothing to judge by. With cameras but no
 // pictures drawn (a headless run, a benchmark) nothing is seen.
 bool SeenByACamera(Vec3 at, float radius, float maxDistance);
-// The same for the object of `t`, whose world position is worked out only when it matters
-// (below).
+// The same for the object `o`, whose world position is worked out only when it matters (below).
 
 // Whether the cameras' views become pictures: the windowed front end sets it while it is open.
 void SetPicturesDrawn(bool drawn);
@@ -30,13 +32,15 @@ bool PicturesDrawn();
 
 namespace detail {
 bool SeenWhileDrawn(const Transform& t, float radius, float maxDistance);
-bool AnyCamera();
 inline bool picturesDrawn = false;
+inline bool AnyCamera() {
+    return !Registry<Camera>::Items().empty();
+}
 }  // namespace detail
 
-inline bool SeenByACamera(const Transform& t, float radius, float maxDistance) {
+inline bool SeenByACamera(const GameObject& o, float radius, float maxDistance) {
     if (!detail::picturesDrawn) return !detail::AnyCamera();
-    return detail::SeenWhileDrawn(t, radius, maxDistance);
+    return detail::SeenWhileDrawn(o.transform(), radius, maxDistance);
 }
 
 }  // namespace eng

@@ -11,7 +11,6 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -362,6 +361,17 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> triggerPairs;
     std::vector<ContactPair> contactPairs;
     std::unordered_map<uint64_t, size_t> contactIndex;  // key -> place in contactPairs
+    struct KeySet {
+        std::vector<uint64_t> keys;  // sorted
+        void Assign(const std::vector<TriggerPair>& pairs) {
+            keys.clear();
+            for (const TriggerPair& tp : pairs) keys.push_back(tp.key);
+            std::sort(keys.begin(), keys.end());
+        }
+        bool Has(uint64_t k) const { return std::binary_search(keys.begin(), keys.end(), k); }
+        void Insert(uint64_t k) { keys.insert(std::lower_bound(keys.begin(), keys.end(), k), k); }
+    };
+    KeySet triggerKeys[2];  // the last step's trigger pairs and this step's, while gathering
     bool stepping = false;
     bool anySleeping = true;  // as of the start of this step's sync
 
@@ -886,10 +896,13 @@ struct PhysicsWorld::Impl {
         WriteBack();
 
         // Gather every touching collider pair before any callback runs.
-        std::unordered_set<uint64_t> oldTrigger;
-        for (auto& tp : triggerPairs) oldTrigger.insert(tp.key);
+        // The trigger pairs of a step are few: sorted keys, kept from step to step, cost no
+        // allocation.
+        KeySet& oldTrigger = triggerKeys[0];
+        oldTrigger.Assign(triggerPairs);
         std::vector<TriggerPair> nowTrigger;
-        std::unordered_set<uint64_t> nowTriggerKeys;
+        KeySet& nowTriggerKeys = triggerKeys[1];
+        nowTriggerKeys.keys.clear();
         const std::unordered_map<uint64_t, size_t>& oldContact = contactIndex;
         std::vector<ContactPair> nowContact;
         nowContact.reserve(contactPairs.size());
@@ -918,9 +931,9 @@ struct PhysicsWorld::Impl {
                 uint64_t key = PairKey(c0, c1);
                 float d = pt.getDistance();
                 if (c0->proxy()->trigger || c1->proxy()->trigger) {
-                    if (nowTriggerKeys.count(key)) continue;
-                    if (!oldTrigger.count(key) && d > 0.f) continue;
-                    nowTriggerKeys.insert(key);
+                    if (nowTriggerKeys.Has(key)) continue;
+                    if (!oldTrigger.Has(key) && d > 0.f) continue;
+                    nowTriggerKeys.Insert(key);
                     bool swap =
                         !c0->proxy()->trigger || (c1->proxy()->trigger && c1->physicsId() < c0->physicsId());
                     nowTrigger.push_back({swap ? c1 : c0, swap ? c0 : c1, key});
@@ -971,7 +984,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (auto& tp : triggerPairs)
-            if (!nowTriggerKeys.count(tp.key) && (tp.announcedA || tp.announcedB))
+            if (!nowTriggerKeys.Has(tp.key) && (tp.announcedA || tp.announcedB))
                 exits.push_back(MakeExit(tp));
         std::vector<uint64_t> contactEnters, contactStays;
         std::vector<ContactExit> contactExits;
@@ -1269,7 +1282,10 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     // centimetres above it (a short probe over the ground); the GJK cast does not. Boxes are met
     // exactly, as the GJK cast sees them (SegmentCast.h).
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    CastSegmentThroughWorld(*PhysicsWorld::Instance().bulletWorld(), ToBt(from), ToBt(to), cb);
+    btDiscreteDynamicsWorld& world = *PhysicsWorld::Instance().bulletWorld();
+    static SceneryTreeFit fit;  // the one world lives as long as the process
+    FitSceneryTreeForCasts(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), fit);
+    CastSegmentThroughWorld(world, ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)
         std::sort(out.begin(), out.end(),

@@ -316,75 +316,120 @@ class AreaSplitBuild {
         Collect(n->childs[1]);
     }
 
-    void SortAlong(size_t b, size_t e, int axis) {
-        std::sort(leaves_.begin() + static_cast<std::ptrdiff_t>(b),
-                  leaves_.begin() + static_cast<std::ptrdiff_t>(e),
-                  [axis](const btDbvtNode* x, const btDbvtNode* y) {
-                      return x->volume.Center()[axis] < y->volume.Center()[axis];
-                  });
-    }
+    // The leaves' centres fall into kBins slices along each axis; the cut goes between two slices,
+    // where the boxes of the two sides cost least. Linear in the leaves at each level, so a crowd's
+    // thousand leaves rebuild in well under a millisecond.
+    static constexpr int kBins = 12;
 
     btDbvtNode* Build(size_t b, size_t e, btDbvtNode* parent) {
         if (e - b == 1) {
             leaves_[b]->parent = parent;
             return leaves_[b];
         }
-        int bestAxis = 0;
-        size_t bestCut = b + (e - b) / 2;
+        btVector3 lo = leaves_[b]->volume.Center(), hi = lo;
+        for (size_t i = b + 1; i < e; ++i) {
+            lo.setMin(leaves_[i]->volume.Center());
+            hi.setMax(leaves_[i]->volume.Center());
+        }
+        int bestAxis = -1, bestPlane = 0;
         btScalar bestCost = std::numeric_limits<btScalar>::max();
-        right_.resize(e - b);
         for (int axis = 0; axis < 3; ++axis) {
-            SortAlong(b, e, axis);
-            btDbvtVolume box = leaves_[e - 1]->volume;
-            for (size_t i = e - 1; i > b; --i) {
-                Merge(box, leaves_[i]->volume, box);
-                right_[i - b] = HalfArea(box);
+            const btScalar extent = hi[axis] - lo[axis];
+            if (!(extent > 0.f)) continue;
+            btDbvtVolume box[kBins];
+            int count[kBins] = {};
+            for (size_t i = b; i < e; ++i) {
+                const int k = Bin(leaves_[i]->volume.Center()[axis], lo[axis], extent);
+                if (count[k]++ == 0)
+                    box[k] = leaves_[i]->volume;
+                else
+                    Merge(box[k], leaves_[i]->volume, box[k]);
             }
-            box = leaves_[b]->volume;
-            for (size_t cut = b + 1; cut < e; ++cut) {
-                const btScalar cost = HalfArea(box) * btScalar(cut - b) + right_[cut - b] * btScalar(e - cut);
+            // The cost of each cut from the right, then sweeping from the left.
+            btScalar right[kBins] = {};
+            btDbvtVolume acc;
+            int n = 0;
+            for (int k = kBins - 1; k > 0; --k) {
+                if (count[k] > 0) {
+                    if (n == 0)
+                        acc = box[k];
+                    else
+                        Merge(acc, box[k], acc);
+                    n += count[k];
+                }
+                right[k] = n > 0 ? HalfArea(acc) * btScalar(n) : 0.f;
+            }
+            n = 0;
+            for (int k = 0; k < kBins - 1; ++k) {
+                if (count[k] > 0) {
+                    if (n == 0)
+                        acc = box[k];
+                    else
+                        Merge(acc, box[k], acc);
+                    n += count[k];
+                }
+                if (n == 0 || n == static_cast<int>(e - b)) continue;
+                const btScalar cost = HalfArea(acc) * btScalar(n) + right[k + 1];
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestAxis = axis;
-                    bestCut = cut;
+                    bestPlane = k;
                 }
-                Merge(box, leaves_[cut]->volume, box);
             }
         }
-        if (bestAxis != 2) SortAlong(b, e, bestAxis);
+        size_t cut = b + (e - b) / 2;
+        if (bestAxis >= 0) {
+            const btScalar from = lo[bestAxis], extent = hi[bestAxis] - lo[bestAxis];
+            const auto mid =
+                std::partition(leaves_.begin() + static_cast<std::ptrdiff_t>(b),
+                               leaves_.begin() + static_cast<std::ptrdiff_t>(e), [&](const btDbvtNode* n) {
+                                   return Bin(n->volume.Center()[bestAxis], from, extent) <= bestPlane;
+                               });
+            cut = static_cast<size_t>(mid - leaves_.begin());
+        }
+        // Every centre in one place: any even split will do.
+        if (cut == b || cut == e) cut = b + (e - b) / 2;
         btDbvtNode* node = spare_.back();
         spare_.pop_back();
         node->parent = parent;
-        node->childs[0] = Build(b, bestCut, node);
-        node->childs[1] = Build(bestCut, e, node);
+        node->childs[0] = Build(b, cut, node);
+        node->childs[1] = Build(cut, e, node);
         Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
         return node;
     }
 
+    static int Bin(btScalar at, btScalar from, btScalar extent) {
+        return std::clamp(static_cast<int>((at - from) / extent * kBins), 0, kBins - 1);
+    }
+
     btDbvt& tree_;
     std::vector<btDbvtNode*> leaves_, spare_;
-    std::vector<btScalar> right_;
 };
 
 }  // namespace
 
-void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase) {
+void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase, SceneryTreeFit& fit) {
+    const int leaves = broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    fit.base = std::min(fit.base, leaves);
     // Bullet marks a batch of boxes settling into the fixed set by setting m_fixedleft, then
     // re-inserts a few of its leaves each step while it counts down: an order of insertion that
-    // leaves long casts opening most of the tree. The set is rebuilt instead, once per batch.
+    // leaves long casts opening most of the tree. Once enough boxes have come in since the last
+    // rebuild (a level's scenery, not a car stopping at a crossing) the set is rebuilt instead.
     if (broadphase.m_fixedleft == 0) return;
     broadphase.m_fixedleft = 0;
+    if (leaves - fit.base < std::max(16, leaves / 8)) return;
     AreaSplitBuild(broadphase.m_sets[btDbvtBroadphase::FIXED_SET]).Run();
+    fit.base = leaves;
+    ++fit.rebuilds;
 }
 
-void CastSegmentThroughWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void CastSegmentThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback) {
-    auto* broadphase = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
+    const auto* broadphase = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase());
     if (!broadphase) {
         world.rayTest(from, to, callback);
         return;
     }
-    FitSceneryTreeForCasts(*broadphase);
     TreeWalk walk(from, to, callback);
     // The scenery first: what stops most casts, so the moving set is walked only up to it.
     walk.Walk(broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_root);

@@ -12,12 +12,19 @@ namespace eng {
 // Feeds the callback what btCollisionWorld::rayTest would for the segment from..to: the same
 // filter (needsCollision) and, for each collision object, the same hit within a millimetre,
 // passed as a fraction of the segment with the normal in world space.
-void CastSegmentThroughWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void CastSegmentThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback);
 
-// Rebuilds the broadphase's fixed set (the scenery) for casts when boxes have settled into it since
-// the last time; CastSegmentThroughWorld calls it first.
-void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase);
+// How the broadphase's fixed set (the scenery) stood at its last rebuild for casts: the leaves it
+// held then, lowered as leaves leave it, so what it holds beyond that came in since.
+struct SceneryTreeFit {
+    int base = 0;
+    int rebuilds = 0;
+};
+
+// Rebuilds the fixed set for casts when a good share of it has settled in since the last rebuild;
+// the world's casts call it before each.
+void FitSceneryTreeForCasts(btDbvtBroadphase& broadphase, SceneryTreeFit& fit);
 
 // Where the segment p + t * d, t in [0, 1], enters a box centred on the origin of half extents
 // `inner` grown by `rounding` on every side (the edges and corners rounded by it): Bullet's view of

@@ -147,6 +147,15 @@ Mesh::Submesh Mesh::GetSubmesh(int index) const {
     return submeshes[static_cast<size_t>(index)];
 }
 
+void Mesh::ReleaseArrays() {
+    if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices.size())});
+    std::vector<Vec3>().swap(positions);
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uvs);
+    std::vector<Color>().swap(colors);
+    std::vector<uint32_t>().swap(indices);
+}
+
 void Mesh::RecalculateBounds() {
     if (positions.empty()) {
         bounds_ = {};

@@ -48,6 +48,9 @@ class Mesh {
     // right, Y up, Z forward), so seen from outside they turn clockwise on screen.
     std::vector<uint32_t> indices;
     std::vector<Submesh> submeshes;  // empty: the whole index list is one sub-mesh
+    // Set by code that builds a mesh only to be drawn and never reads it back (the city's merged
+    // quarters): a windowed renderer lets its vertex and index arrays go once the GPU holds them.
+    bool drawOnly = false;
 
     int vertexCount() const { return static_cast<int>(positions.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
@@ -58,6 +61,9 @@ class Mesh {
     void RecalculateBounds();
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
+    // Empties the vertex and index arrays and gives their memory back; the name, the bounds and the
+    // sub-meshes stay (a whole-mesh sub-mesh is kept as an explicit one).
+    void ReleaseArrays();
     // False with `error` set when the arrays disagree in length or an index is out of range.
     bool Validate(std::string* error = nullptr) const;
 

@@ -300,6 +300,53 @@ TEST_F(Offscreen, MergedMeshCastsFromOutsideTheViewAndDrawsItsFarCorner) {
     EXPECT_LT(shadow.g * 10, lit.g * 8) << shadow.g << " vs " << lit.g;
 }
 
+// In the windowed game a draw-only mesh lets its CPU arrays go once uploaded and is still drawn on
+// every later frame; a mesh without the mark keeps its arrays.
+TEST_F(Offscreen, ADrawOnlyMeshLetsItsArraysGoOnceUploadedAndIsStillDrawn) {
+    fe_.reset();
+    auto config = front::FrontEnd::Config::Offscreen(640, 360);
+    config.releaseDrawOnlyMeshes = true;
+    std::string error;
+    fe_ = front::FrontEnd::Open(config, error);
+    ASSERT_TRUE(fe_) << error;
+    static std::shared_ptr<eng::Mesh> ground;
+    static eng::MeshPtr box;
+    eng::MeshBuilder builder;
+    builder.Add(*eng::Mesh::Plane(60.f, 60.f, 4), eng::Mat4(1.f), eng::Color(0.3f, 0.8f, 0.3f));
+    ground = builder.Build("Ground");
+    ground->drawOnly = true;
+    const eng::Mesh::Bounds bounds = ground->bounds();
+    const uint32_t indexCount = static_cast<uint32_t>(ground->indices.size());
+    box = eng::Mesh::Box(eng::Vec3(2.f));
+    eng::SceneManager::Register("DrawOnly", [](eng::Scene&) {
+        eng::GameObject* g = eng::GameObject::Create("Ground");
+        g->AddComponent<eng::MeshRenderer>(ground, eng::Material::Create("Ground"));
+        eng::GameObject* b = eng::GameObject::Create("Box");
+        b->transform().SetLocalPosition({8.f, 1.f, 0.f});
+        b->AddComponent<eng::MeshRenderer>(box, eng::Material::Create("Box"));
+        eng::GameObject* sun = eng::GameObject::Create("Sun");
+        sun->transform().SetLocalRotation(eng::Euler(60.f, 0.f, 0.f));
+        sun->AddComponent<eng::Light>();
+        eng::GameObject* cam = eng::GameObject::Create("Cam");
+        cam->transform().SetLocalPosition({0.f, 20.f, 0.f});
+        cam->transform().SetLocalRotation(eng::Euler(90.f, 0.f, 0.f));
+        cam->AddComponent<eng::Camera>();
+    });
+    eng::SceneManager::LoadNow("DrawOnly");
+    for (int i = 0; i < 3; ++i) eng::Engine::Frame(1.0 / 60);
+    EXPECT_TRUE(ground->positions.empty() && ground->indices.empty() && ground->normals.empty());
+    EXPECT_EQ(ground->bounds().min, bounds.min);
+    EXPECT_EQ(ground->bounds().max, bounds.max);
+    EXPECT_EQ(ground->GetSubmesh(0).indexCount, indexCount);
+    EXPECT_FALSE(box->positions.empty());
+    int w = 0, h = 0;
+    auto px = fe_->ReadFrame(w, h);
+    Pixel p = At(px, w, w / 4, h / 2);
+    EXPECT_GT(p.g, p.r + 40) << p.r << " " << p.g << " " << p.b;
+    ground.reset();
+    box.reset();
+}
+
 }  // namespace
 
 // The boost's screen effect: with the jet camera's fringing on, red and blue part at an edge and the

@@ -1,8 +1,10 @@
 // RunWindowed end to end on a small scene: --screenshot writes one PNG at the fixed step and exits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/front/WindowedApp.h"
 #include "engine/core/Engine.h"
@@ -13,7 +15,7 @@ namespace {
 
 TEST(Windowed, ScreenshotRunWritesOnePngAtTheAskedTimeAndExits) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "windowed";
+    fs::path dir = fs::path(::testing::TempDir()) / ("windowed-" + std::to_string(getpid()));
     fs::remove_all(dir);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     eng::Engine::ResetForTests();
@@ -51,6 +53,7 @@ TEST(Windowed, ScreenshotRunWritesOnePngAtTheAskedTimeAndExits) {
     EXPECT_TRUE(fs::exists(dir / "state" / "mechshift" / "mechshift.log"));
     eng::SceneManager::Unload();
     eng::PlayerPrefs::Close();
+    fs::remove_all(dir);
 }
 
 }  // namespace

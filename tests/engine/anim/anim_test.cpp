@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,68 @@ TEST_F(AnimTest, AnAnimatorFollowsItsBonesThroughReplacementRenameAndReparent) {
     second->SetParent(other, false);
     Frames(1);
     EXPECT_EQ(second->transform().localPosition(), Vec3(0.f)) << "under another root's Arm: not this robot's";
+}
+
+// An animator that found no way out looks again only once something a condition reads changes:
+// however the change comes, the transition is taken on the next frame.
+TEST_F(AnimTest, ATransitionIsTakenOnTheFrameAfterWhatItReadsChanges) {
+    using Mode = AnimatorController::ConditionMode;
+    using Type = AnimatorController::ParamType;
+    struct Case {
+        const char* what;
+        std::function<void(AnimatorController&)> build;
+        std::function<void(Animator&)> change;
+        int frames;  // the change is made before each of these frames
+    };
+    const Case cases[] = {
+        {"a damped float crossing its threshold",
+         [](AnimatorController& c) {
+             c.AddParameter("Speed", Type::Float);
+             c.AddTransition("Idle", "Go", {{"Speed", Mode::Greater, 0.5f}});
+         },
+         [](Animator& a) { a.SetFloat("Speed", 1.f, 0.3f, 1.f / 60); }, 60},
+        {"an int",
+         [](AnimatorController& c) {
+             c.AddTransition("Idle", "Go", {{"Gear", Mode::Equals, 2.f}});
+         },
+         [](Animator& a) { a.SetInteger("Gear", 2); }, 1},
+        {"a trigger",
+         [](AnimatorController& c) {
+             c.AddParameter("Jump", Type::Trigger);
+             c.AddTransition("*", "Go", {{"Jump", Mode::If}});
+         },
+         [](Animator& a) { a.SetTrigger("Jump"); }, 1},
+        {"a bool made by the game, not the controller",
+         [](AnimatorController& c) {
+             c.AddTransition("Idle", "Go", {{"Ready", Mode::If}});
+         },
+         [](Animator& a) { a.SetBool("Ready", true); }, 1},
+    };
+    for (const Case& k : cases) {
+        auto c = AnimatorController::Create("set");
+        c->AddState("Idle").AddState("Go");
+        k.build(*c);
+        auto* animator = GameObject::Create("robot")->AddComponent<Animator>();
+        animator->SetRuntimeAnimatorController(c);
+        Frames(5);
+        ASSERT_EQ(animator->currentStateName(), "Idle") << k.what;
+        int frames = 0;
+        while (frames < k.frames && !animator->IsInState("Go")) {
+            k.change(*animator);
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_EQ(animator->currentStateName(), "Go") << k.what;
+    }
+    // A transition added to the set while the animator waits counts too.
+    auto c = AnimatorController::Create("set");
+    c->AddState("Idle").AddState("Go");
+    auto* animator = GameObject::Create("robot")->AddComponent<Animator>();
+    animator->SetRuntimeAnimatorController(c);
+    Frames(5);
+    c->AddTransition("Idle", "Go", {});
+    Frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Go");
 }
 
 // A culled animator or clip player leaves its bones where they were while no camera sees it, and

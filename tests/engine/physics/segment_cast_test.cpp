@@ -386,7 +386,9 @@ TEST(SegmentCast, SettledSceneryIsRebuiltOnceKeepingEveryLeafAndEveryPair) {
     CheckTree(fixed.m_root, nullptr, before);
     const btScalar areaBefore = InnerArea(fixed.m_root);
 
-    eng::FitSceneryTreeForCasts(rebuilt.broadphase);
+    eng::SceneryTreeFit fit;
+    eng::FitSceneryTreeForCasts(rebuilt.broadphase, fit);
+    EXPECT_EQ(fit.rebuilds, 1);
     EXPECT_EQ(rebuilt.broadphase.m_fixedleft, 0);
     CheckTree(fixed.m_root, nullptr, after);
     std::sort(before.begin(), before.end());
@@ -394,7 +396,7 @@ TEST(SegmentCast, SettledSceneryIsRebuiltOnceKeepingEveryLeafAndEveryPair) {
     EXPECT_EQ(after, before);
     EXPECT_LT(InnerArea(fixed.m_root), areaBefore * 0.8f);
     const btDbvtNode* root = fixed.m_root;
-    eng::FitSceneryTreeForCasts(rebuilt.broadphase);
+    eng::FitSceneryTreeForCasts(rebuilt.broadphase, fit);
     EXPECT_EQ(fixed.m_root, root) << "nothing settled since: nothing to do";
 
     // The broadphase still pairs the car with every block it passes, as without the rebuild.
@@ -405,6 +407,15 @@ TEST(SegmentCast, SettledSceneryIsRebuiltOnceKeepingEveryLeafAndEveryPair) {
         pairs += n;
     }
     EXPECT_GT(pairs, 10);
+
+    // One box settling in (the car parked) is not worth a rebuild.
+    rebuilt.objects.back()->forceActivationState(ISLAND_SLEEPING);
+    for (int i = 0; i < 3; ++i) rebuilt.world.performDiscreteCollisionDetection();
+    ASSERT_EQ(fixed.m_leaves, 201);
+    ASSERT_NE(rebuilt.broadphase.m_fixedleft, 0);
+    eng::FitSceneryTreeForCasts(rebuilt.broadphase, fit);
+    EXPECT_EQ(fit.rebuilds, 1);
+    EXPECT_EQ(rebuilt.broadphase.m_fixedleft, 0);
 }
 
 }  // namespace
