@@ -78,7 +78,9 @@ void NPCAttack::FireOneShot() {
 
 void NPCAttack::LateUpdate() {
     eng::Animator* animator = animator_.get();
-    shootingFlag = animator && animator->GetBool("Attacking");
+    const kits::NpcAi* ai = ai_.get();
+    // The AI is the one that writes the bool: ask it rather than look the name up every frame.
+    shootingFlag = ai && ai->Shows(animator) ? ai->showsAttack() : animator && animator->GetBool("Attacking");
     if (!shootingFlag) {
         ShowFlashes(false);
         ShowTracers(false);

@@ -57,6 +57,10 @@ bool NpcAi::TargetIsPlayer() const {
     return t && t->activeInHierarchy() && t->CompareTag("Player");
 }
 
+bool NpcAi::Shows(const eng::Animator* a) const {
+    return a && shownOn_ == a;
+}
+
 void NpcAi::TurnOn(eng::GameObject* attacker) {
     if (!attacker || stopped_) return;
     alerted = true;

@@ -48,6 +48,10 @@ class NpcAi : public eng::Behaviour {
     double lastAttackTime = -1.0;
 
     State state() const { return state_; }
+    // True once it has written its state to `a`: from then on, until something else writes them,
+    // a's "Attacking" bool is exactly showsAttack(), read without a look-up by name.
+    bool Shows(const eng::Animator* a) const;
+    bool showsAttack() const { return shownState_ == State::Attack; }
     // True while it is after an object tagged "Player".
     bool TargetIsPlayer() const;
     // Hunts `attacker` from now on, whatever the distance (up to loseRange).
