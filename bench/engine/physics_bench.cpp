@@ -69,6 +69,25 @@ double EmptyStepSeconds(int n) {
     eng::SceneManager::Unload();
     return s;
 }
+
+// Steps the loaded world once per benchmark iteration (`beforeStep` first, given the step count)
+// and reports one step over one `empty` step; the scene is unloaded afterwards.
+template <class BeforeStep>
+void TimeSteps(benchmark::State& state, double empty, BeforeStep beforeStep) {
+    auto& world = eng::PhysicsWorld::Instance();
+    auto start = std::chrono::steady_clock::now();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        beforeStep(steps);
+        world.Step(0.02f);
+        ++steps;
+    }
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(std::max<int64_t>(steps, 1));
+    state.counters["x_empty"] = each / empty;
+    state.counters["empty_us"] = empty * 1e6;
+    eng::SceneManager::Unload();
+}
 }  // namespace
 
 // A city block full of parked props: 200 dynamic boxes at rest on the ground, left to fall asleep
@@ -92,17 +111,7 @@ static void BM_RestingProps(benchmark::State& state) {
     eng::SceneManager::LoadNow("bench-props");
     auto& world = eng::PhysicsWorld::Instance();
     for (int i = 0; i < 200; ++i) world.Step(0.02f);  // settled, and past the 2 s before sleep
-    auto start = std::chrono::steady_clock::now();
-    int64_t steps = 0;
-    for (auto _ : state) {
-        world.Step(0.02f);
-        ++steps;
-    }
-    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                  static_cast<double>(std::max<int64_t>(steps, 1));
-    state.counters["x_empty"] = each / empty;
-    state.counters["empty_us"] = empty * 1e6;
-    eng::SceneManager::Unload();
+    TimeSteps(state, empty, [](int64_t) {});
 }
 BENCHMARK(BM_RestingProps)->ArgName("asleep")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -144,19 +153,10 @@ static void BM_StillCity(benchmark::State& state) {
     eng::SceneManager::LoadNow("bench-city");
     auto& world = eng::PhysicsWorld::Instance();
     for (int i = 0; i < 100; ++i) world.Step(0.02f);
-    auto start = std::chrono::steady_clock::now();
-    int64_t steps = 0;
-    for (auto _ : state) {
+    TimeSteps(state, empty, [&movers](int64_t steps) {
         const eng::Vec3 shift(0.f, 0.f, steps % 2 ? -0.1f : 0.1f);  // to and fro
         for (eng::GameObject* m : movers)
             m->transform().SetLocalPosition(m->transform().localPosition() + shift);
-        world.Step(0.02f);
-        ++steps;
-    }
-    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                  static_cast<double>(std::max<int64_t>(steps, 1));
-    state.counters["x_empty"] = each / empty;
-    state.counters["empty_us"] = empty * 1e6;
-    eng::SceneManager::Unload();
+    });
 }
 BENCHMARK(BM_StillCity)->ArgName("moving")->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond);

@@ -349,25 +349,21 @@ class AreaSplitBuild {
             btScalar right[kBins] = {};
             btDbvtVolume acc;
             int n = 0;
+            auto take = [&](int k) {  // bin k into the running box and count
+                if (count[k] == 0) return;
+                if (n == 0)
+                    acc = box[k];
+                else
+                    Merge(acc, box[k], acc);
+                n += count[k];
+            };
             for (int k = kBins - 1; k > 0; --k) {
-                if (count[k] > 0) {
-                    if (n == 0)
-                        acc = box[k];
-                    else
-                        Merge(acc, box[k], acc);
-                    n += count[k];
-                }
+                take(k);
                 right[k] = n > 0 ? HalfArea(acc) * btScalar(n) : 0.f;
             }
             n = 0;
             for (int k = 0; k < kBins - 1; ++k) {
-                if (count[k] > 0) {
-                    if (n == 0)
-                        acc = box[k];
-                    else
-                        Merge(acc, box[k], acc);
-                    n += count[k];
-                }
+                take(k);
                 if (n == 0 || n == static_cast<int>(e - b)) continue;
                 const btScalar cost = HalfArea(acc) * btScalar(n) + right[k + 1];
                 if (cost < bestCost) {
