@@ -62,11 +62,17 @@ void Transform::RemovePoseListener(PoseListener& l) {
         }
 }
 
-// The same products, in the same order, as walking the chain on every read would make: cached
-// values are bit for bit what an uncached read returns.
+// The same products, in the same order, as walking the chain on every read would make (the local
+// matrix written out rather than multiplied, which changes no bit): cached values are bit for bit
+// what an uncached read returns.
 void Transform::Recompute() const {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.f), localScale_);
+    // Translation, rotation and scale composed in place: the same matrix as multiplying the three
+    // out, without the three full products (every moved object, each traffic car every step).
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.f);
     if (const Transform* p = parent()) {
         p->Refresh();
         localToWorld_ = p->localToWorld_ * local;
