@@ -154,11 +154,25 @@ TEST_F(AssetCacheTest, WritersAtOnceNeverLeaveAMixedFile) {
 TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
+    // Drawn with no cache to keep them, pictures hold their pixels: what they must come back as.
+    AssetCache::SetDirectory({});
     const std::vector<uint8_t> coin = content::art::CoinIcon()->pixels;
     const std::vector<uint8_t> lock = content::art::LockIcon()->pixels;
+    ASSERT_FALSE(coin.empty());
+    content::art::ForgetCache();
+    AssetCache::SetDirectory(dir_.string());
+    // With one, a picture just drawn waits on disk until it is asked for, so a scene build that
+    // draws a hundred never holds them all; the waiting leaves no file behind.
+    eng::TexturePtr coinDrawn = content::art::CoinIcon();
+    EXPECT_TRUE(coinDrawn->pixels.empty());
+    ASSERT_TRUE(coinDrawn->EnsurePixels());
+    EXPECT_EQ(coinDrawn->pixels, coin);
+    content::art::LockIcon();
     const std::vector<float> blast = content::ClipSynth::Get("blastSound")->samples;
     content::art::StoreCache();
     content::ClipSynth::StoreCache();
+    EXPECT_TRUE(coinDrawn->pixels.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
@@ -188,7 +202,9 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     // A picture drawn since brings the stored ones along into the new file, and is itself left on
     // disk once written.
     eng::TexturePtr playIcon = content::art::PlayIcon();
+    ASSERT_TRUE(playIcon->EnsurePixels());
     const std::vector<uint8_t> play = playIcon->pixels;
+    playIcon->ReleasePixels();
     content::art::StoreCache();
     EXPECT_TRUE(playIcon->pixels.empty());
     ASSERT_TRUE(playIcon->EnsurePixels());
