@@ -62,6 +62,37 @@ TEST_F(AssetCacheTest, EntriesComeBackAsWritten) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(AssetCacheTest, EntriesWrittenFromSourcesAreBroughtInOneAtATime) {
+    std::vector<uint8_t> a(1000, 7), b(3, 9);
+    int held = 0, mostHeld = 0, lets = 0;
+    auto source = [&](const char* key, const std::vector<uint8_t>& bytes, bool lost = false) {
+        return AssetCache::EntrySource{key, "m", bytes.size(),
+                                       [&, lost, data = bytes.data()]() -> const void* {
+                                           if (lost) return nullptr;
+                                           mostHeld = std::max(mostHeld, ++held);
+                                           return data;
+                                       },
+                                       [&, lost] {
+                                           if (!lost) --held;
+                                           ++lets;
+                                       }};
+    };
+    ASSERT_TRUE(AssetCache::WriteFrom("s.cache", {source("a", a), source("b", b)}));
+    EXPECT_EQ(mostHeld, 1);
+    EXPECT_EQ(lets, 4);  // once to digest, once to write, each
+    auto entries = AssetCache::Read("s.cache");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].data, a);
+    EXPECT_EQ(entries[1].data, b);
+
+    // A source that has lost its bytes fails the write, one line, and the old file stays whole.
+    eng::LogCapture log;
+    EXPECT_FALSE(AssetCache::WriteFrom("s.cache", {source("a", a), source("b", b, true)}));
+    EXPECT_EQ(log.Count("lost the bytes of b"), 1);
+    EXPECT_EQ(AssetCache::Read("s.cache").size(), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(AssetCacheTest, AMissingFileIsQuietAndNoDirectoryKeepsNothing) {
     eng::LogCapture log;
     EXPECT_TRUE(AssetCache::Read("none.cache").empty());
