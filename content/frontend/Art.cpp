@@ -1,7 +1,13 @@
 #include "content/frontend/Art.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -18,8 +24,61 @@ namespace {
 
 constexpr const char* kCacheFile = "art.cache";
 
+// Pictures drawn in this run wait here, out of memory, until the asset cache is written: a build
+// that draws a hundred of them would otherwise hold them all at once. The file has no name (it is
+// unlinked as soon as it is open), so nothing is left behind by a run that stops early.
+class Draft {
+  public:
+    ~Draft() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    static std::shared_ptr<Draft> Open() {
+        const std::string& dir = AssetCache::Directory();
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        static std::atomic<unsigned> serial{0};
+        const std::string path =
+            dir + "/" + kCacheFile + ".draft." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return nullptr;
+        ::unlink(path.c_str());
+        auto draft = std::make_shared<Draft>();
+        draft->fd_ = fd;
+        return draft;
+    }
+    // Where the bytes went, or false when the disk refused them (the picture then stays in memory).
+    bool Put(const std::vector<uint8_t>& bytes, uint64_t& at) {
+        at = end_;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t w =
+                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += static_cast<size_t>(w);
+        }
+        end_ += bytes.size();
+        return true;
+    }
+    bool Get(uint64_t at, std::vector<uint8_t>& out) const {
+        size_t done = 0;
+        while (done < out.size()) {
+            ssize_t r = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(at + done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            done += static_cast<size_t>(r);
+        }
+        return true;
+    }
+
+  private:
+    int fd_ = -1;
+    uint64_t end_ = 0;
+};
+
 struct Store {
     std::map<std::string, eng::TexturePtr> pictures;
+    std::shared_ptr<Draft> draft;  // opened by the first picture drawn with an asset cache to write
     // How to draw a picture read from the asset cache again, should its bytes there be damaged.
     std::map<std::string, std::function<eng::TexturePtr()>> redraw;
     bool read = false;   // the asset cache has been looked at
@@ -84,12 +143,39 @@ void KeepOnDisk(Store& store) {
     if (!file) return;
     for (size_t i = 0; i < file->items().size(); ++i) {
         auto it = store.pictures.find(file->items()[i].key);
-        if (it == store.pictures.end() || it->second->fetch) continue;
+        if (it == store.pictures.end()) continue;
         eng::Texture& t = *it->second;
-        if (file->items()[i].size != t.pixels.size()) continue;
+        if (file->items()[i].size != static_cast<uint64_t>(t.width) * static_cast<uint64_t>(t.height) * 4)
+            continue;
+        // Pictures from the old file or the draft are read from the new one too, so both can go.
         t.fetch = Fetcher(file, i);
         t.ReleasePixels();
     }
+    store.draft.reset();
+}
+
+// A picture just drawn goes to the draft and is read back when the front end uploads it or the asset
+// cache is written; should the draft fail to give it back, it is drawn again.
+template <class F>
+void Spill(Store& store, const std::string& key, eng::Texture& t, const F& draw) {
+    const size_t size = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    if (AssetCache::Directory().empty() || t.fetch || size == 0 || t.pixels.size() != size) return;
+    if (!store.draft) store.draft = Draft::Open();
+    uint64_t at = 0;
+    if (!store.draft || !store.draft->Put(t.pixels, at)) return;
+    store.redraw.emplace(key, draw);
+    t.fetch = [draft = store.draft, at, key](eng::Texture& texture) {
+        texture.pixels.resize(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4);
+        if (draft->Get(at, texture.pixels)) return;
+        eng::Log::Warning("art: cannot read back " + key + "; drawing it again");
+        auto redraw = TheStore().redraw.find(key);
+        eng::TexturePtr fresh = redraw != TheStore().redraw.end() ? redraw->second() : nullptr;
+        if (fresh && fresh->width == texture.width && fresh->height == texture.height)
+            texture.pixels = std::move(fresh->pixels);
+        else
+            std::fill(texture.pixels.begin(), texture.pixels.end(), 0);
+    };
+    t.ReleasePixels();
 }
 
 template <class F>
@@ -103,6 +189,7 @@ eng::TexturePtr Cached(const std::string& key, F&& draw) {
     eng::TexturePtr t = draw();
     store.pictures[key] = t;
     store.drawn = true;
+    Spill(store, key, *t, draw);
     return t;
 }
 
@@ -554,18 +641,21 @@ void StoreCache() {
     if (!store.drawn || AssetCache::Directory().empty()) return;
     std::vector<std::string> metas;
     metas.reserve(store.pictures.size());
-    std::vector<AssetCache::EntryView> views;
+    std::vector<AssetCache::EntrySource> sources;
     for (const auto& [key, t] : store.pictures)
         metas.push_back(t->name + " " + std::to_string(t->width) + "x" + std::to_string(t->height));
     size_t i = 0;
     for (const auto& [key, t] : store.pictures) {
-        // Pictures read from the old file are brought in for the new one, and let go after.
-        if (!t->EnsurePixels()) return;
-        views.push_back({key, metas[i++], t->pixels.data(), t->pixels.size()});
+        // Pictures kept on disk (the old file, the draft) are brought in one at a time, and let go after.
+        const size_t size = static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
+        eng::Texture* picture = t.get();
+        sources.push_back({key, metas[i++], size,
+                           [picture]() -> const void* {
+                               return picture->EnsurePixels() ? picture->pixels.data() : nullptr;
+                           },
+                           [picture] { picture->ReleasePixels(); }});
     }
-    const bool written = AssetCache::Write(kCacheFile, views);
-    for (const auto& [key, t] : store.pictures) t->ReleasePixels();
-    if (!written) return;
+    if (!AssetCache::WriteFrom(kCacheFile, sources)) return;
     store.drawn = false;
     KeepOnDisk(store);
 }

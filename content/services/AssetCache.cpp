@@ -280,6 +280,15 @@ std::vector<AssetCache::Entry> AssetCache::Read(const std::string& name, const s
 
 bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& entries,
                        const std::string& stamp) {
+    std::vector<EntrySource> sources;
+    sources.reserve(entries.size());
+    for (const EntryView& e : entries)
+        sources.push_back({e.key, e.meta, e.size, [data = e.data] { return data; }, {}});
+    return WriteFrom(name, sources, stamp);
+}
+
+bool AssetCache::WriteFrom(const std::string& name, const std::vector<EntrySource>& entries,
+                           const std::string& stamp) {
     if (Dir().empty()) return false;
     const std::string path = Dir() + "/" + name;
     auto fail = [&](const std::string& why) {
@@ -294,11 +303,22 @@ bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& en
     index.Text(stamp);
     index.Int(static_cast<uint64_t>(entries.size()));
     uint64_t data = 0;
-    for (const EntryView& e : entries) {
+    // Brings an entry's bytes for `use`, and lets them go after.
+    auto with = [](const EntrySource& e, auto&& use) {
+        const void* bytes = e.size ? e.bring() : nullptr;
+        const bool ok = !e.size || bytes;
+        if (ok) use(bytes);
+        if (e.let) e.let();
+        return ok;
+    };
+    for (const EntrySource& e : entries) {
         index.Text(e.key);
         index.Text(e.meta);
         index.Int(static_cast<uint64_t>(e.size));
-        index.Int(DigestOf(e.data, e.size));
+        uint64_t sum = 0;
+        if (!with(e, [&](const void* bytes) { sum = DigestOf(bytes, e.size); }))
+            return fail("lost the bytes of " + std::string(e.key));
+        index.Int(sum);
         data += e.size;
     }
     Bytes head;
@@ -314,8 +334,11 @@ bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& en
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::strerror(errno));
     bool ok = WriteAll(fd, head.bytes().data(), head.bytes().size());
-    for (const EntryView& e : entries)
-        if (ok && e.size) ok = WriteAll(fd, e.data, e.size);
+    for (const EntrySource& e : entries)
+        if (ok && e.size && !with(e, [&](const void* bytes) { ok = WriteAll(fd, bytes, e.size); })) {
+            errno = EIO;
+            ok = false;
+        }
     const uint64_t trailer[2] = {body, DigestOf(head.bytes().data(), head.bytes().size())};
     if (ok) ok = WriteAll(fd, trailer, sizeof trailer);
     const std::string why = ok ? "" : std::strerror(errno);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,18 @@ class AssetCache {
     // one, so two games starting at once never leave a mixed file. False (with a log line) on failure.
     static bool Write(const std::string& name, const std::vector<EntryView>& entries,
                       const std::string& stamp = Stamp());
+    // An entry whose bytes are brought in only while they are digested and while they are written,
+    // and let go after each, so a file can be written without holding all of it in memory.
+    struct EntrySource {
+        std::string_view key;
+        std::string_view meta;
+        size_t size = 0;
+        std::function<const void*()> bring;  // `size` bytes, or null when they cannot be had
+        std::function<void()> let;           // may be empty
+    };
+    // Write on the same terms, from sources; a source that cannot bring its bytes fails the write.
+    static bool WriteFrom(const std::string& name, const std::vector<EntrySource>& entries,
+                          const std::string& stamp = Stamp());
 };
 
 }  // namespace content

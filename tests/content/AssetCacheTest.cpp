@@ -62,6 +62,37 @@ TEST_F(AssetCacheTest, EntriesComeBackAsWritten) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(AssetCacheTest, EntriesWrittenFromSourcesAreBroughtInOneAtATime) {
+    std::vector<uint8_t> a(1000, 7), b(3, 9);
+    int held = 0, mostHeld = 0, lets = 0;
+    auto source = [&](const char* key, const std::vector<uint8_t>& bytes, bool lost = false) {
+        return AssetCache::EntrySource{key, "m", bytes.size(),
+                                       [&, lost, data = bytes.data()]() -> const void* {
+                                           if (lost) return nullptr;
+                                           mostHeld = std::max(mostHeld, ++held);
+                                           return data;
+                                       },
+                                       [&, lost] {
+                                           if (!lost) --held;
+                                           ++lets;
+                                       }};
+    };
+    ASSERT_TRUE(AssetCache::WriteFrom("s.cache", {source("a", a), source("b", b)}));
+    EXPECT_EQ(mostHeld, 1);
+    EXPECT_EQ(lets, 4);  // once to digest, once to write, each
+    auto entries = AssetCache::Read("s.cache");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].data, a);
+    EXPECT_EQ(entries[1].data, b);
+
+    // A source that has lost its bytes fails the write, one line, and the old file stays whole.
+    eng::LogCapture log;
+    EXPECT_FALSE(AssetCache::WriteFrom("s.cache", {source("a", a), source("b", b, true)}));
+    EXPECT_EQ(log.Count("lost the bytes of b"), 1);
+    EXPECT_EQ(AssetCache::Read("s.cache").size(), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(AssetCacheTest, AMissingFileIsQuietAndNoDirectoryKeepsNothing) {
     eng::LogCapture log;
     EXPECT_TRUE(AssetCache::Read("none.cache").empty());
@@ -154,11 +185,25 @@ TEST_F(AssetCacheTest, WritersAtOnceNeverLeaveAMixedFile) {
 TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
+    // Drawn with no cache to keep them, pictures hold their pixels: what they must come back as.
+    AssetCache::SetDirectory({});
     const std::vector<uint8_t> coin = content::art::CoinIcon()->pixels;
     const std::vector<uint8_t> lock = content::art::LockIcon()->pixels;
+    ASSERT_FALSE(coin.empty());
+    content::art::ForgetCache();
+    AssetCache::SetDirectory(dir_.string());
+    // With one, a picture just drawn waits on disk until it is asked for, so a scene build that
+    // draws a hundred never holds them all; the waiting leaves no file behind.
+    eng::TexturePtr coinDrawn = content::art::CoinIcon();
+    EXPECT_TRUE(coinDrawn->pixels.empty());
+    ASSERT_TRUE(coinDrawn->EnsurePixels());
+    EXPECT_EQ(coinDrawn->pixels, coin);
+    content::art::LockIcon();
     const std::vector<float> blast = content::ClipSynth::Get("blastSound")->samples;
     content::art::StoreCache();
     content::ClipSynth::StoreCache();
+    EXPECT_TRUE(coinDrawn->pixels.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
@@ -188,7 +233,9 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     // A picture drawn since brings the stored ones along into the new file, and is itself left on
     // disk once written.
     eng::TexturePtr playIcon = content::art::PlayIcon();
+    ASSERT_TRUE(playIcon->EnsurePixels());
     const std::vector<uint8_t> play = playIcon->pixels;
+    playIcon->ReleasePixels();
     content::art::StoreCache();
     EXPECT_TRUE(playIcon->pixels.empty());
     ASSERT_TRUE(playIcon->EnsurePixels());
