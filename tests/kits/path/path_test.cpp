@@ -96,19 +96,27 @@ TEST(PathMover, LoopsBackToTheFirstPoint) {
     kittest::Unload();
 }
 
-// Whatever turns it on a straight leg, the object itself or the street it belongs to, it turns back
-// to the way it goes at its turning speed.
-TEST(PathMover, TurnsBackToItsWayWhenSomethingElseTurnsIt) {
+namespace {
+// A car driving 100 m straight up a street it is a child of, at 5 m/s; returns the street.
+eng::GameObject* LoadCarOnAStreet(float turnSpeed) {
     eng::GameObject* street = nullptr;
-    kittest::Load([&street] {
+    kittest::Load([&street, turnSpeed] {
         street = eng::GameObject::Create("Street");
         eng::GameObject* car = eng::GameObject::Create("Car", street);
         mover = car->AddComponent<kits::PathMover>();
         mover->points = {{0.f, 0.f, 0.f}, {0.f, 0.f, 100.f}};
         mover->speed = 5.f;
-        mover->turnSpeed = 90.f;
+        if (turnSpeed > 0.f) mover->turnSpeed = turnSpeed;
         mover->startOnEnable = true;
     });
+    return street;
+}
+}  // namespace
+
+// Whatever turns it on a straight leg, the object itself or the street it belongs to, it turns back
+// to the way it goes at its turning speed.
+TEST(PathMover, TurnsBackToItsWayWhenSomethingElseTurnsIt) {
+    eng::GameObject* street = LoadCarOnAStreet(90.f);
     auto forward = [] { return mover->transform().forward(); };
     kittest::RunFor(0.5f);
     EXPECT_NEAR(forward().z, 1.f, 1e-4f);
@@ -133,15 +141,7 @@ TEST(PathMover, TurnsBackToItsWayWhenSomethingElseTurnsIt) {
 // Put somewhere else on its way, by a hand on the object or on the street it belongs to, it goes on
 // from where it was put.
 TEST(PathMover, GoesOnFromWhereSomethingElsePutsIt) {
-    eng::GameObject* street = nullptr;
-    kittest::Load([&street] {
-        street = eng::GameObject::Create("Street");
-        eng::GameObject* car = eng::GameObject::Create("Car", street);
-        mover = car->AddComponent<kits::PathMover>();
-        mover->points = {{0.f, 0.f, 0.f}, {0.f, 0.f, 100.f}};
-        mover->speed = 5.f;
-        mover->startOnEnable = true;
-    });
+    eng::GameObject* street = LoadCarOnAStreet(0.f);
     kittest::RunFor(0.5f);
     const float z = Pos().z;
     mover->transform().SetPosition({2.f, 0.f, z});
