@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -103,8 +104,16 @@ class DiskSync {
             if (requested_ == done_) return;  // stopping with nothing left to sync
             uint64_t target = requested_;
             lock.unlock();
-            // Writes that land during the checkpoint are left for the next round.
-            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Writes that land during the checkpoint are left for the next round. A passive
+            // checkpoint never waits on a lock: one that meets the frame thread's commit restarting
+            // the log is refused with "database is locked", which loses nothing, so it is tried again
+            // a moment later (on this thread) rather than reported as a failed save.
+            int rc = SQLITE_BUSY;
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) break;
+            }
             std::string why = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
             lock.lock();
             if (!why.empty()) error_ = why;

@@ -433,6 +433,17 @@ TEST_F(StoreTest, SyncThreadCarriesEverySetIntoTheDatabaseFile) {
     sqlite3_close(db);
 }
 
+// Sets in a quick run (a slider held, coins counting up) meet the sync thread's checkpoint while
+// the log restarts; such a checkpoint is refused for a moment and loses nothing, so it is no failed
+// save for the player to be told about.
+TEST_F(StoreTest, ABusyCheckpointIsNoFailedSave) {
+    PlayerPrefs::Open(Dir());
+    for (int32_t i = 0; i < 20000; ++i) PlayerPrefs::SetInt("coins", i);
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 0) << PlayerPrefs::LastFailure();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 19999);
+}
+
 TEST(ResolveDataDir, OverrideThenXdgThenHome) {
     struct Case {
         const char* overrideDir;
