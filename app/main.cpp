@@ -6,6 +6,7 @@
 
 #ifdef MECHSHIFT_HAS_FRONT
 #include "app/front/StartupError.h"
+#include "app/platform/Platform.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
     app::AppOptions& options = cl.options;
 
 #ifdef MECHSHIFT_HAS_FRONT
-    if (!options.headless && app::DisplayAvailable())
+    // The browser is always a display.
+    if (!options.headless && (platform::kWeb || app::DisplayAvailable()))
         return front::StartWindowed(options, std::cout, std::cerr);
 #endif
     return app::RunHeadless(options, std::cout, std::cerr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 #include "app/front/GlWindow.h"
@@ -176,7 +177,9 @@ int ReportStartupError(const std::string& error, int status, std::ostream& err) 
 
 int StartWindowed(app::AppOptions& options, std::ostream& out, std::ostream& err) {
     FailedStart() = options;
-    app::Session session;
+    // On the heap: in the browser the frames run after this function's own frame has gone.
+    auto held = std::make_unique<app::Session>();
+    app::Session& session = *held;
     std::string error;
     if (!app::UseFreshDemoProfile(options, out, error)) return ReportStartupError(error, 1, err);
     if (int status = session.Begin(options, error); status != 0) {

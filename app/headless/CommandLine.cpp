@@ -90,7 +90,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.footer(kExitStatuses);
 
     std::string dt, seed, until, level, robot, size, at;
-    bool headless = false, fullscreen = false, windowed = false, demo = false;
+    bool headless = false, fullscreen = false, windowed = false, demo = false, gles = false;
 
     cli.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
     cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; from 0.001 to 1/3)")
@@ -119,6 +119,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("SECONDS")
         ->needs(shotOpt);
     cli.add_flag("--demo", demo, "Play the built-in demo");
+    cli.add_flag("--gles", gles, "Draw through OpenGL ES 3.0 (the phone's API) instead of desktop OpenGL");
 
     try {
         cli.parse(argc, argv);
@@ -137,6 +138,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         o.fullscreen = fullscreen;
         o.windowModeSet = fullscreen || windowed;
         o.demo = demo;
+        o.gles = gles;
         if (!dt.empty()) {
             o.dt = Number("--dt", dt);
             // The engine caps a frame at 1/3 s; a longer fixed step would silently run slower than asked.
