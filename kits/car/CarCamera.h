@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -14,7 +15,7 @@ class CarCamera : public eng::Behaviour {
     float lookHeight = 1.0f;       // the point looked at, above the target
     float yawSharpness = 4.f;      // how fast the camera swings behind the heading (1/s)
     float followSharpness = 10.f;  // how fast it closes on its wanted position (1/s)
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     float collisionMargin = 0.3f;
 
     // Places the camera straight behind the target now.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -14,7 +15,7 @@ class FlightCamera : public eng::Behaviour {
     float lookHeight = 1.5f;
     float pitchFollow = 0.5f;     // share of the craft's pitch the camera takes
     float followSharpness = 6.f;  // 1/s
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     float collisionMargin = 0.3f;
 
     void Snap();

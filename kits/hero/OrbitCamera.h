@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -29,7 +30,7 @@ class OrbitCamera : public eng::Behaviour {
     bool invertY = false;
 
     // What the camera may not pass through, and how far it stays in front of it.
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     float collisionMargin = 0.3f;
     float minDistance = 0.8f;
     // How fast the camera closes on its wanted pose (1/s); 0 places it there at once.
