@@ -20,6 +20,10 @@ class CarCamera : public eng::Behaviour {
 
     // Places the camera straight behind the target now.
     void Snap();
+    // The camera's distance to the point it follows now, and whether something solid keeps it
+    // closer than it wants to be.
+    float FollowDistance() const { return followDistance_; }
+    bool PulledIn() const { return pulledIn_; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -27,6 +31,8 @@ class CarCamera : public eng::Behaviour {
   private:
     void Place(float dt, bool snap);
     float yaw_ = 0.f;
+    float followDistance_ = 0.f;
+    bool pulledIn_ = false;
 };
 
 }  // namespace kits

@@ -19,12 +19,18 @@ class FlightCamera : public eng::Behaviour {
     float collisionMargin = 0.3f;
 
     void Snap();
+    // The camera's distance to the point it follows now, and whether something solid keeps it
+    // closer than it wants to be.
+    float FollowDistance() const { return followDistance_; }
+    bool PulledIn() const { return pulledIn_; }
     void OnEnable() override;
     void LateUpdate() override;
 
   private:
     void Place(float dt, bool snap);
     float yaw_ = 0.f, pitch_ = 0.f;
+    float followDistance_ = 0.f;
+    bool pulledIn_ = false;
 };
 
 }  // namespace kits

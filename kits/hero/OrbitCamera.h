@@ -43,11 +43,18 @@ class OrbitCamera : public eng::Behaviour {
     // Yaw behind the target (its forward), then Snap.
     void SnapBehindTarget();
 
+    // The camera's distance to the point it follows now, and whether something solid keeps it
+    // closer than it wants to be.
+    float FollowDistance() const { return followDistance_; }
+    bool PulledIn() const { return pulledIn_; }
+
     void OnEnable() override;
     void Update() override;
 
   private:
     void Place(bool snap);
+    float followDistance_ = 0.f;
+    bool pulledIn_ = false;
 };
 
 }  // namespace kits
