@@ -41,6 +41,12 @@ add_library(OpenAL::OpenAL ALIAS web_openal)
 # No threads in the page: the store syncs with a plain call.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# What Emscripten 3.1's libc++ lacks of C++20: <coroutine> under its own name (a header of ours that
+# forwards to std::experimental), and a constexpr std::vector, so constinit cannot be checked (the
+# vector it marks is still zero-initialised before any code runs).
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/app/platform/web/compat)
+add_compile_definitions(constinit=)
+
 # Exceptions carry data errors and the command line's refusals; WebAssembly's own are the cheap kind.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

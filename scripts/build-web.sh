@@ -15,6 +15,9 @@ fi
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 4)"
+# Emscripten's JavaScript tools load Debian's node modules (node-acorn), which a node of another
+# origin does not look for by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 sudo_cmd=""
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi

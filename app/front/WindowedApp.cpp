@@ -87,6 +87,7 @@ struct WindowedRun {
             return false;
         }
         fe->Present();
+        if (frames == 1) eng::Log::Line("front: first frame shown");
         if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
         return true;
     }

@@ -11,6 +11,7 @@
 #endif
 
 #include "content/Data.h"
+#include "engine/store/PlayerPrefs.h"
 #include "sdk/Links.h"
 
 namespace platform {
@@ -43,6 +44,8 @@ void Init() {
     // A link goes to SDL's opener where the platform has no program to start (the browser opens a
     // tab, a phone its browser); the desktop starts xdg-open itself, so it hears when that fails.
     if (kWeb) sdk::Links::systemOpener = OpenUrl;
+    // Each write the store has synced goes on to IndexedDB, so a reload or a closed tab keeps it.
+    if (kWeb) eng::PlayerPrefs::afterSync = SavesChanged;
 #if defined(__EMSCRIPTEN__)
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 #endif
@@ -105,9 +108,7 @@ void RunFrames(std::function<bool()> frame, std::function<void()> done) {
 void SavesChanged() {
 #if defined(__EMSCRIPTEN__)
     // One copy at a time; a change during a copy is copied again when it ends.
-    EM_ASM({
-        if (typeof Module.mechshiftSyncSaves == = 'function') Module.mechshiftSyncSaves();
-    });
+    emscripten_run_script("if (Module.mechshiftSyncSaves) Module.mechshiftSyncSaves();");
 #endif
 }
 
