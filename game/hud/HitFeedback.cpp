@@ -71,7 +71,7 @@ void HitFeedback::Say(const std::string& text) {
 
 void HitFeedback::Take(float share, std::optional<eng::Vec3> from) {
     // Even a graze reads; a hit of a third of the armour or more is as loud as it gets.
-    flashPeak_ = std::clamp(0.22f + 1.1f * share, 0.22f, 0.6f);
+    flashPeak_ = std::clamp(0.3f + 1.2f * share, 0.3f, 0.7f);
     hitAt_ = now_;
     if (from) from_ = from;
     shake_ = std::max(shake_, std::clamp(0.2f + 2.5f * share, 0.f, 1.f));
