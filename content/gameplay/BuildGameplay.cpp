@@ -26,6 +26,7 @@
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
+#include "content/gameplay/GuideHud.h"
 #include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -490,6 +491,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     map->gameObject()->SetActive(false);
     out.map = map->gameObject();
     hud->jetmap = out.map;
+    BuildGoalGuide(refs, status);
 
     // Shown again after a pick-up.
     hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
