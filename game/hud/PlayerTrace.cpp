@@ -7,7 +7,10 @@
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "kits/car/CarCamera.h"
 #include "kits/flight/DamageManager.h"
+#include "kits/flight/FlightCamera.h"
+#include "kits/hero/OrbitCamera.h"
 
 namespace {
 
@@ -50,8 +53,21 @@ void PlayerTrace::Write() {
         const eng::Vec3 f = view->transform().forward();
         row["cameraYaw"] = Round(YawOf(f), 0.1f);
         row["cameraPitch"] = Round(glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))), 0.1f);
-        row["cameraDistance"] = Round(glm::length(view->transform().position() - p), 0.01f);
-        row["cameraPulledIn"] = false;
+        // The follow camera's own account when the view is one; a cut-scene's camera is measured.
+        float distance = glm::length(view->transform().position() - p);
+        bool pulledIn = false;
+        if (auto* orbit = view->GetComponent<kits::OrbitCamera>()) {
+            distance = orbit->FollowDistance();
+            pulledIn = orbit->PulledIn();
+        } else if (auto* chase = view->GetComponent<kits::CarCamera>()) {
+            distance = chase->FollowDistance();
+            pulledIn = chase->PulledIn();
+        } else if (auto* flight = view->GetComponent<kits::FlightCamera>()) {
+            distance = flight->FollowDistance();
+            pulledIn = flight->PulledIn();
+        }
+        row["cameraDistance"] = Round(distance, 0.01f);
+        row["cameraPulledIn"] = pulledIn;
     }
     float armour = 0.f;
     if (eng::GameObject* robot = g->robot.get())
