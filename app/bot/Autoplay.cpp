@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -354,12 +353,11 @@ Autoplay::Autoplay(Skill skill, uint64_t seed) : s_(std::make_unique<State>(skil
             } else if (name == "CharacterDamage.EnemyKilled") {
                 ++st->out.kills;
             }
-        } else if (kind == "analytics") {
-            if (st->endedAtReal >= 0.0) return;
-            const std::string dump = j.dump();
-            const std::string n = std::to_string(GameConstants::currentLevel + 1) + "\"";
-            const bool won = dump.find("\"CompletedLevelNo" + n) != std::string::npos;
-            const bool failed = dump.find("\"FailLevelNo" + n) != std::string::npos;
+        } else if (kind == "activate" && j.value("value", false) && st->endedAtReal < 0.0) {
+            // The end of the level as the player sees it: its dialog comes up.
+            const std::string path = j.value("path", "");
+            const bool won = path == "HUD/LevelEnd/LevelCompleteDialog";
+            const bool failed = path == "HUD/LevelEnd/LevelFailDialog";
             if (won || failed) {
                 st->out.level = GameConstants::currentLevel;
                 st->out.won = won;
@@ -457,9 +455,6 @@ void Autoplay::State::Frame() {
         nav.Build();
     }
     const Vec3 me = body->transform().position();
-    if (std::getenv("BOT_DEBUG") && static_cast<int>(now * 2) != static_cast<int>((now - eng::Time::unscaledDeltaTime()) * 2))
-        std::fprintf(stderr, "%.1f mode %d at %.1f %.1f %.1f target %s path %zu/%zu nav %d\n", now, int(ModeNow()), me.x, me.y, me.z,
-                     target.get() ? target.get()->name.c_str() : "-", corner, path.size(), int(nav.ready()));
     switch (ModeNow()) {
         case Mode::Foot: OnFoot(now, me); break;
         case Mode::Flying: Flying(now, me); break;
@@ -583,8 +578,8 @@ void Autoplay::State::OnFoot(double now, Vec3 me) {
         return;
     }
     SetGoal(dest, now);
-    if (high && !WayReaches()) {
-        // Up on a roof: take off.
+    if (!WayReaches() && now - landedAt > 3.0) {
+        // Up on a roof, or down from one: take off.
         if (now - flyPressedAt > 2.0 && Tap("GpUiManager.flyButtonPressed", now)) flyPressedAt = now;
         Still();
         return;
@@ -604,24 +599,34 @@ void Autoplay::State::OnFoot(double now, Vec3 me) {
 void Autoplay::State::Flying(double now, Vec3 me) {
     bool beacon = false, high = false;
     const Vec3 dest = Destination(beacon, high);
-    if (Button("GpUiManager.pickUpButtonPressed", now) || !beacon || !high) {
-        // Nothing up here to fly to: land and walk the rest.
+    const bool pick = Button("GpUiManager.pickUpButtonPressed", now) != nullptr;
+    auto land = [&] {
         Still();
-        if (!Button("GpUiManager.pickUpButtonPressed", now) && now - flyPressedAt > 2.0 &&
-            Tap("GpUiManager.flyButtonPressed", now))
+        if (!pick && now - flyPressedAt > 2.0 && Tap("GpUiManager.flyButtonPressed", now))
             flyPressedAt = now, landedAt = now;
-        return;
-    }
-    // Climb clear of the walls out over the street, then across to the roof and down onto it.
+    };
+    if (pick || !beacon) return land();
     const float flat = Flat(dest - me);
     Vec3 aim = dest + Vec3(0.f, 3.f, 0.f);
-    if (me.y < dest.y + 2.f && flat < 45.f) {
-        Vec3 away = me - dest;
-        away.y = 0.f;
-        away = Flat(away) > 1e-3f ? glm::normalize(away) : Vec3(0.f, 0.f, -1.f);
-        aim = me + away * 30.f + Vec3(0.f, 30.f, 0.f);
-    } else if (flat > 4.f) {
-        aim = Vec3(dest.x, std::max(dest.y + 4.f, me.y), dest.z);
+    if (high) {
+        // Climb clear of the walls out over the street, then across to the roof and down onto it.
+        if (me.y < dest.y + 2.f && flat < 45.f) {
+            Vec3 away = me - dest;
+            away.y = 0.f;
+            away = Flat(away) > 1e-3f ? glm::normalize(away) : Vec3(0.f, 0.f, -1.f);
+            aim = me + away * 30.f + Vec3(0.f, 30.f, 0.f);
+        } else if (flat > 4.f) {
+            aim = Vec3(dest.x, std::max(dest.y + 4.f, me.y), dest.z);
+        }
+    } else {
+        // Down in the street: come down on open ground short of it and walk the rest.
+        eng::RaycastHit below;
+        const bool ground = eng::Physics::Raycast(me, Vec3(0.f, -1.f, 0.f), below, 200.f, kStandMask,
+                                                  eng::QueryTriggerInteraction::Ignore);
+        const float over = ground ? me.y - below.point.y : 200.f;
+        const bool street = ground && below.point.y < 1.f;
+        if (street && (over < 4.f || flat < 10.f) && now - flyPressedAt > 3.0) return land();
+        aim = Vec3(dest.x, flat > 30.f ? std::max(me.y - 6.f, 12.f) : 2.f, dest.z);
     }
     const eng::Vec2 err = Look(aim - me, true);
     Axis("Vertical", std::abs(err.x) < 12.f && flat > 2.f ? 1.f : 0.f);

@@ -179,8 +179,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             }
             o.levels = levels;
         }
-        if (autoplay && demo) Refuse("--autoplay", "cannot play the demo's script as well");
-        if (autoplay && !o.scriptFile.empty()) Refuse("--autoplay", "cannot play a script as well");
         if (!dt.empty()) {
             o.dt = Number("--dt", dt);
             // The engine caps a frame at 1/3 s; a longer fixed step would silently run slower than asked.
@@ -209,6 +207,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.screenshotAt = Number("--at", at);
             if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + Quoted(at) + ")");
         }
+        if (autoplay && !o.level) Refuse("--autoplay", "needs --level N, the level to play");
+        if (autoplay && demo) Refuse("--autoplay", "cannot play the demo's script as well");
+        if (autoplay && !o.scriptFile.empty()) Refuse("--autoplay", "cannot play a script as well");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.output = cli.help();
