@@ -42,10 +42,14 @@ struct Tuning {
 
 Tuning TuningOf(Skill s) {
     switch (s) {
-        case Skill::Novice: return {0.65, 90.f, 9.f, 10.f, false, 0.f, 18.f};
-        case Skill::Average: return {0.4, 150.f, 5.f, 7.f, true, 0.5f, 20.f};
-        case Skill::Expert: return {0.22, 260.f, 2.f, 5.f, true, 0.9f, 22.f};
-        case Skill::Idle: break;
+        case Skill::Novice:
+            return {0.65, 90.f, 9.f, 10.f, false, 0.f, 18.f};
+        case Skill::Average:
+            return {0.4, 150.f, 5.f, 7.f, true, 0.5f, 20.f};
+        case Skill::Expert:
+            return {0.22, 260.f, 2.f, 5.f, true, 0.9f, 22.f};
+        case Skill::Idle:
+            break;
     }
     return {1.0, 0.f, 0.f, 0.f, false, 0.f, 0.f};
 }
@@ -73,8 +77,10 @@ enum class Mode { None, Foot, Flying, Car, Jet };
 }  // namespace
 
 bool ParseSkill(const std::string& name, Skill& out) {
-    static const std::pair<const char*, Skill> kNames[] = {
-        {"novice", Skill::Novice}, {"average", Skill::Average}, {"expert", Skill::Expert}, {"idle", Skill::Idle}};
+    static const std::pair<const char*, Skill> kNames[] = {{"novice", Skill::Novice},
+                                                           {"average", Skill::Average},
+                                                           {"expert", Skill::Expert},
+                                                           {"idle", Skill::Idle}};
     for (const auto& [n, s] : kNames)
         if (name == n) {
             out = s;
@@ -85,10 +91,14 @@ bool ParseSkill(const std::string& name, Skill& out) {
 
 const char* SkillName(Skill s) {
     switch (s) {
-        case Skill::Novice: return "novice";
-        case Skill::Average: return "average";
-        case Skill::Expert: return "expert";
-        case Skill::Idle: return "idle";
+        case Skill::Novice:
+            return "novice";
+        case Skill::Average:
+            return "average";
+        case Skill::Expert:
+            return "expert";
+        case Skill::Idle:
+            return "idle";
     }
     return "?";
 }
@@ -96,9 +106,10 @@ const char* SkillName(Skill s) {
 std::string Outcome::Line() const {
     char buf[256];
     const char* how = won ? "won" : failed ? "failed" : "playing";
-    std::snprintf(buf, sizeof buf,
-                  "autoplay: level %d %s at %.2f s, armour lost %.1f, kills %d, waves cleared %d, played %.2f s",
-                  level, how, endedAt < 0.0 ? playedFor : endedAt, armourLost, kills, wavesCleared, playedFor);
+    std::snprintf(
+        buf, sizeof buf,
+        "autoplay: level %d %s at %.2f s, armour lost %.1f, kills %d, waves cleared %d, played %.2f s", level,
+        how, endedAt < 0.0 ? playedFor : endedAt, armourLost, kills, wavesCleared, playedFor);
     return buf;
 }
 
@@ -229,8 +240,8 @@ struct Autoplay::State {
 
     static void Axis(const char* name, float v) { eng::Input::SetAxis(name, v); }
     static void Still() {
-        for (const char* a :
-             {"Horizontal", "Vertical", "Horizontal_Touch", "Vertical_Touch", "PlaneHorizontal", "PlaneVertical"})
+        for (const char* a : {"Horizontal", "Vertical", "Horizontal_Touch", "Vertical_Touch",
+                              "PlaneHorizontal", "PlaneVertical"})
             Axis(a, 0.f);
     }
     void Fire(bool on, double now) {
@@ -456,11 +467,20 @@ void Autoplay::State::Frame() {
     }
     const Vec3 me = body->transform().position();
     switch (ModeNow()) {
-        case Mode::Foot: OnFoot(now, me); break;
-        case Mode::Flying: Flying(now, me); break;
-        case Mode::Car: Drive(now, me); break;
-        case Mode::Jet: JetFight(now, me); break;
-        case Mode::None: break;
+        case Mode::Foot:
+            OnFoot(now, me);
+            break;
+        case Mode::Flying:
+            Flying(now, me);
+            break;
+        case Mode::Car:
+            Drive(now, me);
+            break;
+        case Mode::Jet:
+            JetFight(now, me);
+            break;
+        case Mode::None:
+            break;
     }
 }
 
@@ -472,8 +492,10 @@ Vec3 Autoplay::State::Destination(bool& isBeacon, bool& high) {
     const kits::MapMarker* pick = nullptr;
     const kits::MapMarker* gold = nullptr;
     for (const kits::MapMarker* m : kits::MapMarker::All()) {
-        if (m->color.g > m->color.r) pick = m;
-        else gold = m;
+        if (m->color.g > m->color.r)
+            pick = m;
+        else
+            gold = m;
     }
     const kits::MapMarker* m = pick ? pick : gold;
     if (!m) return Vec3(0.f);
@@ -553,8 +575,10 @@ bool Autoplay::State::Fight(double now, Vec3 me) {
             want = side * tune.strafe;
         }
     }
-    if (Flat(want) > 1e-3f) Stick(Unstuck(me, glm::normalize(want), now), 1.f);
-    else Stick(Vec3(0.f), 0.f);
+    if (Flat(want) > 1e-3f)
+        Stick(Unstuck(me, glm::normalize(want), now), 1.f);
+    else
+        Stick(Vec3(0.f), 0.f);
     return true;
 }
 

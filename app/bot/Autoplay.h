@@ -25,9 +25,9 @@ const char* SkillName(Skill s);
 struct Outcome {
     int level = -1;
     bool won = false, failed = false;
-    double endedAt = -1.0;      // game seconds from the player's first control to the end; -1 while on
-    double playedFor = 0.0;     // game seconds of control so far
-    float armourLost = 0.f;     // of the robot's 100 (and the flying car's), summed
+    double endedAt = -1.0;   // game seconds from the player's first control to the end; -1 while on
+    double playedFor = 0.0;  // game seconds of control so far
+    float armourLost = 0.f;  // of the robot's 100 (and the flying car's), summed
     int kills = 0;
     int wavesCleared = 0;
     std::string Line() const;  // one line, "autoplay: ..."

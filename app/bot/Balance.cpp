@@ -61,8 +61,8 @@ bool Start(Job& j, const std::string& self) {
     fs::create_directories(j.dir);
     const std::string level = std::to_string(j.level), seed = std::to_string(j.seed);
     const std::string data = (j.dir / "data").string(), log = (j.dir / "out.txt").string();
-    std::vector<std::string> args = {self,    "--headless", "--autoplay", "--level", level, "--skill", j.skill,
-                                     "--seed", seed,        "--data-dir", data};
+    std::vector<std::string> args = {self,    "--headless", "--autoplay", "--level",    level, "--skill",
+                                     j.skill, "--seed",     seed,         "--data-dir", data};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -81,9 +81,10 @@ void Read(Job& j) {
         if (line.rfind("autoplay: ", 0) != 0) continue;
         char how[16] = {0};
         int level = 0;
-        if (std::sscanf(line.c_str(),
-                        "autoplay: level %d %15s at %lf s, armour lost %f, kills %d, waves cleared %d, played %lf s",
-                        &level, how, &j.at, &j.armour, &j.kills, &j.waves, &j.played) == 7) {
+        if (std::sscanf(
+                line.c_str(),
+                "autoplay: level %d %15s at %lf s, armour lost %f, kills %d, waves cleared %d, played %lf s",
+                &level, how, &j.at, &j.armour, &j.kills, &j.waves, &j.played) == 7) {
             j.done = true;
             j.won = std::string(how) == "won";
             j.failed = std::string(how) == "failed";
@@ -107,12 +108,13 @@ std::string Cell(double v, int decimals, const char* unit = "") {
 
 }  // namespace
 
-int RunBalance(const app::AppOptions& options, const std::string& self, std::ostream& out, std::ostream& err) {
+int RunBalance(const app::AppOptions& options, const std::string& self, std::ostream& out,
+               std::ostream& err) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<int> levels = Levels(options.levels);
     const int seeds = std::max(1, options.seeds);
-    const int jobsAtOnce = options.jobs > 0 ? options.jobs
-                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int jobsAtOnce =
+        options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     char tmpl[] = "/tmp/mechshift-balance-XXXXXX";
     if (!mkdtemp(tmpl)) {
         err << "mechshift: --balance: cannot make a working directory in /tmp\n";
@@ -187,11 +189,12 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
                 minutes += std::max(j->played, 1.0) / 60.0;
             }
             out << "| " << level << " | " << skill << " | " << won << "/" << v.size() << " | "
-                << Cell(Median(times), 1, " s") << " | " << Cell(minutes > 0 ? armour / minutes : -1, 1) << " | "
-                << Cell(minutes > 0 ? kills / minutes : -1, 2) << " |\n";
+                << Cell(Median(times), 1, " s") << " | " << Cell(minutes > 0 ? armour / minutes : -1, 1)
+                << " | " << Cell(minutes > 0 ? kills / minutes : -1, 2) << " |\n";
         }
     }
-    out << "\n| battle | skill | median waves cleared | median time survived | armour lost a minute | kills a minute |\n";
+    out << "\n| battle | skill | median waves cleared | median time survived | armour lost a minute | kills "
+           "a minute |\n";
     out << "|---|---|---|---|---|---|\n";
     for (int level : levels) {
         if (level < kFirstBattle) continue;
@@ -208,8 +211,8 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
                 minutes += std::max(j->played, 1.0) / 60.0;
             }
             out << "| " << level << " | " << skill << " | " << Cell(Median(waves), 1) << " | "
-                << Cell(Median(times), 1, " s") << " | " << Cell(minutes > 0 ? armour / minutes : -1, 1) << " | "
-                << Cell(minutes > 0 ? kills / minutes : -1, 2) << " |\n";
+                << Cell(Median(times), 1, " s") << " | " << Cell(minutes > 0 ? armour / minutes : -1, 1)
+                << " | " << Cell(minutes > 0 ? kills / minutes : -1, 2) << " |\n";
         }
     }
     out << "\n| level | idle player: won | median time to fail |\n|---|---|---|\n";
@@ -221,7 +224,8 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
             if (j->won) ++won;
             if (j->failed) times.push_back(j->at);
         }
-        out << "| " << level << " | " << won << "/" << v.size() << " | " << Cell(Median(times), 1, " s") << " |\n";
+        out << "| " << level << " | " << won << "/" << v.size() << " | " << Cell(Median(times), 1, " s")
+            << " |\n";
     }
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -120,11 +120,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("SECONDS")
         ->needs(shotOpt);
     cli.add_flag("--demo", demo, "Play the built-in demo");
-    cli.add_flag("--autoplay", autoplay, "The player bot plays the level (with --level; headless or in a window)");
+    cli.add_flag("--autoplay", autoplay,
+                 "The player bot plays the level (with --level; headless or in a window)");
     cli.add_option("--skill", skill, "With --autoplay: novice, average or expert (default expert)")
         ->type_name("SKILL");
-    auto* balanceOpt = cli.add_flag("--balance", balance,
-                                    "Play every level with each skill of the bot headless and print the table");
+    auto* balanceOpt = cli.add_flag(
+        "--balance", balance, "Play every level with each skill of the bot headless and print the table");
     cli.add_option("--seeds", seeds, "With --balance: seeds 1 to N of each level and skill (default 10)")
         ->type_name("N")
         ->needs(balanceOpt);
@@ -168,7 +169,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             size_t i = 0;
             while (i <= levels.size()) {
                 size_t comma = levels.find(',', i);
-                std::string item = levels.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+                std::string item =
+                    levels.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
                 size_t dash = item.find('-', 1);
                 std::string a = dash == std::string::npos ? item : item.substr(0, dash);
                 std::string b = dash == std::string::npos ? item : item.substr(dash + 1);

@@ -63,7 +63,8 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryStoryLevel, StoryByBot, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& i) {
-                             return "Level" + std::to_string(i.param.level) + "Seed" + std::to_string(i.param.seed);
+                             return "Level" + std::to_string(i.param.level) + "Seed" +
+                                    std::to_string(i.param.seed);
                          });
 
 // The clock runs out on a player who never moves: no story level gives itself away.
