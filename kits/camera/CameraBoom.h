@@ -6,14 +6,15 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
 struct CameraBoom {
-    float radius = 0.35f;      // the ball swept out from the pivot
-    float minDistance = 0.8f;  // never closer than this to the pivot
-    float easeOut = 3.f;       // how fast a freed camera goes back out (1/s)
-    int layers = ~(1 << 2);    // what it may not pass through (walls, the ground)
+    float radius = 0.35f;                                 // the ball swept out from the pivot
+    float minDistance = 0.8f;                             // never closer than this to the pivot
+    float easeOut = 3.f;                                  // how fast a freed camera goes back out (1/s)
+    int layers = ~(1 << eng::LayerMask::kIgnoreRaycast);  // what it may not pass through (walls, the ground)
     // What it may pass but not stop inside: thin things (lamp posts, trees, people, robots) that
     // would make the view jump if each one passing between brought it in.
     int insideLayers = 0;

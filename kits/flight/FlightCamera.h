@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 #include "kits/camera/CameraBoom.h"
 
 namespace kits {
@@ -17,7 +18,7 @@ class FlightCamera : public eng::Behaviour {
     float followSharpness = 6.f;  // 1/s
     // What the camera may not pass through, and how far it stays in front of it (the radius of
     // the ball swept from the point looked at); what it may pass but not rest inside (CameraBoom).
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     int insideLayers = 0;
     float collisionMargin = 0.3f;
     float easeOut = 3.f;  // how fast a camera freed from a wall goes back out (1/s)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Material.h"
 #include "kits/camera/CameraBoom.h"
 
