@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace content {
@@ -53,11 +55,41 @@ std::string DataFile::Directory() {
 
 DataFile DataFile::Load(const std::string& name) {
     std::string path = Directory() + "/" + name;
+    // Every build of a scene reads the same files: the parsed trees are kept, and a file that
+    // changed on disk (a test writing one, a player editing one) is read again.
+    struct Parsed {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const nlohmann::json> tree;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;
+    std::error_code timeError, sizeError;
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const auto size = std::filesystem::file_size(path, sizeError);
+    const bool known = !timeError && !sizeError;
+    if (known) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = parsed.find(path);
+            it != parsed.end() && it->second.time == time && it->second.size == size) {
+            DataFile f;
+            f.name_ = name;
+            f.shared_ = it->second.tree;
+            return f;
+        }
+    }
     std::ifstream in(path);
     if (!in) throw DataMissingError(name + ": cannot be read (" + path + ")");
     std::stringstream ss;
     ss << in.rdbuf();
-    return FromString(name, ss.str());
+    DataFile f = FromString(name, ss.str());
+    if (known) {
+        f.shared_ = std::make_shared<const nlohmann::json>(std::move(f.root_));
+        f.root_ = nlohmann::json();
+        std::lock_guard<std::mutex> lock(mutex);
+        parsed[path] = Parsed{time, size, f.shared_};
+    }
+    return f;
 }
 
 DataFile DataFile::FromString(const std::string& name, const std::string& text) {

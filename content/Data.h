@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,8 @@ class DataMissingError : public DataError {
 // DataError("levels.json: levels[3].killTarget: expected a number").
 class DataFile {
   public:
-    // Reads DIR/NAME, where DIR is the data directory (see Directory).
+    // Reads DIR/NAME, where DIR is the data directory (see Directory). A file is parsed once a
+    // run: later loads share its tree while the file keeps its size and modification time.
     static DataFile Load(const std::string& name);
     static DataFile FromString(const std::string& name, const std::string& text);
     // $MECHSHIFT_DATA if set, else the data installed beside the executable, else the install
@@ -38,7 +40,7 @@ class DataFile {
                                      const std::string& installDir, std::string& tried);
 
     const std::string& name() const { return name_; }
-    const nlohmann::json& root() const { return root_; }
+    const nlohmann::json& root() const { return shared_ ? *shared_ : root_; }
 
     // `where` is the path of `j` inside the file, used in messages ("levels[3]").
     template <class T>
@@ -52,6 +54,8 @@ class DataFile {
   private:
     std::string name_;
     nlohmann::json root_;
+    // A file Load has parsed before in this run: its tree, shared with every later Load of it.
+    std::shared_ptr<const nlohmann::json> shared_;
 };
 
 // A JSON number that T can hold without turning into infinity.

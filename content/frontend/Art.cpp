@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "content/services/AssetCache.h"
 #include "engine/core/Log.h"
@@ -193,17 +193,31 @@ eng::TexturePtr Cached(const std::string& key, F&& draw) {
     return t;
 }
 
+// A number as a stream writes it by default (six significant digits), without a stream: the keys
+// are made for every picture of every scene build, and they name the pictures in the asset cache.
+void AppendNumber(std::string& out, float v) {
+    char buf[32];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6);
+    out.append(buf, ec == std::errc() ? end : buf);
+}
+
 std::string Key(const char* kind, std::initializer_list<float> values) {
-    std::ostringstream s;
-    s << kind;
-    for (float v : values) s << ':' << v;
-    return s.str();
+    std::string s = kind;
+    for (float v : values) {
+        s += ':';
+        AppendNumber(s, v);
+    }
+    return s;
 }
 
 std::string Key(const Color& c) {
-    std::ostringstream s;
-    s << c.r << ',' << c.g << ',' << c.b << ',' << c.a;
-    return s.str();
+    std::string s;
+    for (float v : {c.r, c.g, c.b, c.a}) {
+        if (!s.empty()) s += ',';
+        AppendNumber(s, v);
+    }
+    return s;
 }
 
 // The distance functions work on plain floats: they run once per pixel of every shape, and the

@@ -372,6 +372,8 @@ struct PhysicsWorld::Impl {
         void Insert(uint64_t k) { keys.insert(std::lower_bound(keys.begin(), keys.end(), k), k); }
     };
     KeySet triggerKeys[2];  // the last step's trigger pairs and this step's, while gathering
+    // How many registered bodies each object holds (most hold none): what FindBody looks for.
+    std::unordered_map<const GameObject*, int> bodyObjects;
     bool stepping = false;
     bool anySleeping = true;  // as of the start of this step's sync
 
@@ -411,10 +413,14 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ membership
 
-    static Rigidbody* FindBody(const Collider& c) {
-        for (const GameObject* o = c.gameObject(); o; o = o->parent())
+    // The nearest registered body on the collider's object or above it. Only the objects that hold
+    // one are looked into: asking every object above for its components costs a scene build dearly.
+    Rigidbody* FindBody(const Collider& c) const {
+        for (const GameObject* o = c.gameObject(); o; o = o->parent()) {
+            if (!bodyObjects.count(o)) continue;
             for (auto* rb : o->GetComponents<Rigidbody>())
                 if (rb->proxy()->registered) return rb;
+        }
         return nullptr;
     }
 
@@ -531,6 +537,7 @@ struct PhysicsWorld::Impl {
         BodyProxy& bp = *b.proxy();
         if (bp.registered) return;
         bp.registered = true;
+        ++bodyObjects[b.gameObject()];
         bp.index = bodies.size();
         bodies.push_back(&b);
         bp.compound = std::make_unique<btCompoundShape>();
@@ -583,6 +590,9 @@ struct PhysicsWorld::Impl {
         bodies[bp.index]->proxy()->index = bp.index;
         bodies.pop_back();
         bp.registered = false;
+        // The object is only a key here: at teardown it may be on its way out.
+        if (auto it = bodyObjects.find(b.gameObject()); it != bodyObjects.end() && --it->second == 0)
+            bodyObjects.erase(it);
         for (Collider* c : parts) {
             ColliderProxy& cp = *c->proxy();
             if (cp.object) world.removeCollisionObject(cp.object.get());
@@ -1131,6 +1141,7 @@ struct PhysicsWorld::Impl {
         triggerPairs.clear();
         contactPairs.clear();
         contactIndex.clear();
+        bodyObjects.clear();
     }
 };
 

@@ -75,3 +75,25 @@ TEST(DataDirectory, TheVariableOverridesAndTheBuildTreeIsLaidOutAsInstalled) {
     EXPECT_NE(fs::weakly_canonical(dir), fs::weakly_canonical(MECHSHIFT_SOURCE_DIR "/content/data")) << dir;
     EXPECT_TRUE(fs::is_regular_file(fs::path(dir) / "levels.json"));
 }
+
+// A scene build reads the same files every time: each is parsed once, and read again only once it
+// changed on disk (a test writing a file of its own, a player editing one).
+TEST(DataDirectory, AFileIsParsedOnceAndReadAgainWhenItChanges) {
+    Layout l;
+    const fs::path dir = l.DataAt("data");
+    setenv("MECHSHIFT_DATA", dir.c_str(), 1);
+    std::ofstream(dir / "sample.json") << R"({"waves": 3})";
+    const content::DataFile first = content::DataFile::Load("sample.json");
+    const content::DataFile second = content::DataFile::Load("sample.json");
+    EXPECT_EQ(&first.root(), &second.root()) << "the second load parsed the file again";
+    EXPECT_EQ(second.Field<int>(second.root(), "waves"), 3);
+
+    std::ofstream(dir / "sample.json") << R"({"waves": 12, "more": true})";
+    const content::DataFile changed = content::DataFile::Load("sample.json");
+    EXPECT_EQ(changed.Field<int>(changed.root(), "waves"), 12);
+    EXPECT_EQ(first.Field<int>(first.root(), "waves"), 3) << "a loaded file changed under its reader";
+
+    std::ofstream(dir / "sample.json") << R"({"waves": )";
+    EXPECT_THROW(content::DataFile::Load("sample.json"), content::DataError);
+    unsetenv("MECHSHIFT_DATA");
+}
