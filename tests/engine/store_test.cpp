@@ -483,3 +483,67 @@ TEST(ResolveDataDir, OverrideThenXdgThenHome) {
 }
 
 }  // namespace
+
+// Progress that belongs together (a level's unlock and its coins, a robot and its price, the welcome
+// bonus and its flag) is written as one group: a kill of the process between its two sets, or a
+// failed second write, leaves the file as it was before the first.
+TEST_F(StoreTest, AGroupOfSetsIsKeptWholeOrNotAtAll) {
+    PlayerPrefs::Open(Dir());
+    PlayerPrefs::SetInt("coins", 100);
+    PlayerPrefs::Close();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            PlayerPrefs::Open(Dir());
+            PlayerPrefs::SetWriteFaultForTests([](const std::string& key) {
+                if (key == "robot1") raise(SIGKILL);
+                return false;
+            });
+            PlayerPrefs::Transaction save;
+            PlayerPrefs::SetInt("coins", 0);
+            PlayerPrefs::SetInt("robot1", 1);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed between the two sets";
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 100);
+    EXPECT_FALSE(PlayerPrefs::HasKey("robot1"));
+
+    // A failed second write: the run keeps both values, the file neither, and the player hears of
+    // one failure.
+    PlayerPrefs::SetWriteFaultForTests([](const std::string& key) { return key == "welcomeBonus"; });
+    {
+        PlayerPrefs::Transaction save;
+        PlayerPrefs::SetInt("coins", 1100);
+        PlayerPrefs::SetInt("welcomeBonus", 1);
+    }
+    PlayerPrefs::SetWriteFaultForTests(nullptr);
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 1);
+    EXPECT_EQ(PlayerPrefs::LastFailure(), "database or disk is full");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 1100);
+    // The store goes on: the next set and the next group reach the file.
+    PlayerPrefs::SetInt("RateUs", 1);
+    {
+        PlayerPrefs::Transaction outer;
+        PlayerPrefs::SetInt("LevelsUnlocked", 4);
+        {
+            PlayerPrefs::Transaction inner;  // joins the outer one
+            PlayerPrefs::SetInt("robot2", 1);
+        }
+        PlayerPrefs::SetInt("coins", 150);
+    }
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 1);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 150);
+    EXPECT_FALSE(PlayerPrefs::HasKey("welcomeBonus"));
+    EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelsUnlocked", 0), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("robot2", 0), 1);
+}
