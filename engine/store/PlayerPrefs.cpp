@@ -266,6 +266,23 @@ std::string QueryText(sqlite3* db, const char* sql, const std::string& path) {
     return out;
 }
 
+// A stored text as one printable line for the log, cut short when long.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 64)) {
+        if (c < 0x20 || c == 0x7f || c >= 0x80) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > 64) out += "...";
+    return out;
+}
+
 void LoadRows(sqlite3* db, const std::string& path, std::unordered_map<std::string, Value>& out) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
@@ -282,8 +299,14 @@ void LoadRows(sqlite3* db, const std::string& path, std::unordered_map<std::stri
             sqlite3_int64 v = sqlite3_column_int64(st, 2);
             if (sqlite3_column_type(st, 2) != SQLITE_INTEGER || v < std::numeric_limits<int32_t>::min() ||
                 v > std::numeric_limits<int32_t>::max()) {
-                sqlite3_finalize(st);
-                throw Damaged{"int key \"" + key + "\" holds no 32-bit int"};
+                // One bad value (a hand edit, an older tool) costs that key alone: it reads as its
+                // default until the game sets it again, and every other key keeps its value.
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                std::string shown = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 2)))
+                                         : std::string("NULL");
+                Log::Warning("store: int key \"" + OneLine(key) + "\" holds no 32-bit int (" +
+                             OneLine(shown) + "); it reads as its default");
+                continue;
             }
             out[key] = static_cast<int32_t>(v);
         } else if (type == 1) {

@@ -547,3 +547,40 @@ TEST_F(StoreTest, AGroupOfSetsIsKeptWholeOrNotAtAll) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelsUnlocked", 0), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("robot2", 0), 1);
 }
+
+// A value of one key that no int can hold (a hand edit, a tool) costs that key alone: it reads as its
+// default with one warning, and the rest of the store (coins, unlocks) loads as it was.
+TEST_F(StoreTest, OneBadValueReadsAsItsKeysDefaultAndTouchesNothingElse) {
+    PlayerPrefs::Open(Dir());
+    PlayerPrefs::SetInt("coins", 777);
+    PlayerPrefs::SetInt("LevelsUnlocked", 6);
+    PlayerPrefs::SetInt("app.windowWidth", 1280);
+    PlayerPrefs::SetInt("app.windowHeight", 720);
+    PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE prefs SET value = 99999999999 WHERE key = 'app.windowWidth';"
+                           "UPDATE prefs SET value = 'wide' WHERE key = 'app.windowHeight';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    PlayerPrefs::Open(Dir());
+    EXPECT_TRUE(Damaged(Dir()).empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 777);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelsUnlocked", 0), 6);
+    EXPECT_EQ(PlayerPrefs::GetInt("app.windowWidth", 1600), 1600);
+    EXPECT_EQ(PlayerPrefs::GetInt("app.windowHeight", 900), 900);
+    ASSERT_EQ(log.lines().size(), 2u);
+    const std::string both = log.lines()[0] + "\n" + log.lines()[1];
+    EXPECT_NE(both.find("\"app.windowWidth\" holds no 32-bit int (99999999999)"), std::string::npos) << both;
+    EXPECT_NE(both.find("\"app.windowHeight\" holds no 32-bit int (wide)"), std::string::npos) << both;
+    // The next set of the key replaces the bad row.
+    PlayerPrefs::SetInt("app.windowWidth", 1920);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("app.windowWidth", 0), 1920);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 777);
+}
