@@ -9,6 +9,7 @@ constexpr int kGroundLayer = 8;    // "Ground": the ground, roads and pavements
 constexpr int kBuildingLayer = 9;  // "Buildings": walls, roofs and the city's edge
 constexpr int kPropLayer = 10;     // "Props": lamps, trees, parked cars, pumps
 constexpr int kPlayerLayer = 11;   // "Player": the robot and the player's vehicles
+constexpr int kMissileLayer = 12;  // homing missiles: they meet neither each other nor the player
 
 constexpr int Bit(int layer) {
     return 1 << layer;
@@ -17,6 +18,9 @@ constexpr int Bit(int layer) {
 constexpr int kWalkableMask = Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer);
 // What the cameras keep out of (props are thin; a camera jumping at every lamp post reads badly).
 constexpr int kCameraBlockMask = Bit(kGroundLayer) | Bit(kBuildingLayer);
+// What the cameras may pass but never come to rest inside: props (trees, lamps, parked cars) and
+// whatever stands on the default layer (people, enemy robots).
+constexpr int kCameraInsideMask = Bit(0) | Bit(kPropLayer);
 
 // Gives the layers above their names; the same every time.
 void NameSceneLayers();

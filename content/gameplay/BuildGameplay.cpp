@@ -26,6 +26,8 @@
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
+#include "content/gameplay/GuideHud.h"
+#include "content/gameplay/HitFeedbackHud.h"
 #include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -52,6 +54,7 @@
 #include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
+#include "game/hud/LevelHint.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
 #include "game/hud/PauseHandler.h"
 #include "game/levels/CharacterDamage.h"
@@ -366,6 +369,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     ui::Fill(glow->gameObject());
     glow->gameObject()->SetActive(false);
     hud->GlowImage = glow->gameObject();
+    AddHitFeedback(canvas, refs);
 
     // Robot controls: look pad behind everything, stick bottom left, actions bottom right.
     out.robotControls = Group(canvas, "RobotControls", false);
@@ -490,6 +494,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     map->gameObject()->SetActive(false);
     out.map = map->gameObject();
     hud->jetmap = out.map;
+    BuildGoalGuide(refs, status);
 
     // Shown again after a pick-up.
     hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
@@ -500,6 +505,15 @@ Hud BuildHud(GamePlayRefs& refs) {
         Hint(canvas, "TutorialHint1",
              "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
     BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
+    GameObject* levelHint = Hint(canvas, "LevelHint", "");
+    auto* hints = canvas->AddComponent<LevelHint>();
+    hints->panel = levelHint;
+    hints->label = levelHint->FindChild("Text")->GetComponent<eng::Text>();
+    for (const LevelRecord& r : LoadLevelRecords()) {
+        if (static_cast<size_t>(r.level) >= hints->texts.size())
+            hints->texts.resize(static_cast<size_t>(r.level) + 1);
+        hints->texts[static_cast<size_t>(r.level)] = r.hint;
+    }
     BuildPauseDialog(hud, canvas, out.map);
     BuildLevelEnd(hud, canvas, refs);
 

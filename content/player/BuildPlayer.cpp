@@ -35,6 +35,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -732,7 +733,7 @@ void BuildConversionZones(GamePlayRefs& refs) {
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject* zone = Node("Zone" + std::to_string(i), zones, spots[i]);
         zone->SetTag("conversion");
-        zone->layer = 2;  // casts pass through it
+        zone->layer = eng::LayerMask::kIgnoreRaycast;  // casts pass through it
         auto* box = zone->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = {20.f, 24.f, 20.f};
@@ -770,6 +771,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     orbit->maxAngleY = 25.f;
     orbit->angleY = 8.f;
     orbit->collisionLayers = kCameraBlockMask;
+    orbit->insideLayers = kCameraInsideMask;
     cam->AddComponent<ShakeCamera>();
     robot->GetComponent<HeroCtrl>()->robotCamera_ = orbit;
     robot->GetComponent<HeroCtrl>()->cam = cam;  // as the lookup by tag would find it, but sure of it
@@ -780,6 +782,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     auto* chase = drivo->AddComponent<kits::CarCamera>();
     chase->target = car;
     chase->collisionLayers = kCameraBlockMask;
+    chase->insideLayers = kCameraInsideMask;
     refs.named["drivoCamera"] = drivo;
 
     GameObject* jet = BuildJet(refs, rig, a, m);
@@ -790,6 +793,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     jetChase->height = 3.5f;
     jetChase->lookHeight = 1.5f;
     jetChase->collisionLayers = kCameraBlockMask;
+    jetChase->insideLayers = kCameraInsideMask;
     jetcam->AddComponent<eng::PostProcessProfile>();  // the boost's colour fringing
     refs.named["jetcam"] = jetcam;
 

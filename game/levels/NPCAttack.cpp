@@ -6,8 +6,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/camera/CutSceneCamera.h"
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "game/hud/GpUiManager.h"
+#include "game/hud/HitFeedback.h"
+#include "game/state/GameConstants.h"
 #include "kits/npc/NpcAi.h"
 
 namespace {
@@ -20,6 +24,18 @@ bool IsPartOf(eng::GameObject* o, eng::GameObject* root) {
 
 }  // namespace
 
+bool NPCAttack::HoldFire() {
+    if (GameConstants::levelComplete || GameConstants::levelFailed) return true;
+    GpUiManager* hud = GpUiManager::instance.get();
+    if (!hud || !hud->gameObject()->activeInHierarchy()) return false;
+    return hud->isGamePaused || CutSceneCamera::AnyActive();
+}
+
+bool NPCAttack::IsPlayersArmour(const eng::GameObject& o) {
+    if (o.CompareTag("Player")) return o.GetComponent<HeroControllerExtension>() != nullptr;
+    return o.CompareTag("PlayerCar") && o.GetComponent<eng::Rigidbody>() != nullptr;
+}
+
 void NPCAttack::OnEnable() {
     ai_ = gameObject()->GetComponentInParent<kits::NpcAi>();
     animator_ = gameObject()->GetComponentInParent<eng::Animator>();
@@ -29,6 +45,7 @@ void NPCAttack::Update() {
     const double now = eng::Time::timeD();
     shooting = now - lastShotTime_ <= fireRate;                 // not ready again until fireRate has passed
     if (!shootingFlag || shooting || now < restUntil_) return;  // the cheap tests first
+    if (HoldFire()) return;
     kits::NpcAi* ai = ai_.get();
     if (!ai || !ai->TargetIsPlayer()) return;
     if (burstLength_ < 0)
@@ -39,6 +56,12 @@ void NPCAttack::Update() {
         burstLength_ = -1;
         restUntil_ = now + burstPause;
     }
+}
+
+void NPCAttack::HurtPlayer(float damage, std::optional<eng::Vec3> from) {
+    if (!ConsumePlayerHealth.HasSubscribers()) return;
+    HitFeedback::RobotHit(damage, from);
+    ConsumePlayerHealth.Raise(damage);
 }
 
 void NPCAttack::FireOneShot() {
@@ -61,10 +84,7 @@ void NPCAttack::FireOneShot() {
                     if (!body->isKinematic)
                         body->AddForce(glm::normalize(dir) * force, eng::ForceMode::Force);
                 damageAmt = eng::Random::Range(damage, 2.f * damage);
-                if (h.gameObject->CompareTag("Player") &&
-                    h.gameObject->GetComponent<HeroControllerExtension>() &&
-                    ConsumePlayerHealth.HasSubscribers())
-                    ConsumePlayerHealth.Raise(damageAmt);
+                if (IsPlayersArmour(*h.gameObject)) HurtPlayer(damageAmt, origin);
                 break;
             }
         }

@@ -5,6 +5,7 @@
 #include "GameTest.h"
 #include "HubRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/levels/EnemyDead.h"
 #include "game/levels/Spawner.h"
@@ -115,6 +116,40 @@ TEST_F(AircraftTest, CrashingIntoABuildingDestroysTheAircraftWithoutAKill) {
     EXPECT_EQ(rig.hub->enemiesKilledSoFar, 0);
 }
 
+// Chased into a wall: a crash is the player's kill when the player's rounds hit the aircraft within
+// the last 5 s, and otherwise only a line says it crashed.
+TEST_F(AircraftTest, ACrashCountsForThePlayerOnlyWithinFiveSecondsOfTheirLastHit) {
+    GameObject* tower = GameObject::Create("Tower");
+    struct Case {
+        const char* what;
+        bool hit;
+        double secondsSince;
+        int kills;
+    } cases[] = {
+        {"hit 4.5 s before", true, 4.5, 1}, {"hit 5.5 s before", true, 5.5, 0}, {"never hit", false, 1.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TraceCapture trace;
+        rig.hub->enemiesKilledSoFar = 0;
+        kits::DamageManager* plane = Aircraft("Fighter", {0.f, 50.f, 0.f}, 80.f);
+        if (c.hit) plane->ApplyDamage(10.f, PlayerCraft());
+        RunFor(c.secondsSince);
+        eng::Collision crash;
+        crash.gameObject = tower;
+        crash.relativeVelocity = {0.f, 0.f, -30.f};
+        crash.normal = {0.f, 0.f, -1.f};
+        plane->OnCollisionEnter(crash);
+        ASSERT_TRUE(plane->dead());
+        EXPECT_EQ(rig.hub->enemiesKilledSoFar, c.kills);
+        EXPECT_EQ(YesLines(trace), c.kills);
+        int crashedLines = 0;
+        for (const auto& j : trace.OfKind("log"))
+            if (j.value("line", "") == "EnemyCrashed") ++crashedLines;
+        EXPECT_EQ(crashedLines, 1 - c.kills);
+        Frames(1);
+    }
+}
+
 TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount) {
     GameObject* templ = GameObject::Create("Balloon");
     templ->SetTag("Enemy");
@@ -154,6 +189,46 @@ TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount
     EXPECT_EQ(alive(), 2u);
     Frames(1);
     EXPECT_EQ(alive(), 3u);
+}
+
+// The spawner waits on game time, so at 120 frames a second a copy still comes every sixth of a
+// second; under the pause (which hides every enemy from the count) and once the level is over it
+// puts up nothing.
+TEST_F(AircraftTest, ASpawnerCountsGameTimeAndRestsUnderThePauseAndAfterTheEnd) {
+    GameObject* templ = GameObject::Create("Jet");
+    templ->SetTag("Enemy");
+    templ->SetActive(false);
+    auto* spawner = GameObject::Create("Spawner")->AddComponent<Spawner>();
+    spawner->Objectman = templ;
+    spawner->timeSpawnMax = 0;
+    spawner->enemyCount = 3;
+    auto alive = [] { return GameObject::FindGameObjectsWithTag("Enemy").size(); };
+    std::vector<int> spawnFrames;
+    for (int frame = 1; frame <= 120; ++frame) {
+        size_t before = alive();
+        eng::Engine::Frame(1.0 / 120.0);
+        if (alive() > before) spawnFrames.push_back(frame);
+    }
+    EXPECT_THAT(spawnFrames, testing::ElementsAre(20, 40, 60));
+
+    // Paused: the HUD hides the jets, and the spawner must not read that as three shot down.
+    std::vector<eng::Ref<GameObject>> hidden;
+    for (GameObject* jet : GameObject::FindGameObjectsWithTag("Enemy")) {
+        jet->SetActive(false);
+        hidden.emplace_back(jet);
+    }
+    eng::Time::SetTimeScale(0.00001f);
+    for (int frame = 0; frame < 600; ++frame) eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_EQ(alive(), 0u) << "jets spawned under the pause";
+    eng::Time::SetTimeScale(1.f);
+    for (auto& jet : hidden) jet->SetActive(true);
+
+    // Won: two are shot down behind the level-complete dialog, and none comes back.
+    GameConstants::levelComplete = true;
+    const auto jets = GameObject::FindGameObjectsWithTag("Enemy");
+    for (int i = 0; i < 2; ++i) eng::Destroy(jets[static_cast<size_t>(i)]);
+    RunFor(3.0);
+    EXPECT_EQ(alive(), 1u);
 }
 
 }  // namespace

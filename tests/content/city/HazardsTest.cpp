@@ -1,13 +1,12 @@
 // The city's hazards as built: the pond's water fails the level for the robot who walks in, and the
 // meteor trap drops burning meteors that strike, burst and clear away.
-#include "content/city/Hazards.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "content/GamePlayScene.h"
+#include "content/city/Hazards.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,6 +18,7 @@
 #include "game/levels/MeteorFall.h"
 #include "game/levels/spwanMeteor.h"
 #include "game/levels/waterCollideCheck.h"
+#include "game/state/GameConstants.h"
 
 using namespace eng;
 
@@ -70,6 +70,7 @@ TEST_F(HazardsTest, ThePondsWaterShowsTheFailDialogToARobotThatWalksIn) {
     fail->SetActive(false);
     hud->levelFailDialogue = fail;
     hud->jetmap = GameObject::Create("Map");
+    hudObj->SetActive(true);
     GpUiManager::instance = hud;
 
     // On the field beside the pond nothing happens; a step into the water ends the level.
@@ -84,6 +85,7 @@ TEST_F(HazardsTest, ThePondsWaterShowsTheFailDialogToARobotThatWalksIn) {
     }
     EXPECT_TRUE(fail->activeSelf());
     EXPECT_FALSE(hud->jetmap->activeSelf());
+    EXPECT_TRUE(GameConstants::levelFailed) << "the level ends in the water, as any fail does";
 }
 
 TEST_F(HazardsTest, MeteorsFallOnARobotInTheTrapBurstAndClearAway) {
