@@ -9,24 +9,25 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
-    double dt = 1.0 / 60.0;          // headless fixed frame time
+    double dt = 1.0 / 60.0;  // headless fixed frame time
     uint64_t seed = 0;
     bool seedSet = false;
-    std::string dataDir;             // empty: $XDG_DATA_HOME/mechshift or ~/.local/share/mechshift
-    std::optional<double> until;     // seconds of real (unscaled) time, then quit
+    std::string dataDir;          // empty: $XDG_DATA_HOME/mechshift or ~/.local/share/mechshift
+    std::optional<double> until;  // seconds of real (unscaled) time, then quit
     std::string scriptFile;
     std::string traceFile;
-    std::optional<int> level;        // quick start into a level
+    std::optional<int> level;  // quick start into a level
     std::optional<int> robot;
     // Windowed front.
     bool fullscreen = false;
     bool windowModeSet = false;  // --fullscreen or --windowed given (else the stored option)
     int width = 1280;
     int height = 720;
-    bool sizeSet = false;  // --size given (else the stored option)
-    std::string screenshotFile;      // --screenshot FILE --at SECONDS: write one and exit
+    bool sizeSet = false;        // --size given (else the stored option)
+    int graphics = -1;           // --graphics: 0 low, 1 medium, 2 high for this run; -1 the stored option
+    std::string screenshotFile;  // --screenshot FILE --at SECONDS: write one and exit
     double screenshotAt = 0.0;
-    bool demo = false;               // the built-in demo (no display)
+    bool demo = false;  // the built-in demo (no display)
 };
 
 }  // namespace app
