@@ -52,6 +52,7 @@ void NameSceneLayers() {
     eng::LayerMask::SetLayerName(kBuildingLayer, "Buildings");
     eng::LayerMask::SetLayerName(kPropLayer, "Props");
     eng::LayerMask::SetLayerName(kPlayerLayer, "Player");
+    eng::LayerMask::SetLayerName(kMissileLayer, "Missiles");
 }
 
 namespace {

@@ -9,6 +9,7 @@ constexpr int kGroundLayer = 8;    // "Ground": the ground, roads and pavements
 constexpr int kBuildingLayer = 9;  // "Buildings": walls, roofs and the city's edge
 constexpr int kPropLayer = 10;     // "Props": lamps, trees, parked cars, pumps
 constexpr int kPlayerLayer = 11;   // "Player": the robot and the player's vehicles
+constexpr int kMissileLayer = 12;  // homing missiles: they meet neither each other nor the player
 
 constexpr int Bit(int layer) {
     return 1 << layer;

@@ -193,9 +193,9 @@ GameObject* BuildSettingsDialog(GameObject* overlays) {
     TextButton(d.panel, "SettingsOptionsButton", "OPTIONS", At(0.5f, 0.f, 0.f, 110.f, 300.f, 130.f),
                art::Hex(0x8E5CF0), "settings.OptionsClicked",
                On(dialog, [](settings& s) { s.OptionsClicked(); }), 50);
-    eng::Button* back = TextButton(d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f),
-               colors::Info(), "settings.BackButtonClicked",
-               On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
+    eng::Button* back = TextButton(
+        d.panel, "SettingsBackButton", "BACK", At(0.5f, 0.f, 330.f, 110.f, 300.f, 130.f), colors::Info(),
+        "settings.BackButtonClicked", On(dialog, [](settings& s) { s.BackButtonClicked(); }), 54);
     eng::FocusGroup::Mark(d.root, back);
     return d.root;
 }

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Texture.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -306,7 +307,7 @@ GameObject* RocketTemplate(GameObject* holder, const BattleKind& kind, GameObjec
         eng::Material::Create("enemyRocketNose", Color(0.8f, 0.12f, 0.08f, 1.f));
     static const eng::MaterialPtr flame = Plain("enemyRocketFlame", Color(1.f, 0.7f, 0.25f, 1.f), true);
     GameObject* t = Inactive(Node("EnemyRocket_" + kind.name, holder));
-    t->layer = 2;  // no gun line or camera stops on it
+    t->layer = eng::LayerMask::kIgnoreRaycast;  // no gun line or camera stops on it
     Node("Body", t, Vec3(0.f), eng::Euler(90.f, 0.f, 0.f))
         ->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(0.14f, 1.f, 10), body);
     Node("Nose", t, {0.f, 0.f, 0.5f}, eng::Euler(90.f, 0.f, 0.f))
@@ -327,7 +328,8 @@ GameObject* RocketTemplate(GameObject* holder, const BattleKind& kind, GameObjec
     auto* rocket = t->AddComponent<EnemyRocket>();
     rocket->damage = kind.rocketDamage;
     rocket->explosion = blast;
-    rocket->hitMask = ~(1 << 2) & ~(1 << kPlayerLayer);  // the robot is caught by its proximity instead
+    rocket->hitMask = eng::Physics::kDefaultRaycastLayers &
+                      ~Bit(kPlayerLayer);  // the robot is caught by its proximity instead
     return t;
 }
 

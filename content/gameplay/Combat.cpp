@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
@@ -66,7 +67,7 @@ GunTemplates MakeGunTemplates(GameObject* holder) {
         ->AddComponent<eng::MeshRenderer>(eng::Mesh::Cylinder(0.025f, 0.09f, 6), brass);
     auto* sphere = t.shell->AddComponent<eng::SphereCollider>();
     sphere->radius = 0.04f;
-    t.shell->layer = 2;  // "Ignore Raycast": no gun line stops on a shell
+    t.shell->layer = eng::LayerMask::kIgnoreRaycast;  // "Ignore Raycast": no gun line stops on a shell
     auto* body = t.shell->AddComponent<eng::Rigidbody>();
     body->mass = 0.05f;
     t.shell->AddComponent<ShellRemover_Handler>();
@@ -90,7 +91,7 @@ void ArmGun(MiniGun_FireScript_Handler* gun, bool gunOne, GameObject* camera, co
         gun->emptyShellSpawn_locationForGun2 = shellPoint;
     gun->aimCamera = camera;
     if (camera) gun->cam = camera->GetComponent<ShakeCamera>();
-    gun->lineMask = eng::Physics::kDefaultRaycastLayers & ~(1 << kPlayerLayer);
+    gun->lineMask = eng::Physics::kDefaultRaycastLayers & ~Bit(kPlayerLayer);
 
     if (GameObject* barrels = o->FindChild("Barrels")) {
         gun->miniGun_FrontSideRotator = barrels;

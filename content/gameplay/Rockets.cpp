@@ -182,7 +182,7 @@ void StoppingVolumes(GameObject* parent) {
     int i = 0;
     for (const Slab& s : slabs) {
         GameObject* o = Node("Stop" + std::to_string(i++), root, s.at);
-        o->layer = 2;
+        o->layer = eng::LayerMask::kIgnoreRaycast;
         auto* box = o->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = s.size;
@@ -207,7 +207,7 @@ GameObject* MakeExplosionTemplate(GameObject* holder, const std::string& name, f
 
 GameObject* AddRocketDamageArea(GameObject* enemy, float radius, Vec3 centre) {
     GameObject* area = Node("RocketDamageArea", enemy, centre);
-    area->layer = 2;
+    area->layer = eng::LayerMask::kIgnoreRaycast;
     auto* sphere = area->AddComponent<eng::SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = radius;

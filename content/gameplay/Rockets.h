@@ -7,9 +7,6 @@
 
 namespace content {
 
-// The layer missiles fly on: they pass through the player's own robot and vehicles and each other.
-constexpr int kMissileLayer = 12;
-
 // Arms the launcher under refs.named["rocketLauncher"] with the missile template, puts the aim marker
 // (tagged "Target") in the gameplay root and rings the world with stopping volumes.
 void BuildRockets(GamePlayRefs& refs);

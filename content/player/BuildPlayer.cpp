@@ -35,6 +35,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -732,7 +733,7 @@ void BuildConversionZones(GamePlayRefs& refs) {
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject* zone = Node("Zone" + std::to_string(i), zones, spots[i]);
         zone->SetTag("conversion");
-        zone->layer = 2;  // casts pass through it
+        zone->layer = eng::LayerMask::kIgnoreRaycast;  // casts pass through it
         auto* box = zone->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = {20.f, 24.f, 20.f};

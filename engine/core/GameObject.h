@@ -252,11 +252,20 @@ class Behaviour : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
+    // The contact hooks run after the fixed step's physics step, never inside it, in the order
+    // physics.md gives; anything may be changed in them (moves reach the next step's sync, destroys
+    // wait for the frame's end, a collider switched off delivers its exits at once).
+    // A trigger pair began this step (a rigid body on one side at least).
     virtual void OnTriggerEnter(Collider&) {}
+    // Each step the trigger pair lasts, after the step that began it.
     virtual void OnTriggerStay(Collider&) {}
+    // The pair ended this step, or one side left the world (switched off, deactivated).
     virtual void OnTriggerExit(Collider&) {}
+    // Two solids began touching this step (a dynamic body on one side); `Collision` has the points.
     virtual void OnCollisionEnter(const Collision&) {}
+    // Each step the touch lasts; not while both sides sleep.
     virtual void OnCollisionStay(const Collision&) {}
+    // The touch ended or a side left the world; no points.
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -281,6 +290,8 @@ class Behaviour : public Object {
     friend struct HookDispatch;
     // The per-frame hooks. The defaults tell the engine to stop calling them, so they are private:
     // an override never calls them (and cannot by mistake).
+    // Once a fixed step (0.02 s of scaled time), before its physics step: set velocities, forces and
+    // kinematic poses here; the step reads them.
     virtual void FixedUpdate();
     virtual void Update();
     virtual void LateUpdate();

@@ -8,6 +8,12 @@ namespace eng {
 
 struct LayerMask {
     static constexpr int kLayerCount = 32;
+    // The built-in layers' numbers; ResetNames gives them their names.
+    static constexpr int kDefault = 0;
+    static constexpr int kTransparentFX = 1;
+    static constexpr int kIgnoreRaycast = 2;  // no cast stops on it unless its mask names it
+    static constexpr int kWater = 4;
+    static constexpr int kUI = 5;
 
     int value = 0;
 

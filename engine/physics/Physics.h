@@ -58,7 +58,7 @@ struct Collision {
 class Physics {
   public:
     static constexpr int kAllLayers = ~0;
-    static constexpr int kIgnoreRaycastLayer = 1 << 2;
+    static constexpr int kIgnoreRaycastLayer = 1 << LayerMask::kIgnoreRaycast;  // its bit, for masks
     static constexpr int kDefaultRaycastLayers = ~kIgnoreRaycastLayer;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 

@@ -36,7 +36,8 @@ class PhysicsWorld {
     size_t contactPairCount() const;
     bool stepping() const;
 
-    // For kits that drive Bullet directly.
+    // The Bullet world itself: the engine's own queries (overlaps, contact probes) and the
+    // benchmarks' bare step use it; game code goes through Physics and the components.
     btDiscreteDynamicsWorld* bulletWorld();
 
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -33,7 +33,8 @@ class CharacterDamage : public eng::Behaviour {
     float sloMoDeathTime = 0.9f;
     float sloMoBackstabTime = 0.9f;
     float timeForTransition = 1.f;
-    int raymask = 1 << 13;
+    static constexpr int kRayLayer = 13;  // the kit's own layer for what its rays may hit
+    int raymask = 1 << kRayLayer;
 
     float initialHitPoints = 100.f;
 

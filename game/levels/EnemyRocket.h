@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 class EnemyRocket : public eng::Behaviour {
   public:
@@ -15,7 +16,7 @@ class EnemyRocket : public eng::Behaviour {
     float aimHeight = 1.6f;               // where on the robot its body is, above the feet
     eng::Ref<eng::GameObject> explosion;  // template, inactive; a copy is left at the blast
     eng::Ref<eng::GameObject> owner;      // the robot that fired it; its parts do not stop it
-    int hitMask = ~(1 << 2);
+    int hitMask = ~(1 << eng::LayerMask::kIgnoreRaycast);
 
     bool exploded() const { return exploded_; }
 

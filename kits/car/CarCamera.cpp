@@ -56,6 +56,8 @@ void CarCamera::Place(float dt, bool snap) {
     if (!snap && !blocked)
         pos = me.position() + (wanted - me.position()) * (1.f - std::exp(-followSharpness * dt));
     me.SetPosition(pos);
+    followDistance_ = glm::length(pos - look);
+    pulledIn_ = blocked;
     me.SetRotation(eng::LookRotation(look - pos));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -14,11 +15,15 @@ class CarCamera : public eng::Behaviour {
     float lookHeight = 1.0f;       // the point looked at, above the target
     float yawSharpness = 4.f;      // how fast the camera swings behind the heading (1/s)
     float followSharpness = 10.f;  // how fast it closes on its wanted position (1/s)
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     float collisionMargin = 0.3f;
 
     // Places the camera straight behind the target now.
     void Snap();
+    // The camera's distance to the point it follows now, and whether something solid keeps it
+    // closer than it wants to be.
+    float FollowDistance() const { return followDistance_; }
+    bool PulledIn() const { return pulledIn_; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -26,6 +31,8 @@ class CarCamera : public eng::Behaviour {
   private:
     void Place(float dt, bool snap);
     float yaw_ = 0.f;
+    float followDistance_ = 0.f;
+    bool pulledIn_ = false;
 };
 
 }  // namespace kits

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace eng {
 class Rigidbody;
@@ -39,7 +40,7 @@ class CarController : public eng::Behaviour {
     float suspensionLength = 0.8f;  // anchor to ground at rest, wheel radius included
     float springRate = 60.f;        // upward acceleration per metre of compression, per wheel share
     float springDamping = 12.f;
-    int groundLayers = ~(1 << 2);
+    int groundLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
 
     // Boost multiplies the speed limit and the acceleration while on.
     float boostMultiplier = 1.6f;

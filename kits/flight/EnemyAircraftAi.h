@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -35,7 +36,7 @@ class EnemyAircraftAi : public eng::Behaviour {
     float burstTime = 0.8f, burstPause = 1.8f;
     float minAltitude = 30.f;  // it does not dive below this (metres above the world's zero)
     float lookAhead = 45.f;    // how far ahead it watches for walls
-    int obstacleMask = ~(1 << 2);
+    int obstacleMask = ~(1 << eng::LayerMask::kIgnoreRaycast);
 
     State state() const { return state_; }
     eng::GameObject* CurrentTarget() const;

@@ -37,13 +37,16 @@ void FlightCamera::Place(float dt, bool snap) {
     Vec3 back = eng::Euler(-pitch_, yaw_, 0.f) * Vec3(0.f, 0.f, -distance);
     Vec3 wanted = base + Vec3(0.f, height, 0.f) + back;
     eng::RaycastHit hit;
-    if (eng::Physics::Linecast(look, wanted, hit, collisionLayers, eng::QueryTriggerInteraction::Ignore)) {
+    pulledIn_ =
+        eng::Physics::Linecast(look, wanted, hit, collisionLayers, eng::QueryTriggerInteraction::Ignore);
+    if (pulledIn_) {
         float len = glm::length(wanted - look);
         float d = std::max(0.5f, hit.distance - collisionMargin);
         wanted = look + (wanted - look) * (d / len);
     }
     eng::Transform& me = transform();
     me.SetPosition(wanted);
+    followDistance_ = glm::length(wanted - look);
     me.SetRotation(eng::LookRotation(look - wanted));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -14,16 +15,22 @@ class FlightCamera : public eng::Behaviour {
     float lookHeight = 1.5f;
     float pitchFollow = 0.5f;     // share of the craft's pitch the camera takes
     float followSharpness = 6.f;  // 1/s
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     float collisionMargin = 0.3f;
 
     void Snap();
+    // The camera's distance to the point it follows now, and whether something solid keeps it
+    // closer than it wants to be.
+    float FollowDistance() const { return followDistance_; }
+    bool PulledIn() const { return pulledIn_; }
     void OnEnable() override;
     void LateUpdate() override;
 
   private:
     void Place(float dt, bool snap);
     float yaw_ = 0.f, pitch_ = 0.f;
+    float followDistance_ = 0.f;
+    bool pulledIn_ = false;
 };
 
 }  // namespace kits

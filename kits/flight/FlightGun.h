@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace eng {
 class AudioSource;
@@ -29,7 +30,7 @@ class FlightGun : public eng::Behaviour {
     float spread = 0.5f;        // degrees of random error
     float assistDegrees = 0.f;  // 0: straight along the muzzle
     std::string targetTag = "Enemy";
-    int hitMask = ~(1 << 2);
+    int hitMask = ~(1 << eng::LayerMask::kIgnoreRaycast);
     eng::Ref<eng::LineRenderer> tracer;
     float tracerTime = 0.045f;
     eng::Ref<eng::Renderer> flash;

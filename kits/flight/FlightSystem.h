@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace eng {
 class Rigidbody;
@@ -23,7 +24,7 @@ class FlightSystem : public eng::Behaviour {
     float levelSharpness = 1.5f;  // how fast pitch and roll return when the stick is let go (1/s)
     float minHeight = 2.5f;       // clearance kept above the ground below
     float maxAltitude = 160.f;    // world height the craft does not climb past
-    int groundLayers = ~(1 << 2);
+    int groundLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
 
     // Pilot inputs, held until changed.
     void AxisControl(eng::Vec2 axis);  // x rolls (and yaws with it), y pitches (positive: nose up)

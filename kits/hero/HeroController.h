@@ -28,6 +28,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace eng {
 class Animator;
@@ -75,7 +76,8 @@ class HeroController : public eng::Behaviour {
 
     // Ground probe: a ray from the capsule's centre down the hero's up axis.
     float groundedDistance = 1.15f;
-    int groundLayers = ~(1 << 2);  // every layer but "Ignore Raycast" until the scene sets it
+    int groundLayers =
+        ~(1 << eng::LayerMask::kIgnoreRaycast);  // every layer but "Ignore Raycast" until the scene sets it
 
     float setFloatDampTime = 0.1f;  // damping of "AxisX" and "AxisY"
 

@@ -66,6 +66,8 @@ void OrbitCamera::Place(bool snap) {
         if (dist < distance && glm::length(pos - from) > dist) pos = wanted;
     }
     t.SetPosition(pos);
+    followDistance_ = glm::length(pos - from);
+    pulledIn_ = dist < distance;
     t.SetRotation(eng::LookRotation(from - pos));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 
 namespace kits {
 
@@ -29,7 +30,7 @@ class OrbitCamera : public eng::Behaviour {
     bool invertY = false;
 
     // What the camera may not pass through, and how far it stays in front of it.
-    int collisionLayers = ~(1 << 2);
+    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
     float collisionMargin = 0.3f;
     float minDistance = 0.8f;
     // How fast the camera closes on its wanted pose (1/s); 0 places it there at once.
@@ -42,11 +43,18 @@ class OrbitCamera : public eng::Behaviour {
     // Yaw behind the target (its forward), then Snap.
     void SnapBehindTarget();
 
+    // The camera's distance to the point it follows now, and whether something solid keeps it
+    // closer than it wants to be.
+    float FollowDistance() const { return followDistance_; }
+    bool PulledIn() const { return pulledIn_; }
+
     void OnEnable() override;
     void Update() override;
 
   private:
     void Place(bool snap);
+    float followDistance_ = 0.f;
+    bool pulledIn_ = false;
 };
 
 }  // namespace kits

@@ -1,8 +1,6 @@
 // The city's traffic and pedestrians: the authored loops keep to the right-hand lane of the streets,
 // leave each level's mission spots clear, and in a running level the cars drive and wait for the
 // robot in front of them.
-#include "content/city/Traffic.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "GameFixture.h"
 #include "content/Scenes.h"
 #include "content/city/CityLayers.h"
+#include "content/city/Traffic.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"

@@ -1,8 +1,7 @@
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 using namespace eng;
 

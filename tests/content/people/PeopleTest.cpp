@@ -1,11 +1,10 @@
-#include "content/people/People.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "content/effects/Effects.h"
+#include "content/people/People.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"

@@ -1,12 +1,11 @@
 // Timed input scripts: what parsing refuses before the first frame, and what playback does when each
 // command's time comes.
-#include "app/headless/Script.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/headless/Script.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -224,6 +224,8 @@ TEST_F(HeroTest, OrbitCameraTurnsWithTheTouchAxisAndComesInFrontOfWalls) {
     Vec3 p = orbit->transform().position();
     EXPECT_GT(p.z, -2.5f);  // in front of the wall, not inside or behind it
     EXPECT_LT(glm::length(orbit->pivot() - p), 3.f);
+    EXPECT_TRUE(orbit->PulledIn());
+    EXPECT_NEAR(orbit->FollowDistance(), glm::length(orbit->pivot() - p), 1e-3f);
 
     // Half a second at full deflection turns 50 degrees; once off the wall the full distance is back.
     Input::SetAxis("Horizontal_Touch", 1.f);
@@ -233,6 +235,8 @@ TEST_F(HeroTest, OrbitCameraTurnsWithTheTouchAxisAndComesInFrontOfWalls) {
     orbit->angleX = 180.f;  // looking back along -Z: the camera stands on the open side
     RunFor(0.1f);
     EXPECT_NEAR(glm::length(orbit->pivot() - orbit->transform().position()), 6.f, 0.01f);
+    EXPECT_FALSE(orbit->PulledIn());
+    EXPECT_NEAR(orbit->FollowDistance(), 6.f, 0.01f);
 }
 
 }  // namespace

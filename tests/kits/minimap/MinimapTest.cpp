@@ -1,12 +1,11 @@
 // The minimap's picture comes from the colliders below it, and its blips and markers follow the world.
-#include "kits/minimap/Minimap.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/minimap/MapMarker.h"
+#include "kits/minimap/Minimap.h"
 #include "tests/kits/KitScene.h"
 
 namespace {

@@ -1,13 +1,12 @@
 // The city's hazards as built: the pond's water fails the level for the robot who walks in, and the
 // meteor trap drops burning meteors that strike, burst and clear away.
-#include "content/city/Hazards.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "content/GamePlayScene.h"
+#include "content/city/Hazards.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"

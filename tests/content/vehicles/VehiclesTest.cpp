@@ -1,10 +1,9 @@
-#include "content/vehicles/Vehicles.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "content/city/CityLayers.h"
+#include "content/vehicles/Vehicles.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"

@@ -1,11 +1,10 @@
 // The input mapping without a window: keys and pad buttons reaching HUD buttons by their binding
 // labels, touches on the floating joystick and on UI controls, and axes left to the HUD's own controls.
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include "app/front/InputMapper.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
