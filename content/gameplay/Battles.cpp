@@ -24,11 +24,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/CutSceneCamera.h"
 #include "game/hud/GpUiManager.h"
+#include "game/levels/BattleCenter.h"
 #include "game/levels/BattleWaveDirector.h"
 #include "game/levels/CharacterDamage.h"
 #include "game/levels/EnemyRocket.h"
 #include "game/levels/EnemyRocketLauncher.h"
 #include "game/levels/NPCAttack.h"
+#include "game/levels/RobotBattleCutSceneHandler.h"
 #include "game/levels/RobotBattleHandler.h"
 #include "kits/npc/NpcAi.h"
 #include "kits/path/PathMover.h"
@@ -429,6 +431,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
 GameObject* BuildCutScene(GameObject* record, RobotBattleHandler* handler, const BattleLevel& b,
                           const BattleKind& firstKind, const KindParts& firstParts, Vec3 centre) {
     GameObject* scene = Node("BattleCutScene", record);
+    scene->AddComponent<RobotBattleCutSceneHandler>();
     GameObject* focus = Node("Focus", scene);
     focus->transform().SetPosition(centre + Vec3(0.f, 2.f, 0.f));
 
@@ -551,6 +554,7 @@ void BuildBattle(GamePlayRefs& refs, const DataFile& file, const BattlesData& da
     }
     centre /= static_cast<float>(b.arena.size());
     if (GameObject* field = refs.Named("Points/NorthField")) centre = field->transform().position();
+    Node("BattleCenter", battle, centre)->AddComponent<BattleCenter>();
 
     // One template per kind the level uses, under the record so they go with it.
     std::map<std::string, GameObject*> templates;

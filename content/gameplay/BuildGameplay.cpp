@@ -26,6 +26,7 @@
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
+#include "content/gameplay/GuideHud.h"
 #include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -52,6 +53,7 @@
 #include "game/hud/CutSceneHud.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
+#include "game/hud/LevelHint.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
 #include "game/hud/PauseHandler.h"
 #include "game/levels/CharacterDamage.h"
@@ -490,6 +492,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     map->gameObject()->SetActive(false);
     out.map = map->gameObject();
     hud->jetmap = out.map;
+    BuildGoalGuide(refs, status);
 
     // Shown again after a pick-up.
     hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
@@ -500,6 +503,15 @@ Hud BuildHud(GamePlayRefs& refs) {
         Hint(canvas, "TutorialHint1",
              "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
     BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
+    GameObject* levelHint = Hint(canvas, "LevelHint", "");
+    auto* hints = canvas->AddComponent<LevelHint>();
+    hints->panel = levelHint;
+    hints->label = levelHint->FindChild("Text")->GetComponent<eng::Text>();
+    for (const LevelRecord& r : LoadLevelRecords()) {
+        if (static_cast<size_t>(r.level) >= hints->texts.size())
+            hints->texts.resize(static_cast<size_t>(r.level) + 1);
+        hints->texts[static_cast<size_t>(r.level)] = r.hint;
+    }
     BuildPauseDialog(hud, canvas, out.map);
     BuildLevelEnd(hud, canvas, refs);
 

@@ -39,6 +39,7 @@ std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
         r.rescue = file.Field<bool>(j, "rescue", at);
         r.dual = file.Field<bool>(j, "dual", at);
         r.objective = file.Field<std::string>(j, "objective", at);
+        if (j.contains("hint")) r.hint = file.Field<std::string>(j, "hint", at);
         r.start = ReadPoint(file, j, "start", at);
         r.pickUp = ReadPoint(file, j, "pickUp", at);
         r.killTarget = file.Field<int>(j, "killTarget", at);

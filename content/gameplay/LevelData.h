@@ -24,6 +24,7 @@ struct LevelRecord {
     bool rescue = false;
     bool dual = false;
     std::string objective;
+    std::string hint;  // longer guidance, shown once as a hint after the objective
     ScenePoint start;
     ScenePoint pickUp;
     int killTarget = 0;

@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "game/camera/CutSceneCamera.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "game/hud/GuidePoint.h"
 #include "game/levels/AccidentHandler.h"
 #include "game/levels/AmbulanceHandler.h"
 #include "game/levels/CarArrivalZone.h"
@@ -54,6 +55,7 @@ using nlohmann::json;
 const Color kPickUpColour{0.25f, 1.f, 0.4f, 1.f};
 const Color kDestinationColour{1.f, 0.8f, 0.15f, 1.f};
 const Color kDangerColour{1.f, 0.25f, 0.2f, 1.f};
+const Color kLandingColour{0.3f, 0.75f, 1.f, 1.f};
 
 // Where the carried person sits: across the robot's forearms, in front of its chest.
 const Vec3 kInHandAt{0.f, 0.5f, 1.35f};
@@ -108,10 +110,16 @@ GameObject* Beacon(GameObject* parent, const std::string& name, Color c, float h
     return b;
 }
 
-GameObject* MapPoint(GameObject* parent, const std::string& name, Color c) {
+// A blip on the minimap and a goal for the on-screen guide, both there while the object is active.
+GameObject* MapPoint(GameObject* parent, const std::string& name, Color c, GuidePoint::Kind kind,
+                     const std::string& label) {
     GameObject* o = GameObject::Create(name, parent);
     auto* marker = o->AddComponent<kits::MapMarker>();
     marker->color = c;
+    auto* guide = o->AddComponent<GuidePoint>();
+    guide->kind = kind;
+    guide->label = label;
+    guide->color = c;
     return o;
 }
 
@@ -314,7 +322,7 @@ void AddActor(Mission& m, const Reader& a) {
         o = AddWaterSpray(parent, name, at, yaw, a.Get<float>("pitch", -15.f));
     } else if (type == "beacon") {
         o = Node(name, parent, at);
-        MapPoint(o, "MapPoint", kDangerColour);
+        MapPoint(o, "MapPoint", kDangerColour, GuidePoint::Kind::Danger, "DANGER");
         Beacon(o, "Figure", kDangerColour, 30.f);
     } else if (type == "landingZone") {
         // The flying car slows in it and is offered LAND HERE.
@@ -324,7 +332,12 @@ void AddActor(Mission& m, const Reader& a) {
         box->isTrigger = true;
         box->size = {24.f, 60.f, 24.f};
         box->center = {0.f, 30.f, 0.f};
-        Beacon(o, "Figure", Color(0.3f, 0.75f, 1.f, 1.f), 6.f);
+        Beacon(o, "Figure", kLandingColour, 6.f);
+        auto* guide = o->AddComponent<GuidePoint>();
+        guide->kind = GuidePoint::Kind::Landing;
+        guide->label = "LAND HERE";
+        guide->color = kLandingColour;
+        guide->lift = 3.f;
     } else {
         a.Fail("type",
                "unknown actor type '" + type +
@@ -667,7 +680,7 @@ void AddRescueRoute(GameObject* record, const LevelRecord& r) {
     trigger->size = {5.f, 3.5f, 5.f};
     trigger->center = {0.f, 1.75f, 0.f};
     auto* handler = pick->AddComponent<PickUpHandler>();
-    handler->mapPoint = MapPoint(pick, "MapPoint", kPickUpColour);
+    handler->mapPoint = MapPoint(pick, "MapPoint", kPickUpColour, GuidePoint::Kind::PickUp, "PICK UP");
     Beacon(pick, "Figure", kPickUpColour);
     if (r.finalSpot) {
         GameObject* spot = GameObject::Create("FinalSpot", record);
@@ -678,7 +691,7 @@ void AddRescueRoute(GameObject* record, const LevelRecord& r) {
         box->size = {8.f, 10.f, 8.f};
         box->center = {0.f, 5.f, 0.f};
         spot->AddComponent<FinalSpotHandler>();
-        MapPoint(spot, "Marker", kDestinationColour);
+        MapPoint(spot, "Marker", kDestinationColour, GuidePoint::Kind::Destination, "HOSPITAL");
         Beacon(spot, "Figure", kDestinationColour);
         spot->SetActive(false);  // reachable only once the person is picked up
         handler->finalSpot = spot;

@@ -20,7 +20,7 @@ RescueStatus* BuildRescueHud(GamePlayRefs& refs) {
     eng::GameObject* status = canvas ? canvas->FindChild("Status") : nullptr;
     if (!status) return nullptr;
     // The first levels' one-time hints sit over the middle of the view: they go once read.
-    for (const char* hint : {"TutorialHint", "TutorialHint1"})
+    for (const char* hint : {"TutorialHint", "TutorialHint1", "LevelHint"})
         if (eng::GameObject* o = canvas->FindChild(hint)) o->AddComponent<HintTimeout>();
     namespace c = ui::colors;
     const eng::Vec2 topCentre{0.5f, 1.f}, centre{0.5f, 0.5f};

@@ -9,9 +9,12 @@
 void HeroControllerExtension::ApplyDamage(float damage) {
     // A level that has ended takes no more hits.
     if (GameConstants::levelComplete || GameConstants::levelFailed) return;
+    // A fallen robot takes no more hits: each would report 0 again and run the death once more.
+    if (healthLeft <= 0.f) return;
     healthLeft = std::max(healthLeft - damage, 0.f);
     NormalizedHealthLeft.Raise(normalizeHealth());
-    if (eng::AudioSource* hit = metalSound.get()) hit->Play();
+    // The last hit switches the robot off (its death scene stands in): nothing rings on it then.
+    if (eng::AudioSource* hit = metalSound.get(); hit && hit->gameObject()->activeInHierarchy()) hit->Play();
 }
 
 void HeroControllerExtension::AddHealth(float amount) {

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/SoundManager.h"
+#include "game/hud/GpUiManager.h"
 #include "game/levels/CharacterDamage.h"
 #include "game/levels/LevelModel.h"
 #include "game/levels/RobotBattleHandler.h"
@@ -42,6 +43,7 @@ int BattleWaveDirector::RobotsLeft() const {
 }
 
 void BattleWaveDirector::OnEnable() {
+    subscriptions_.Add(GpUiManager::OnRobotDied, [this] { robotFell_ = true; });
     if (RobotBattleHandler* b = battle.get())
         if (b->wavesSpawned == 0)
             if (eng::GameObject* first = TemplateForWave(0)) b->enemyTemplate = first;
@@ -49,6 +51,10 @@ void BattleWaveDirector::OnEnable() {
     if (eng::GameObject* o = killCounter.get()) o->SetActive(false);
     if (eng::Text* t = failWavesLabel.get()) t->gameObject()->SetActive(true);
     ShowLabels();
+}
+
+void BattleWaveDirector::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void BattleWaveDirector::Update() {
@@ -59,7 +65,9 @@ void BattleWaveDirector::Update() {
         waiting_ = false;
         if (announceCo_) StopRoutine(announceCo_);
         announceCo_ = StartRoutine(Announce("WAVE " + std::to_string(watchedWave_), ""));
-        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayDialogueBoxSound();
+        // The first wave comes with the objective dialog, which has its own sound.
+        if (SoundManager* sound = SoundManager::instance.get(); sound && watchedWave_ > 1)
+            sound->PlayDialogueBoxSound();
     }
     ShowLabels();
     if (waiting_ || watchedWave_ == 0 || b->spawnedEnemies.empty() || RobotsLeft() > 0) return;
@@ -79,8 +87,8 @@ void BattleWaveDirector::Update() {
 
 eng::Routine BattleWaveDirector::NextWave() {
     co_await eng::Seconds(nextWaveDelay);
-    // A fallen robot fights no more waves.
-    if (GameConstants::levelFailed) co_return;
+    // A fallen robot fights no more waves, from its fall on, not only once the fail dialog is up.
+    if (GameConstants::levelFailed || robotFell_) co_return;
     RobotBattleHandler* b = battle.get();
     if (!b) co_return;
     if (eng::GameObject* next = TemplateForWave(b->wavesSpawned)) b->enemyTemplate = next;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
@@ -39,6 +40,7 @@ class BattleWaveDirector : public eng::Behaviour {
     int RobotsLeft() const;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
   private:
@@ -48,5 +50,8 @@ class BattleWaveDirector : public eng::Behaviour {
 
     int watchedWave_ = 0;  // the battle's wave count when this last looked
     bool waiting_ = false;
+    // The robot fell: the fail dialog follows a few seconds later, and no wave may come meanwhile.
+    bool robotFell_ = false;
     eng::RoutineHandle announceCo_;
+    eng::Subscriptions subscriptions_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "game/frontend/SoundManager.h"
 #include "game/levels/EnemyRocket.h"
+#include "game/levels/NPCAttack.h"
 #include "kits/npc/NpcAi.h"
 
 void EnemyRocketLauncher::OnEnable() {
@@ -16,7 +17,8 @@ void EnemyRocketLauncher::OnEnable() {
 void EnemyRocketLauncher::Update() {
     kits::NpcAi* ai = ai_.get();
     eng::Animator* animator = animator_.get();
-    const bool attacking = ai && ai->TargetIsPlayer() && animator && animator->GetBool("Attacking");
+    const bool attacking =
+        ai && ai->TargetIsPlayer() && animator && animator->GetBool("Attacking") && !NPCAttack::HoldFire();
     const double now = eng::Time::timeD();
     if (!attacking) {
         nextShot_ = -1.0;

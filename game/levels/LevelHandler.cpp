@@ -53,6 +53,7 @@ void LevelHandler::OnEnable() {
 }
 
 void LevelHandler::SetObjectiveText() {
+    objectiveAsked_ = true;
     if (SetLevelObjectiveText.HasSubscribers()) SetLevelObjectiveText.Raise(objectiveText);
 }
 
@@ -85,6 +86,9 @@ void LevelHandler::SetPickingPosition() {
 
 eng::Routine LevelHandler::ObjectiveAfter(double seconds) {
     co_await eng::Seconds(seconds);
+    // A battle's fly-by (or a mission's handler) has put the objective up already: asked again, it
+    // would come back over a dialog the player may just have confirmed.
+    if (objectiveAsked_) co_return;
     SetObjectiveText();
 }
 

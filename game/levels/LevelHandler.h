@@ -52,5 +52,6 @@ class LevelHandler : public eng::Behaviour {
     eng::Routine SetGame();
     eng::Routine spawn();
     void SetPickingPosition();
+    bool objectiveAsked_ = false;  // the objective has been raised this level
     void SpawnAtStartPosition();
 };

@@ -6,8 +6,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/camera/CutSceneCamera.h"
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "game/hud/GpUiManager.h"
+#include "game/state/GameConstants.h"
 #include "kits/npc/NpcAi.h"
 
 namespace {
@@ -20,6 +23,13 @@ bool IsPartOf(eng::GameObject* o, eng::GameObject* root) {
 
 }  // namespace
 
+bool NPCAttack::HoldFire() {
+    if (GameConstants::levelComplete || GameConstants::levelFailed) return true;
+    GpUiManager* hud = GpUiManager::instance.get();
+    if (!hud || !hud->gameObject()->activeInHierarchy()) return false;
+    return hud->isGamePaused || CutSceneCamera::AnyActive();
+}
+
 void NPCAttack::OnEnable() {
     ai_ = gameObject()->GetComponentInParent<kits::NpcAi>();
     animator_ = gameObject()->GetComponentInParent<eng::Animator>();
@@ -29,6 +39,7 @@ void NPCAttack::Update() {
     const double now = eng::Time::timeD();
     shooting = now - lastShotTime_ <= fireRate;                 // not ready again until fireRate has passed
     if (!shootingFlag || shooting || now < restUntil_) return;  // the cheap tests first
+    if (HoldFire()) return;
     kits::NpcAi* ai = ai_.get();
     if (!ai || !ai->TargetIsPlayer()) return;
     if (burstLength_ < 0)

@@ -22,6 +22,10 @@ class NPCAttack : public eng::Behaviour {
         if (ConsumePlayerHealth.HasSubscribers()) ConsumePlayerHealth.Raise(damage);
     }
 
+    // The player has no control yet (the objective is not confirmed, a cut-scene plays, the HUD is
+    // held) or the level is over: every enemy gun holds its fire. False with no HUD in the scene.
+    static bool HoldFire();
+
     float range = 100.f;
     float inaccuracy = 0.5f;  // metres of spread at the aim point
     float fireRate = 0.097f;  // seconds between shots

@@ -1,4 +1,4 @@
-// Keeps a number of flying objects up: every frame it counts, and when fewer than `enemyCount`
+// Keeps a number of flying objects up: every frame of play it counts, and when fewer than `enemyCount`
 // objects carry its template's tag and enough frames have passed, it puts up a copy above itself
 // with a little spread and a randomly stretched width. The spawner itself is not seen.
 #pragma once
@@ -8,8 +8,8 @@
 class Spawner : public eng::Behaviour {
   public:
     eng::Ref<eng::GameObject> Objectman;  // the template; its tag identifies the copies
-    float timeSpawn = 0.f;                // frames since the last copy
-    int timeSpawnMax = 0;                 // frames between copies; below 1 means 10
+    float timeSpawn = 0.f;                // game time since the last copy, in 60ths of a second
+    int timeSpawnMax = 0;                 // 60ths of a second between copies; below 1 means 10
     float enemyCount = 1.f;               // how many copies to keep
     int radiun = 0;                       // horizontal spread, metres either way
 

@@ -1,5 +1,5 @@
-// On a water surface: a player who falls in sees the level-fail dialog at once and loses the map.
-// It opens the dialog object directly, without the fail sequence's sound, analytics or flags.
+// On a water surface: a player who falls in loses the level there and then, as any fail does (the
+// fail dialog with its sound, analytics and flags), loses the map, and stops where it fell.
 #pragma once
 
 #include "engine/core/GameObject.h"

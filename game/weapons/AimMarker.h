@@ -8,9 +8,10 @@
 
 class AimMarker : public eng::Behaviour {
   public:
-    float range = 140.f;                // metres from the camera
-    float coneDegrees = 28.f;           // how far off the view's centre an enemy may be
-    float stickDegrees = 6.f;           // a held enemy is kept until another is this much nearer the centre
+    float range = 110.f;  // metres from the camera
+    // How far off the view's centre an enemy may be: the crosshair has to be put on it, near enough.
+    float coneDegrees = 7.f;
+    float stickDegrees = 3.f;           // a held enemy is kept until another is this much nearer the centre
     float aheadDistance = 110.f;        // where the marker goes with no enemy, unless something is nearer
     int sightMask = ~0;                 // what hides an enemy and what the view ray stops on
     eng::Ref<eng::GameObject> reticle;  // shown on a held enemy; faces the camera

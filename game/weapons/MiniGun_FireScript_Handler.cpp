@@ -1,7 +1,9 @@
 #include "game/weapons/MiniGun_FireScript_Handler.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ShakeCamera.h"
@@ -78,6 +80,7 @@ void MiniGun_FireScript_Handler::AimAlongCamera() {
         if (glm::dot(flat, eng::Vec3(view.x, 0.f, view.z)) <= 0.f) continue;  // behind the robot
         const float yaw = YawBetween(point - eye, view);
         if (yaw > bestYaw || PitchBetween(point - eye, view) > aimPitchDegrees) continue;
+        if (!InSight(from, point, enemy)) continue;
         bestYaw = yaw;
         aimAt = point;
         aimedEnemy_ = enemy;
@@ -93,6 +96,15 @@ void MiniGun_FireScript_Handler::AimAlongCamera() {
     mount->transform().LookAt(aimAt);
 }
 
+bool MiniGun_FireScript_Handler::InSight(eng::Vec3 from, eng::Vec3 point, eng::GameObject* enemy) const {
+    eng::RaycastHit hit;
+    if (!eng::Physics::Linecast(from, point, hit, lineMask, eng::QueryTriggerInteraction::Ignore))
+        return true;
+    for (eng::GameObject* o = hit.gameObject; o; o = o->parent())
+        if (o == enemy) return true;
+    return false;
+}
+
 void MiniGun_FireScript_Handler::Spark(eng::GameObject* at) {
     eng::GameObject* templ = fireParticle.get();
     if (!templ) return;
@@ -105,12 +117,21 @@ void MiniGun_FireScript_Handler::LateUpdate() {
     eng::GameObject* start = startPosition.get();
     eng::GameObject* end = BarrelEnd(gameObject());
     hit = {};
+    bool onEnemy = false;
     // An idle gun's line would hit nothing that matters: it is cast only while the gun fires.
     if (gunStartFiring && start && end &&
         eng::Physics::Linecast(start->transform().position(), end->transform().position(), hit, lineMask)) {
         eng::GameObject* other = hit.gameObject;
         if (other->CompareTag("Enemy") && gunStartFiring) {
-            if (GunBulletsFired.HasSubscribers()) GunBulletsFired.Raise(other);
+            onEnemy = true;
+            // Hits come by game time, not by frames: twice the frame rate is not twice the damage.
+            // A frame as long as a 60 fps one owes one hit, whatever its rounding.
+            hitClock_ = std::min(hitClock_ + eng::Time::deltaTime() * 60.f, 4.f);
+            eng::Ref<eng::GameObject> struck(other);
+            while (hitClock_ >= 1.f - 1e-3f && struck.get()) {
+                hitClock_ -= 1.f;
+                if (GunBulletsFired.HasSubscribers()) GunBulletsFired.Raise(other);
+            }
             Spark(other);
             // The hub's damage may have taken the enemy out of the scene; its component is still there.
             if (auto* health = other->GetComponent<CharacterDamage>()) healthOfEnemy = health->hitPoints;
@@ -120,6 +141,8 @@ void MiniGun_FireScript_Handler::LateUpdate() {
         }
     }
 
+    // Time off the enemy owes nothing.
+    if (!onEnemy) hitClock_ = 0.f;
     SoundManager* sound = SoundManager::instance.get();
     if (!gunStartFiring) {
         newTarget = nullptr;

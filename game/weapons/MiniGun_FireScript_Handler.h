@@ -1,5 +1,6 @@
 // One of the robot's two miniguns: fires along its barrel while the fire control is held and reports
-// every frame whose line cast hits an enemy; owns the sparks, tracer, sound, shake and shells.
+// its hits on an enemy, sixty a second of game time at any frame rate; owns the sparks, tracer,
+// sound, shake and shells.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ class ShakeCamera;
 
 class MiniGun_FireScript_Handler : public eng::Behaviour {
   public:
-    // The object that owns the hit collider.
+    // The object that owns the hit collider; raised once for every 60th of a second of game time the
+    // line stays on an enemy, so the hub's damage per event is a damage per second.
     static inline eng::Event<MiniGun_FireScript_Handler, eng::GameObject*> GunBulletsFired{
         "MiniGun_FireScript_Handler.GunBulletsFired"};
     // Never raised; the hub listens so that a gun could narrow the camera's vertical range.
@@ -48,7 +50,8 @@ class MiniGun_FireScript_Handler : public eng::Behaviour {
     // it meets nothing). An enemy within reach, at most aimConeDegrees to the side of the view's
     // heading and holdPitchDegrees above or below its line, is taken instead (the one nearest the
     // heading), so a person standing lower than the line is still hit. The hold on an enemy being hit
-    // (newTarget) lasts until it dies or the view turns more than holdConeDegrees away from it. Left
+    // (newTarget) lasts until it dies or the view turns more than holdConeDegrees away from it. An
+    // enemy behind a wall (a line from the mount to it meets something else first) is not taken. Left
     // empty, the mount keeps its authored pose.
     eng::Ref<eng::GameObject> aimCamera;
     float aimConeDegrees = 12.f;
@@ -69,7 +72,10 @@ class MiniGun_FireScript_Handler : public eng::Behaviour {
 
   private:
     void AimAlongCamera();
+    bool InSight(eng::Vec3 from, eng::Vec3 point, eng::GameObject* enemy) const;
     void Spark(eng::GameObject* at);
     eng::Routine spawnEmptyBullets();
     eng::Ref<eng::GameObject> aimedEnemy_;
+    // Hits owed, in 60ths of a second of game time spent on an enemy.
+    float hitClock_ = 0.f;
 };

@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/minimap/MapMarker.h"
+#include "kits/minimap/Pointers.h"
 
 namespace kits {
 
@@ -116,8 +118,9 @@ void Minimap::Build() {
         m->SetActive(false);
         markerBlips_.emplace_back(m);
     }
-    headingBlip_ = Dot(pic, "Heading", 9.f, playerColor);
-    playerBlip_ = Dot(pic, "Player", 20.f, playerColor);
+    // Where the view looks, under the player's arrow: the map stays north-up, the cone turns.
+    viewCone_ = Dot(pic, "ViewCone", 120.f, {1.f, 1.f, 1.f, 0.5f});
+    playerBlip_ = Dot(pic, "Player", 40.f, playerColor);
 }
 
 eng::GameObject* Minimap::FollowTarget() const {
@@ -150,15 +153,20 @@ void Minimap::LateUpdate() {
     if (eng::GameObject* t = FollowTarget()) {
         eng::Vec3 p = t->transform().position();
         place(playerBlip_.get(), p);
+        // The player's blip is an arrow along its heading.
         eng::Vec3 fwd = t->transform().forward();
-        fwd.y = 0.f;
-        if (glm::length(fwd) > 1e-4f) fwd = glm::normalize(fwd);
-        // The heading dot sits a few metres ahead, so the player reads which way they face.
-        float ahead = 12.f * (worldMax.x - worldMin.x) / std::max(pictureSize_.x, 1.f);
-        place(headingBlip_.get(), p + fwd * ahead);
+        if (std::abs(fwd.x) + std::abs(fwd.z) > 1e-4f)
+            playerBlip_->GetComponent<eng::Image>()->sprite =
+                ArrowSprite(PointerStep(glm::degrees(std::atan2(fwd.x, fwd.z))));
+        eng::Camera* view = eng::Camera::Top();
+        eng::Vec3 look = view ? view->transform().forward() : fwd;
+        place(viewCone_.get(), p);
+        if (std::abs(look.x) + std::abs(look.z) > 1e-4f)
+            viewCone_->GetComponent<eng::Image>()->sprite =
+                ConeSprite(PointerStep(glm::degrees(std::atan2(look.x, look.z))));
     } else {
         playerBlip_->SetActive(false);
-        headingBlip_->SetActive(false);
+        viewCone_->SetActive(false);
     }
     size_t used = 0;
     for (const std::string& tag : blipTags)

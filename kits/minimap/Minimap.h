@@ -1,6 +1,7 @@
-// The HUD's minimap: a north-up picture of the city, drawn once from above by ray casts, with a blip
-// for the followed object, one for each nearby object carrying a blip tag ("Enemy") and one of its own
-// colour for each active MapMarker (where to go next), held at the edge when it lies beyond it.
+// The HUD's minimap: a north-up picture of the city, drawn once from above by ray casts, with an
+// arrow for the followed object over a cone of where the view looks, one for each nearby object carrying a
+// blip tag ("Enemy") and one of its own colour for each active MapMarker (where to go next), held at the edge
+// when it lies beyond it.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,7 @@ class Minimap : public eng::Behaviour {
     // Canvas-pixel offset from the picture's centre for a world point (tests and blips).
     eng::Vec2 MapOffset(eng::Vec3 world) const;
     const eng::GameObject* playerBlip() const { return playerBlip_.get(); }
+    const eng::GameObject* viewCone() const { return viewCone_.get(); }
     int visibleBlips() const;
     // The marker blips shown now, in the markers' order.
     std::vector<const eng::GameObject*> markerBlips() const;
@@ -47,7 +49,7 @@ class Minimap : public eng::Behaviour {
 
     eng::Ref<eng::Image> picture_;
     eng::Ref<eng::GameObject> playerBlip_;
-    eng::Ref<eng::GameObject> headingBlip_;
+    eng::Ref<eng::GameObject> viewCone_;
     std::vector<eng::Ref<eng::GameObject>> blips_;
     std::vector<eng::Ref<eng::GameObject>> markerBlips_;
     eng::Vec2 pictureSize_{0.f};

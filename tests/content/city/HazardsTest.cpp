@@ -18,6 +18,7 @@
 #include "game/levels/MeteorFall.h"
 #include "game/levels/spwanMeteor.h"
 #include "game/levels/waterCollideCheck.h"
+#include "game/state/GameConstants.h"
 
 using namespace eng;
 
@@ -69,6 +70,7 @@ TEST_F(HazardsTest, ThePondsWaterShowsTheFailDialogToARobotThatWalksIn) {
     fail->SetActive(false);
     hud->levelFailDialogue = fail;
     hud->jetmap = GameObject::Create("Map");
+    hudObj->SetActive(true);
     GpUiManager::instance = hud;
 
     // On the field beside the pond nothing happens; a step into the water ends the level.
@@ -83,6 +85,7 @@ TEST_F(HazardsTest, ThePondsWaterShowsTheFailDialogToARobotThatWalksIn) {
     }
     EXPECT_TRUE(fail->activeSelf());
     EXPECT_FALSE(hud->jetmap->activeSelf());
+    EXPECT_TRUE(GameConstants::levelFailed) << "the level ends in the water, as any fail does";
 }
 
 TEST_F(HazardsTest, MeteorsFallOnARobotInTheTrapBurstAndClearAway) {

@@ -156,4 +156,44 @@ TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount
     EXPECT_EQ(alive(), 3u);
 }
 
+// The spawner waits on game time, so at 120 frames a second a copy still comes every sixth of a
+// second; under the pause (which hides every enemy from the count) and once the level is over it
+// puts up nothing.
+TEST_F(AircraftTest, ASpawnerCountsGameTimeAndRestsUnderThePauseAndAfterTheEnd) {
+    GameObject* templ = GameObject::Create("Jet");
+    templ->SetTag("Enemy");
+    templ->SetActive(false);
+    auto* spawner = GameObject::Create("Spawner")->AddComponent<Spawner>();
+    spawner->Objectman = templ;
+    spawner->timeSpawnMax = 0;
+    spawner->enemyCount = 3;
+    auto alive = [] { return GameObject::FindGameObjectsWithTag("Enemy").size(); };
+    std::vector<int> spawnFrames;
+    for (int frame = 1; frame <= 120; ++frame) {
+        size_t before = alive();
+        eng::Engine::Frame(1.0 / 120.0);
+        if (alive() > before) spawnFrames.push_back(frame);
+    }
+    EXPECT_THAT(spawnFrames, testing::ElementsAre(20, 40, 60));
+
+    // Paused: the HUD hides the jets, and the spawner must not read that as three shot down.
+    std::vector<eng::Ref<GameObject>> hidden;
+    for (GameObject* jet : GameObject::FindGameObjectsWithTag("Enemy")) {
+        jet->SetActive(false);
+        hidden.emplace_back(jet);
+    }
+    eng::Time::SetTimeScale(0.00001f);
+    for (int frame = 0; frame < 600; ++frame) eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_EQ(alive(), 0u) << "jets spawned under the pause";
+    eng::Time::SetTimeScale(1.f);
+    for (auto& jet : hidden) jet->SetActive(true);
+
+    // Won: two are shot down behind the level-complete dialog, and none comes back.
+    GameConstants::levelComplete = true;
+    const auto jets = GameObject::FindGameObjectsWithTag("Enemy");
+    for (int i = 0; i < 2; ++i) eng::Destroy(jets[static_cast<size_t>(i)]);
+    RunFor(3.0);
+    EXPECT_EQ(alive(), 1u);
+}
+
 }  // namespace

@@ -238,6 +238,7 @@ TEST_F(AmbientTest, WaterFailsTheLevelOnlyForThePlayer) {
         auto* hud = hudObj->AddComponent<GpUiManager>();
         hud->levelFailDialogue = Obj("LevelFail", false);
         hud->jetmap = Obj("Map");
+        hudObj->SetActive(true);
         GpUiManager::instance = hud;
         GameObject* water = Box("Water", "Untagged", Vec3(0, -1, 0));
         water->GetComponent<eng::BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);
@@ -251,7 +252,10 @@ TEST_F(AmbientTest, WaterFailsTheLevelOnlyForThePlayer) {
         bool player = tag == "Player";
         EXPECT_EQ(hud->levelFailDialogue->activeSelf(), player);
         EXPECT_EQ(hud->jetmap->activeSelf(), !player);
-        EXPECT_FALSE(GameConstants::levelFailed) << "the dialog alone, not the fail sequence";
+        // The level ends there as any fail does: a dialog over a level that runs on would let the
+        // robot walk on and log no fail.
+        EXPECT_EQ(GameConstants::levelFailed, player);
+        EXPECT_EQ(GameConstants::reasonOfFailure, player ? 1 : GameConstants::reasonOfFailure);
     }
 }
 

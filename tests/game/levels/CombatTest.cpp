@@ -39,6 +39,9 @@ class CombatTest : public GameTest {
         deadTemplate->SetActive(false);
         rig.Activate();
         rig.hub->totalEnemiesToKill = 5;
+        // The objective is confirmed: the fight is on, and the robot's armour outlasts the tests.
+        rig.ui->hud->SetGamePaused(false);
+        rig.health->totalHealth = rig.health->healthLeft = 1000.f;
     }
 
     // A gun in front of the robot pointing along +Z, with a 50 m barrel line and a muzzle flash.
@@ -207,7 +210,7 @@ TEST_F(CombatTest, AnEnemyWithinRangeShootsTheRobotUntilItDies) {
         EXPECT_GE(d, 10.f);
         EXPECT_LE(d, 20.f);
     }
-    EXPECT_LT(rig.health->healthLeft, 50.f);
+    EXPECT_LT(rig.health->healthLeft, 1000.f - 50.f);
 
     auto* health = enemy->GetComponent<CharacterDamage>();
     health->ApplyDamage(health->hitPoints, Vec3(0.f), Vec3(0.f), rig.player, true, false, nullptr, 0.f);
@@ -258,3 +261,64 @@ TEST_F(CombatTest, AnEnemyWithARagdollDiesWithoutCountingAKill) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guns' hits are counted on game time: a second on an enemy is sixty hits for the two guns'
+// 120, whether the game runs at 30, 60 or 144 frames a second.
+class MinigunRate : public CombatTest, public testing::WithParamInterface<double> {};
+
+TEST_P(MinigunRate, ASecondOnAnEnemyIsTheSameNumberOfHitsAtAnyFrameRate) {
+    eng::TraceCapture trace;
+    GameObject* enemy = Enemy({0.f, 0.f, 12.f});
+    enemy->GetComponent<kits::NpcAi>()->SetEnabled(false);
+    enemy->GetComponent<CharacterDamage>()->hitPoints = 1e7f;
+    Fire(true);
+    const double dt = GetParam();
+    const double until = eng::Time::timeD() + 1.0 - 1e-9;
+    while (eng::Time::timeD() < until) eng::Engine::Frame(dt);
+    const double hits =
+        static_cast<double>(trace.Events("MiniGun_FireScript_Handler.GunBulletsFired").size());
+    EXPECT_NEAR(hits, 120.0, 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, MinigunRate, testing::Values(1.0 / 30.0, 1.0 / 60.0, 1.0 / 144.0));
+
+}  // namespace
+
+// The aim assist takes no enemy the guns cannot see: one behind a wall leaves them on the crosshair.
+TEST_F(CombatTest, TheGunsDoNotTurnToAnEnemyBehindAWall) {
+    GameObject* view = GameObject::Create("View");
+    view->transform().SetPosition({0.f, 4.f, -8.f});
+    for (MiniGun_FireScript_Handler* gun : {rig.gun, rig.gun2}) gun->aimCamera = view;
+    GameObject* enemy = Enemy({2.f, 0.f, 25.f});
+    enemy->GetComponent<kits::NpcAi>()->SetEnabled(false);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetTag("Envirenment");
+    wall->transform().SetPosition({2.f, 2.f, 15.f});
+    wall->AddComponent<eng::BoxCollider>()->size = {8.f, 8.f, 1.f};
+    view->transform().LookAt({0.f, 2.f, 30.f});
+    Frames(2);
+    EXPECT_EQ(rig.gun->aimedEnemy(), nullptr) << "turned to an enemy hidden behind the wall";
+    wall->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(rig.gun->aimedEnemy(), enemy) << "in sight it is taken";
+}
+
+// Until the player has the controls (the objective not yet confirmed) and once the level is over,
+// an enemy in range holds its fire.
+TEST_F(CombatTest, EnemiesHoldTheirFireUntilTheObjectiveIsConfirmedAndAfterTheEnd) {
+    eng::TraceCapture trace;
+    rig.ui->hud->SetGamePaused(true);
+    Enemy({0.f, 0.f, 10.f});
+    RunFor(2.0);
+    EXPECT_TRUE(trace.Events("NPCAttack.ConsumePlayerHealth").empty())
+        << "shot before the player had control";
+    rig.ui->hud->SetGamePaused(false);
+    RunFor(2.0);
+    const size_t shots = trace.Events("NPCAttack.ConsumePlayerHealth").size();
+    EXPECT_GT(shots, 0u);
+    GameConstants::levelComplete = true;
+    RunFor(2.0);
+    EXPECT_EQ(trace.Events("NPCAttack.ConsumePlayerHealth").size(), shots);
+}

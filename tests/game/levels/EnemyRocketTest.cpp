@@ -25,6 +25,7 @@ class EnemyRocketTest : public GameTest {
         GameConstants::currentLevel = 12;
         rig.Build();
         rig.Activate();
+        rig.ui->hud->SetGamePaused(false);  // the objective is confirmed: the fight is on
         rig.health->healthLeft = 100.f;
         blast = GameObject::Create("Blast");
         blast->SetActive(false);

@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"SetLevelType(1)", "SetLevelType(3)", "ShowWeaponary", "SetStartPosition",
                       "SetLevelObjectiveText"}}));
 
-TEST_F(LevelHandlerTest, AMissionAskingForTheObjectiveEarlyGetsItTwice) {
+// A battle's fly-by or a mission's handler that asks first has the objective up already: the level's
+// own ask at 10 s would bring the dialog back over one the player may just have confirmed.
+TEST_F(LevelHandlerTest, AMissionAskingForTheObjectiveEarlyGetsItOnce) {
     eng::TraceCapture trace;
     LevelHandler* handler = Build(2, {false, true, false, 0});
     Listen();
@@ -146,9 +148,8 @@ TEST_F(LevelHandlerTest, AMissionAskingForTheObjectiveEarlyGetsItTwice) {
     handler->SetObjectiveText();
     RunFor(3.1);
     std::vector<Raised> objectives = EventsOf(trace, "LevelHandler.SetLevelObjectiveText");
-    ASSERT_EQ(objectives.size(), 2u);
+    ASSERT_EQ(objectives.size(), 1u);
     EXPECT_NEAR(objectives[0].gt, 7.0, kDt);
-    EXPECT_NEAR(objectives[1].gt, 10.0, kDt);
 }
 
 TEST_F(LevelHandlerTest, WithoutSubscribersNothingIsRaisedButTheLevelStillComesUp) {

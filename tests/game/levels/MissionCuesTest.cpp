@@ -8,7 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/hud/GpUiManager.h"
 #include "game/levels/CarArrivalZone.h"
+#include "game/levels/CharacterDamage.h"
 #include "game/levels/GroupClearedCue.h"
+#include "game/state/GameConstants.h"
 
 namespace {
 
@@ -90,6 +92,37 @@ TEST_F(MissionCuesTest, TheGangCueFiresOnceWhenTheLastMemberIsDown) {
     RunFor(0.2);
     EXPECT_EQ(fired, 1);
     RunFor(0.5);
+    EXPECT_EQ(fired, 1);
+}
+
+// The fail dialog and the pause hide every enemy: a hidden gunman with health left is not down, and
+// a level that has ended plays no more of its story.
+TEST_F(MissionCuesTest, TheGangCueIgnoresGunmenHiddenByADialogAndWaitsNoMoreOnceTheLevelEnded) {
+    GameObject* gang = GameObject::Create("RealCriminals");
+    GameObject* a = GameObject::Create("Criminal0", gang);
+    a->AddComponent<CharacterDamage>()->hitPoints = 100.f;
+    GameObject* b = GameObject::Create("Criminal1", gang);
+    auto* bHealth = b->AddComponent<CharacterDamage>();
+    bHealth->hitPoints = 100.f;
+    auto* cue = GameObject::Create("Director")->AddComponent<GroupClearedCue>();
+    cue->group = gang;
+    int fired = 0;
+    cue->onCleared = [&] { ++fired; };
+    a->SetActive(false);
+    b->SetActive(false);
+    RunFor(0.2);
+    EXPECT_EQ(fired, 0) << "hidden, not killed";
+    a->SetActive(true);
+    b->SetActive(true);
+    a->GetComponent<CharacterDamage>()->hitPoints = 0.f;
+    a->SetActive(false);
+    GameConstants::levelFailed = true;
+    bHealth->hitPoints = 0.f;
+    b->SetActive(false);
+    RunFor(0.2);
+    EXPECT_EQ(fired, 0) << "the level has failed";
+    GameConstants::levelFailed = false;
+    RunFor(0.2);
     EXPECT_EQ(fired, 1);
 }
 

@@ -8,10 +8,12 @@
 #include "GameTest.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Text.h"
+#include "game/hud/GpUiManager.h"
 #include "game/levels/BattleWaveDirector.h"
 #include "game/levels/CharacterDamage.h"
 #include "game/levels/LevelModel.h"
 #include "game/levels/RobotBattleHandler.h"
+#include "tests/TestEvents.h"
 
 namespace {
 
@@ -283,13 +285,22 @@ TEST_F(WaveDirectorTest, AClearedWaveIsCountedAndTheNextKindComesFourSecondsLate
 }
 
 TEST_F(WaveDirectorTest, NoWaveComesOnceTheRobotHasFallen) {
-    battle->ManageEnemies();
-    KillWave();
-    Frames(1);
-    GameConstants::levelFailed = true;
-    RunFor(5.0);
-    EXPECT_EQ(targets_.size(), 1u);
-    EXPECT_EQ(director->wavesCleared, 1);
+    for (const bool dialogUp : {true, false}) {
+        SCOPED_TRACE(dialogUp ? "fail dialog up" : "robot down, its death scene still playing");
+        GameConstants::levelFailed = false;
+        targets_.clear();
+        battle->ManageEnemies();
+        KillWave();
+        Frames(1);
+        // The death scene runs 4 s before the fail dialog: a wave due meanwhile must not come.
+        if (dialogUp)
+            GameConstants::levelFailed = true;
+        else
+            RaiseAsOwner(GpUiManager::OnRobotDied);
+        RunFor(5.0);
+        EXPECT_EQ(targets_.size(), 1u);
+    }
+    EXPECT_EQ(director->wavesCleared, 2);
 }
 
 }  // namespace
