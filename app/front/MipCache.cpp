@@ -1,7 +1,5 @@
 #include "app/front/MipCache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/platform/GlApi.h"
 #include "engine/core/Log.h"
 
 namespace front::gl {
@@ -67,6 +66,32 @@ namespace {
 std::string GlString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return s ? s : "?";
+}
+
+// Reads levels 1.. of the bound texture into `data`, one after another, through a framebuffer each
+// level is attached to in turn: OpenGL ES has no call that reads a texture back directly.
+bool ReadLevels(int width, int height, int levels, std::vector<uint8_t>& data) {
+    GLint texture = 0, readFbo = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    bool ok = true;
+    size_t at = 0;
+    for (int l = 1; l < levels && ok; ++l) {
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               static_cast<GLuint>(texture), l);
+        ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (ok)
+            glReadPixels(0, 0, std::max(1, width >> l), std::max(1, height >> l), GL_RGBA, GL_UNSIGNED_BYTE,
+                         data.data() + at);
+        at += LevelBytes(width, height, l);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    glDeleteFramebuffers(1, &fbo);
+    return ok;
 }
 
 }  // namespace
@@ -153,13 +178,8 @@ void MipCache::FillLevels(int width, int height, const uint8_t* pixels) {
         if (e.key == key) return;
     auto readBack = [&] {
         data.assign(total, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        size_t at = 0;
-        for (int l = 1; l < levels; ++l) {
-            glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, GL_UNSIGNED_BYTE, data.data() + at);
-            at += LevelBytes(width, height, l);
-        }
-        return ChainMatches(width, height, mean, data.data(), data.size());
+        return ReadLevels(width, height, levels, data) &&
+               ChainMatches(width, height, mean, data.data(), data.size());
     };
     // Software GL has been seen to hand back an empty chain now and then: once more after the
     // driver has finished everything, and if that fails too nothing is kept (the picture itself is

@@ -46,7 +46,7 @@ void main() {
 // The gradient, a haze band in the fog's colour where the sky meets the ground (so the far city
 // fades into the same colour as the fog), and the sun: a disc with a wide soft glow around it.
 const char* kSkyFragment = R"(
-precision highp float;
+precision highp float;  // the view ray is as long as the far plane: its square overflows mediump
 in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -263,7 +263,7 @@ void main() {
 )";
 
 const char* kSpriteFragment = R"(
-precision mediump float;
+precision highp float;  // the fog's distance, squared, passes mediump's range beyond 256 m
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;

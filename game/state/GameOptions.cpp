@@ -48,6 +48,7 @@ GameOptions GameOptions::Load() {
     s.graphics = g < 0 ? kGraphicsAuto : std::min(g, 2);
     int scale = PlayerPrefs::GetInt(SaveKeys::appRenderScale, d.renderScale);
     s.renderScale = scale <= 0 ? 0 : std::clamp(scale, 50, 100);
+    s.gles = Flag(SaveKeys::appGles, d.gles);
     return s;
 }
 
@@ -66,5 +67,6 @@ void GameOptions::Save() const {
     PutInt(SaveKeys::appPauseOnFocusLoss, pauseOnFocusLoss);
     PutInt(SaveKeys::appGraphics, graphics);
     PutInt(SaveKeys::appRenderScale, renderScale);
+    PutInt(SaveKeys::appGles, gles);
     Touch();
 }

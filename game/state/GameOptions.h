@@ -29,6 +29,8 @@ struct GameOptions {
     // game lower it while frames run long.
     int renderScale = 0;
     static constexpr int kGraphicsAuto = -1;
+    // Draw through OpenGL ES 3.0 rather than desktop OpenGL; taken at the next start.
+    bool gles = false;
 
     static GameOptions Load();
     // Writes every key and bumps the revision, so the front applies the change.
