@@ -372,31 +372,51 @@ TEST_F(HeadlessRun, ASmallDiskKeepsEverySaveAndNoCache) {
 
 // The game's data files are outside input too: a number too large for its field stops the run with
 // status 2 and one line naming the file and the field, not a bare conversion error.
-TEST_F(HeadlessRun, ADataFileNumberOutOfRangeNamesTheFileAndTheField) {
-    const fs::path data = dir_ / "game-data";
-    fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
-    std::string levels;
-    {
-        std::ifstream in(data / "levels.json");
-        levels.assign(std::istreambuf_iterator<char>(in), {});
+TEST_F(HeadlessRun, ADamagedDataFileNamesTheFileAndTheFieldAndExitsTwo) {
+    struct Case {
+        const char* file;
+        std::string from, to;  // to empty: the file is not there
+        const char* named;
+        int status;
+    };
+    const Case cases[] = {
+        {"levels.json", "\"killTarget\": 5,", "\"killTarget\": 5000000000,",
+         "levels.json: levels[0].killTarget: expected a whole number from ", 2},
+        {"levels.json", "\"killTarget\": 5,", "\"killTarget\": 1e400,",
+         "levels.json: levels[0].killTarget: number out of range ('1e400')", 2},
+        {"air.json", "\"hitPoints\": 100,", "\"hitPoints\": -1e400,", "air.json: ", 2},
+        {"battles.json", "\"hitPoints\": 650,", "\"hitPoints\": 1e999,", "battles.json: ", 2},
+        {"missions.json", "\"level\": 1,", "\"level\": \"1\",", "missions.json: missions[0].level: ", 2},
+        {"traffic.json", "\"laneOffset\": 2.2,", "\"laneOffset\": \"wide\",",
+         "traffic.json: laneOffset: expected a number", 2},
+        {"traffic.json", "", "", "traffic.json: cannot be read", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.to);
+        const fs::path data = dir_ / "game-data";
+        fs::remove_all(data);
+        fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
+        if (c.from.empty()) {
+            fs::remove(data / c.file);
+        } else {
+            std::ifstream in(data / c.file);
+            std::string text{std::istreambuf_iterator<char>(in), {}};
+            ASSERT_NE(text.find(c.from), std::string::npos);
+            text.replace(text.find(c.from), c.from.size(), c.to);
+            std::ofstream(data / c.file) << text;
+        }
+        std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
+                          " --headless --level 1 --until 0.5 --data-dir '" + options_.dataDir +
+                          "' 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string output;
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) output += buf;
+        int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << output;
+        EXPECT_NE(output.find(std::string("mechshift: ") + c.named), std::string::npos) << output;
+        EXPECT_EQ(output.find("json.exception"), std::string::npos) << output;
     }
-    const std::string from = "\"killTarget\": 5,";
-    ASSERT_NE(levels.find(from), std::string::npos);
-    levels.replace(levels.find(from), from.size(), "\"killTarget\": 5000000000,");
-    std::ofstream(data / "levels.json") << levels;
-
-    std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
-                      " --headless --level 0 --until 0.5 --data-dir '" + options_.dataDir +
-                      "' 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
-    EXPECT_NE(output.find("mechshift: levels.json: levels[0].killTarget: expected a whole number from "),
-              std::string::npos)
-        << output;
 }
