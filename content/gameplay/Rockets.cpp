@@ -195,7 +195,7 @@ void StoppingVolumes(GameObject* parent) {
 GameObject* MakeExplosionTemplate(GameObject* holder, const std::string& name, float scale, bool withSound) {
     // The missions' fireball, flash and debris, plus the jolt of the camera and, for wrecks, a bang.
     GameObject* e = Inactive(AddExplosion(holder, name, Vec3(0.f), scale));
-    e->AddComponent<BlastFlash>()->shakeReach = 55.f * scale;
+    if (auto* jolt = e->GetComponent<BlastFlash>()) jolt->shakeReach = 55.f * scale;
     if (withSound) {
         auto* bang = e->AddComponent<eng::AudioSource>();
         bang->SetClip(ClipSynth::Get("blastSound"));
