@@ -43,10 +43,10 @@ GameObject* AddFire(GameObject* parent, const std::string& name, Vec3 at, float 
     o->transform().SetPosition(at);
     // A white-hot heart low down, tongues of flame that flicker up and thin out, embers drifting
     // higher, and smoke rolling off the top.
+    Layer(o, "Smoke", {0.f, 1.6f * size, 0.f}, looks::Smoke(size, 6.f, 8.f * size), looks::SmokeMaterial());
     Layer(o, "Core", Vec3(0.f), looks::FireCore(size), looks::FlameMaterial());
     Layer(o, "Flames", Vec3(0.f), looks::Flames(size), looks::FlameMaterial());
     Layer(o, "Embers", {0.f, 0.5f * size, 0.f}, looks::Embers(size), looks::SparkMaterial());
-    Layer(o, "Smoke", {0.f, 1.6f * size, 0.f}, looks::Smoke(size, 6.f, 8.f * size), looks::SmokeMaterial());
     // The fire lights what stands around it.
     GameObject* glow = Node("Glow", o, {0.f, 1.f * size, 0.f});
     auto* light = glow->AddComponent<eng::Light>();
@@ -69,12 +69,13 @@ GameObject* AddExplosion(GameObject* parent, const std::string& name, Vec3 at, f
     o->transform().SetPosition(at);
     // A white flash, a fireball that swells as it fades to soot, sparks and debris thrown out, then
     // a column of smoke that keeps rising for several seconds after.
-    Layer(o, "FlashBall", {0.f, 0.8f * size, 0.f}, looks::FlashBurst(size), looks::FlameMaterial());
-    Layer(o, "Fireball", Vec3(0.f), looks::Fireball(size), looks::FlameMaterial());
-    Layer(o, "Sparks", Vec3(0.f), looks::BlastSparks(size), looks::SparkMaterial());
-    Layer(o, "Debris", Vec3(0.f), looks::Debris(size), looks::DebrisMaterial());
-    Layer(o, "SmokePuff", Vec3(0.f), looks::SmokePuff(size), looks::SmokeMaterial());
+    // Drawn in this order: the smoke behind, the fire over it.
     Layer(o, "SmokeColumn", {0.f, 1.f * size, 0.f}, looks::AfterSmoke(size), looks::SmokeMaterial());
+    Layer(o, "SmokePuff", Vec3(0.f), looks::SmokePuff(size), looks::SmokeMaterial());
+    Layer(o, "Debris", Vec3(0.f), looks::Debris(size), looks::DebrisMaterial());
+    Layer(o, "Fireball", Vec3(0.f), looks::Fireball(size), looks::FlameMaterial());
+    Layer(o, "FlashBall", {0.f, 0.8f * size, 0.f}, looks::FlashBurst(size), looks::FlameMaterial());
+    Layer(o, "Sparks", Vec3(0.f), looks::BlastSparks(size), looks::SparkMaterial());
 
     // The flash lights the street for a moment; the jolt shakes the view of a player near enough.
     GameObject* flash = Node("Flash", o, {0.f, 1.5f * size, 0.f});

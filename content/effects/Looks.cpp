@@ -231,7 +231,7 @@ ParticleLook Fireball(float s) {
                  .gravity = -0.3f,
                  .fadeOverLife = true,
                  .fadeFrom = Color(1.f, 1.f, 1.f, 1.f),
-                 .fadeTo = Color(0.25f, 0.08f, 0.03f, 0.f),
+                 .fadeTo = Color(0.6f, 0.18f, 0.04f, 0.f),
                  .growOverLife = true,
                  .growFrom = 0.45f,
                  .growTo = 1.9f},
@@ -264,19 +264,22 @@ ParticleLook Debris(float s) {
 }
 
 ParticleLook SmokePuff(float s) {
-    return Once({.shape = Shape::Hemisphere,
-                 .radius = 1.f * s,
-                 .lifetime = {2.f, 3.4f},
-                 .speed = {1.f * s, 3.f * s},
-                 .size = {2.f * s, 3.4f * s},
-                 .rotation = {0.f, 360.f},
-                 .color = {Color(0.1f, 0.09f, 0.09f, 0.78f), Color(0.28f, 0.26f, 0.24f, 0.62f)},
-                 .gravity = -0.1f,
-                 .fadeOverLife = true,
-                 .growOverLife = true,
-                 .growFrom = 0.6f,
-                 .growTo = 1.8f},
-                16);
+    // A moment after the flash, so the fireball has the first look.
+    ParticleLook look = Once({.shape = Shape::Hemisphere,
+                              .radius = 1.f * s,
+                              .lifetime = {2.f, 3.4f},
+                              .speed = {1.f * s, 3.f * s},
+                              .size = {2.f * s, 3.4f * s},
+                              .rotation = {0.f, 360.f},
+                              .color = {Color(0.1f, 0.09f, 0.09f, 0.78f), Color(0.28f, 0.26f, 0.24f, 0.62f)},
+                              .gravity = -0.1f,
+                              .fadeOverLife = true,
+                              .growOverLife = true,
+                              .growFrom = 0.6f,
+                              .growTo = 1.8f},
+                             16);
+    look.bursts.front().time = 0.15f;
+    return look;
 }
 
 ParticleLook AfterSmoke(float s) {

@@ -356,8 +356,20 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
 
     GameObject* body = jet->FindChild("Body");
     auto* look = body ? body->GetComponent<eng::MeshRenderer>() : nullptr;
-    GameObject* wreck = WreckTemplate(holder, "FlyingCarWreck", player::Cars().jet,
-                                      look ? look->sharedMaterials : std::vector<eng::MaterialPtr>{}, 1.f,
+    // The wreck is the car's own model, its paint burnt to soot and bare metal.
+    std::vector<eng::MaterialPtr> charred;
+    if (look)
+        for (const eng::MaterialPtr& paint : look->sharedMaterials) {
+            eng::MaterialPtr c = paint ? paint->Clone() : eng::Material::Create("FlyingCarWreck");
+            c->name += "Charred";
+            c->color = Color(c->color.r * 0.22f + 0.05f, c->color.g * 0.2f + 0.045f,
+                             c->color.b * 0.2f + 0.04f, c->color.a);
+            c->emissionColor = Color::Black();
+            c->metallic = 0.1f;
+            c->smoothness = 0.08f;
+            charred.push_back(c);
+        }
+    GameObject* wreck = WreckTemplate(holder, "FlyingCarWreck", player::Cars().jet, charred, 1.f,
                                       {4.6f, 1.2f, 5.4f}, bigBlast);
     auto* health = jet->AddComponent<FlyingCarDamage>();
     health->HP = health->maxHP = d.carHitPoints;
