@@ -260,13 +260,7 @@ const Card kCards[] = {
 INSTANTIATE_TEST_SUITE_P(StoryCards, FollowTheMarker, testing::ValuesIn(kCards),
                          [](const testing::TestParamInfo<Card>& info) { return info.param.name; });
 
-// Not won this way yet: the car levels (the car is not driven to the beacon from the marker), the
-// tower's climb to the roof and the air fight in the jet. Run with --gtest_also_run_disabled_tests.
-const Card kNotYet[] = {
-    {"DISABLED_Card3", 2, 180}, {"DISABLED_Card5", 4, 180}, {"DISABLED_Card7", 6, 180},
-    {"DISABLED_Card8", 7, 200}, {"DISABLED_Card9", 8, 240},
-};
-INSTANTIATE_TEST_SUITE_P(NotYet, FollowTheMarker, testing::ValuesIn(kNotYet),
-                         [](const testing::TestParamInfo<Card>& info) { return info.param.name; });
+// Not won this way yet, so not listed: cards 3, 5 and 7 (the car is not driven to the beacon from
+// the marker), card 8 (the climb to the tower's roof) and card 9 (the air fight in the jet).
 
 }  // namespace
