@@ -27,6 +27,15 @@ struct AppOptions {
     std::string screenshotFile;  // --screenshot FILE --at SECONDS: write one and exit
     double screenshotAt = 0.0;
     bool demo = false;  // the built-in demo (no display)
+    // The player bot: plays the level itself (--autoplay), at a skill ("novice", "average",
+    // "expert"; "idle" confirms the dialogs and does nothing else).
+    bool autoplay = false;
+    std::string skill = "expert";
+    // --balance: every level at every skill over `seeds` seeds, in parallel processes.
+    bool balance = false;
+    int seeds = 10;
+    std::string levels;  // "0-11,14": the levels --balance plays (all when empty)
+    int jobs = 0;        // processes at once (0: one per core)
 };
 
 }  // namespace app

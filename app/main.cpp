@@ -1,6 +1,8 @@
 // mechshift: reads the command line, then runs the game in a window or headless.
+#include <filesystem>
 #include <iostream>
 
+#include "app/bot/Balance.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
 
@@ -15,6 +17,11 @@ int main(int argc, char** argv) {
         return cl.exitCode;
     }
     app::AppOptions& options = cl.options;
+    if (options.balance) {
+        std::error_code ec;
+        std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        return bot::RunBalance(options, ec ? std::string(argv[0]) : self, std::cout, std::cerr);
+    }
 
 #ifdef MECHSHIFT_HAS_FRONT
     if (!options.headless && app::DisplayAvailable())

@@ -89,7 +89,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.set_version_flag("--version", kVersionLine, "Print the version and exit");
     cli.footer(kExitStatuses);
 
-    std::string dt, seed, until, level, robot, size, at;
+    std::string dt, seed, until, level, robot, size, at, skill, seeds, levels, jobs;
+    bool autoplay = false, balance = false;
     bool headless = false, fullscreen = false, windowed = false, demo = false;
 
     cli.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
@@ -119,6 +120,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("SECONDS")
         ->needs(shotOpt);
     cli.add_flag("--demo", demo, "Play the built-in demo");
+    cli.add_flag("--autoplay", autoplay,
+                 "The player bot plays the level (with --level; headless or in a window)");
+    cli.add_option("--skill", skill, "With --autoplay: novice, average or expert (default expert)")
+        ->type_name("SKILL");
+    auto* balanceOpt = cli.add_flag(
+        "--balance", balance, "Play every level with each skill of the bot headless and print the table");
+    cli.add_option("--seeds", seeds, "With --balance: seeds 1 to N of each level and skill (default 10)")
+        ->type_name("N")
+        ->needs(balanceOpt);
+    cli.add_option("--levels", levels, "With --balance: the levels to play, such as 0-11,14 (default all)")
+        ->type_name("LIST")
+        ->needs(balanceOpt);
+    cli.add_option("--jobs", jobs, "With --balance: processes at once (default one per core)")
+        ->type_name("N")
+        ->needs(balanceOpt);
 
     try {
         cli.parse(argc, argv);
@@ -130,13 +146,41 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
               std::pair{"--until", &until}, std::pair{"--script", &o.scriptFile},
               std::pair{"--trace", &o.traceFile}, std::pair{"--level", &level}, std::pair{"--robot", &robot},
               std::pair{"--size", &size}, std::pair{"--screenshot", &o.screenshotFile},
-              std::pair{"--at", &at}})
+              std::pair{"--at", &at}, std::pair{"--skill", &skill}, std::pair{"--seeds", &seeds},
+              std::pair{"--levels", &levels}, std::pair{"--jobs", &jobs}})
             if (cli.count(flag) && value->empty()) Refuse(flag, "needs a non-empty value");
 
         o.headless = headless;
         o.fullscreen = fullscreen;
         o.windowModeSet = fullscreen || windowed;
         o.demo = demo;
+        o.autoplay = autoplay;
+        o.balance = balance;
+        if (!skill.empty()) {
+            if (skill != "novice" && skill != "average" && skill != "expert" && skill != "idle")
+                Refuse("--skill", Quoted(skill) + " is not a skill (novice, average or expert)");
+            if (!autoplay && !balance) Refuse("--skill", "needs --autoplay");
+            o.skill = skill;
+        }
+        if (!seeds.empty()) o.seeds = static_cast<int>(Integer("--seeds", seeds, 1, 1000));
+        if (!jobs.empty()) o.jobs = static_cast<int>(Integer("--jobs", jobs, 1, 512));
+        if (!levels.empty()) {
+            // Numbers and ranges, each 0 to 17.
+            size_t i = 0;
+            while (i <= levels.size()) {
+                size_t comma = levels.find(',', i);
+                std::string item =
+                    levels.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+                size_t dash = item.find('-', 1);
+                std::string a = dash == std::string::npos ? item : item.substr(0, dash);
+                std::string b = dash == std::string::npos ? item : item.substr(dash + 1);
+                if (Integer("--levels", a, 0, 17) > Integer("--levels", b, 0, 17))
+                    Refuse("--levels", "a range runs upwards (got " + Quoted(item) + ")");
+                if (comma == std::string::npos) break;
+                i = comma + 1;
+            }
+            o.levels = levels;
+        }
         if (!dt.empty()) {
             o.dt = Number("--dt", dt);
             // The engine caps a frame at 1/3 s; a longer fixed step would silently run slower than asked.
@@ -165,6 +209,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.screenshotAt = Number("--at", at);
             if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + Quoted(at) + ")");
         }
+        if (autoplay && !o.level) Refuse("--autoplay", "needs --level N, the level to play");
+        if (autoplay && demo) Refuse("--autoplay", "cannot play the demo's script as well");
+        if (autoplay && !o.scriptFile.empty()) Refuse("--autoplay", "cannot play a script as well");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.output = cli.help();

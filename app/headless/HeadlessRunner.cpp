@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/bot/Autoplay.h"
 #include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
 #include "app/headless/Session.h"
@@ -30,6 +31,8 @@ std::string Fixed(double v, int decimals) {
 // calls that leave the game (analytics, ads), one short line each.
 // Long enough for the demo script to play out: the menus, level 0's set-up and a minute of play.
 constexpr double kDemoSeconds = 76.0;
+// A bot's run with no --until of its own: longer than any story level's clock, and than a long battle.
+constexpr double kAutoplayLimit = 1200.0;
 
 int NarrateTo(std::ostream& out) {
     return eng::Trace::AddSink([&out](const eng::Trace::Json& j) {
@@ -120,11 +123,24 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         return status;
     }
 
+    // The bot plays until the level has ended (and a moment after, for the dialog), or the limit.
+    std::optional<bot::Autoplay> autoplay;
+    if (options.autoplay) {
+        bot::Skill skill = bot::Skill::Expert;
+        bot::ParseSkill(options.skill, skill);
+        autoplay.emplace(skill, session.seed());
+        if (!until) until = kAutoplayLimit;
+    }
+
     int frames = 0;
     int status = 0;
     while (!eng::Engine::quitRequested()) {
         if (until && eng::Time::unscaledTimeD() + 1e-9 >= *until) break;
         if (player) player->BeforeFrame();
+        if (autoplay) {
+            if (auto ago = autoplay->endedAgo(); ago && *ago >= 1.0) break;
+            autoplay->BeforeFrame();
+        }
         try {
             eng::Engine::Frame(options.dt);
         } catch (const content::DataError& e) {
@@ -157,6 +173,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
             : quit      ? "quit"
                         : "time limit")
         << "\n";
+    if (autoplay) out << autoplay->outcome().Line() << "\n";
+    autoplay.reset();
     session.End();
     if (narration) eng::Trace::RemoveSink(narration);
     return status;

@@ -27,6 +27,7 @@
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/GuideHud.h"
+#include "content/gameplay/HitFeedbackHud.h"
 #include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -368,6 +369,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     ui::Fill(glow->gameObject());
     glow->gameObject()->SetActive(false);
     hud->GlowImage = glow->gameObject();
+    AddHitFeedback(canvas, refs);
 
     // Robot controls: look pad behind everything, stick bottom left, actions bottom right.
     out.robotControls = Group(canvas, "RobotControls", false);

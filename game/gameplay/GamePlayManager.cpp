@@ -484,9 +484,21 @@ void GamePlayManager::NormalizedHealthLeft(float value) {
     if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->UpdateHealthBar(value);
 }
 
+// The flying car's armour on the HUD's bar, as the share of it the craft has left: full at take-off
+// with a whole craft, down in proportion to each hit, empty on the fatal one. (A fixed fifth a hit
+// emptied the bar on a few knocks at take-off and hid which hit would be fatal.)
 void GamePlayManager::JethealthBar() {
-    if (eng::Image* bar = Need(healthBarFiller, "healthBarFiller"))
-        bar->SetFillAmount(bar->fillAmount() - 0.2f);
+    eng::Image* bar = Need(healthBarFiller, "healthBarFiller");
+    eng::GameObject* craft = jet.get();
+    auto* armour = craft ? craft->GetComponent<kits::DamageManager>() : nullptr;
+    if (bar && armour) bar->SetFillAmount(armour->Fraction());
+}
+
+// Back on the ground the bar is the robot's again.
+void GamePlayManager::RobotHealthBar() {
+    eng::Image* bar = Need(healthBarFiller, "healthBarFiller");
+    auto* ext = playerControllerExtension.get();
+    if (bar && ext) bar->SetFillAmount(ext->normalizeHealth());
 }
 
 void GamePlayManager::ShowWarning() {
@@ -699,6 +711,7 @@ eng::Routine GamePlayManager::CarToFlyingCar() {
     SetShown(jet, true);
     FollowOnMap(jet);
     SetShown(convertedcar, false);
+    JethealthBar();
 
     co_await eng::Seconds(1);
     if (GpUiManager* h = gpUiManager.get()) h->JetControlsActive();
@@ -730,6 +743,7 @@ eng::Routine GamePlayManager::FlyingCarToCar() {
     SetShown(drivoCamera, true);
     SetShown(groundCar, true);
     FollowOnMap(groundCar);
+    RobotHealthBar();
 
     co_await eng::Seconds(1);
     if (GpUiManager* h = gpUiManager.get()) h->DrivoControlsActive();

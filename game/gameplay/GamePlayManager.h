@@ -88,6 +88,7 @@ class GamePlayManager : public eng::Behaviour {
     // Entry points from outside the event wiring.
     static void EnemyDied();
     void JethealthBar();
+    void RobotHealthBar();
     void OnFireDown();
     void OnFireUp();
     void SetFlying(bool value);

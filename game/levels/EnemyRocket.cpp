@@ -67,7 +67,7 @@ void EnemyRocket::Explode(eng::Vec3 at) {
         const eng::Vec3 body = player->transform().position() + eng::Vec3(0.f, aimHeight, 0.f);
         const float d = glm::distance(body, at);
         if (d > blastRadius) continue;
-        NPCAttack::HurtPlayer(damage * (1.f - 0.5f * d / blastRadius));
+        NPCAttack::HurtPlayer(damage * (1.f - 0.5f * d / blastRadius), at);
     }
     eng::Destroy(gameObject(), 0.f);
 }

@@ -10,6 +10,7 @@
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/hud/GpUiManager.h"
+#include "game/hud/HitFeedback.h"
 #include "game/state/GameConstants.h"
 #include "kits/npc/NpcAi.h"
 
@@ -52,6 +53,12 @@ void NPCAttack::Update() {
     }
 }
 
+void NPCAttack::HurtPlayer(float damage, std::optional<eng::Vec3> from) {
+    if (!ConsumePlayerHealth.HasSubscribers()) return;
+    HitFeedback::RobotHit(damage, from);
+    ConsumePlayerHealth.Raise(damage);
+}
+
 void NPCAttack::FireOneShot() {
     kits::NpcAi* ai = ai_.get();
     eng::GameObject* target = ai ? ai->target.get() : nullptr;
@@ -73,9 +80,8 @@ void NPCAttack::FireOneShot() {
                         body->AddForce(glm::normalize(dir) * force, eng::ForceMode::Force);
                 damageAmt = eng::Random::Range(damage, 2.f * damage);
                 if (h.gameObject->CompareTag("Player") &&
-                    h.gameObject->GetComponent<HeroControllerExtension>() &&
-                    ConsumePlayerHealth.HasSubscribers())
-                    ConsumePlayerHealth.Raise(damageAmt);
+                    h.gameObject->GetComponent<HeroControllerExtension>())
+                    HurtPlayer(damageAmt, origin);
                 break;
             }
         }

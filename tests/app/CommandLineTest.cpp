@@ -57,6 +57,20 @@ TEST(CommandLine, DefaultsAndTheLargestFrameTime) {
     EXPECT_TRUE(Parse({"--dt", "0.001"}).run());
 }
 
+TEST(CommandLine, TheBotAndTheBalanceRun) {
+    auto cl = Parse({"--headless", "--autoplay", "--level", "4", "--skill", "novice"});
+    ASSERT_TRUE(cl.run()) << cl.output;
+    EXPECT_TRUE(cl.options.autoplay);
+    EXPECT_EQ(cl.options.skill, "novice");
+    EXPECT_EQ(Parse({"--autoplay", "--level", "4"}).options.skill, "expert");
+    cl = Parse({"--balance", "--seeds", "3", "--levels", "0-3,12,17", "--jobs", "4"});
+    ASSERT_TRUE(cl.run()) << cl.output;
+    EXPECT_TRUE(cl.options.balance);
+    EXPECT_EQ(cl.options.seeds, 3);
+    EXPECT_EQ(cl.options.levels, "0-3,12,17");
+    EXPECT_EQ(cl.options.jobs, 4);
+}
+
 TEST(CommandLine, VersionAndHelpExitZero) {
     auto v = Parse({"--version"});
     EXPECT_EQ(v.exitCode, 0);
@@ -111,6 +125,17 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {{"stray\nword"}, "stray\\nword"},
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},
+        // The bot and the balance run.
+        {{"--autoplay", "--level", "0", "--skill", "godlike"}, "--skill: 'godlike' is not a skill"},
+        {{"--autoplay", "--level", "0", "--skill", ""}, "--skill"},
+        {{"--skill", "novice"}, "--skill: needs --autoplay"},
+        {{"--autoplay"}, "--autoplay: needs --level"},
+        {{"--autoplay", "--level", "0", "--script", "s.txt"}, "--autoplay"},
+        {{"--seeds", "3"}, "--balance"},
+        {{"--balance", "--seeds", "0"}, "--seeds"},
+        {{"--balance", "--levels", "18"}, "--levels"},
+        {{"--balance", "--levels", "5-2"}, "--levels: a range runs upwards"},
+        {{"--balance", "--levels", "3,x"}, "--levels"},
     };
     for (const auto& c : cases) {
         std::string shown;
