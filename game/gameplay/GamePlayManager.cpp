@@ -361,6 +361,17 @@ void GamePlayManager::HasPickedUpPerson() {
 }
 
 void GamePlayManager::OnPickUpPressed() {
+    // The person is picked up where they lie: a robot that has walked off the point reaches nobody.
+    eng::GameObject* robot = myPlayer.get();
+    eng::GameObject* point = pickingUpPosition.get();
+    if (robot && point) {
+        eng::Vec3 off = robot->transform().position() - point->transform().position();
+        off.y = 0.f;
+        if (glm::length(off) > kPickUpReach) {
+            eng::Log::Info("GamePlayManager: too far from the injured to pick them up");
+            return;
+        }
+    }
     if (HeroCtrl* ctrl = Need(playerController, "playerController")) ctrl->PickUpPerson();
 }
 
@@ -526,10 +537,15 @@ void GamePlayManager::OnRobotDied() {
 eng::Routine GamePlayManager::DeathScene() {
     eng::GameObject* player = myPlayer.get();
     eng::GameObject* scene = robotDeathScene.get();
-    if (player && scene) {
-        scene->transform().SetPosition(player->transform().position());
-        scene->transform().SetRotation(player->transform().rotation());
+    // Fallen in the ground car: the wreck lies where the car is, and the car goes with the robot.
+    eng::GameObject* car = groundCar.get();
+    eng::GameObject* at =
+        player && !player->activeInHierarchy() && car && car->activeInHierarchy() ? car : player;
+    if (at && scene) {
+        scene->transform().SetPosition(at->transform().position());
+        scene->transform().SetRotation(at->transform().rotation());
     }
+    if (at == car && car) car->SetActive(false);
     if (player) player->SetActive(false);
     if (scene) scene->SetActive(true);
     if (SoundManager* s = Sound()) s->PlaySparkSound(true);

@@ -31,6 +31,11 @@ bool NPCAttack::HoldFire() {
     return hud->isGamePaused || CutSceneCamera::AnyActive();
 }
 
+bool NPCAttack::IsPlayersArmour(const eng::GameObject& o) {
+    if (o.CompareTag("Player")) return o.GetComponent<HeroControllerExtension>() != nullptr;
+    return o.CompareTag("PlayerCar") && o.GetComponent<eng::Rigidbody>() != nullptr;
+}
+
 void NPCAttack::OnEnable() {
     ai_ = gameObject()->GetComponentInParent<kits::NpcAi>();
     animator_ = gameObject()->GetComponentInParent<eng::Animator>();
@@ -79,9 +84,7 @@ void NPCAttack::FireOneShot() {
                     if (!body->isKinematic)
                         body->AddForce(glm::normalize(dir) * force, eng::ForceMode::Force);
                 damageAmt = eng::Random::Range(damage, 2.f * damage);
-                if (h.gameObject->CompareTag("Player") &&
-                    h.gameObject->GetComponent<HeroControllerExtension>())
-                    HurtPlayer(damageAmt, origin);
+                if (IsPlayersArmour(*h.gameObject)) HurtPlayer(damageAmt, origin);
                 break;
             }
         }

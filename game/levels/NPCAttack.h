@@ -25,6 +25,9 @@ class NPCAttack : public eng::Behaviour {
     // The player has no control yet (the objective is not confirmed, a cut-scene plays, the HUD is
     // held) or the level is over: every enemy gun holds its fire. False with no HUD in the scene.
     static bool HoldFire();
+    // Whether `o` is what the robot's armour covers: the robot itself, or the ground car it drives
+    // (the robot's health goes with it into the car).
+    static bool IsPlayersArmour(const eng::GameObject& o);
 
     float range = 100.f;
     float inaccuracy = 0.5f;  // metres of spread at the aim point
