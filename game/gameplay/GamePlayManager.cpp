@@ -40,6 +40,7 @@
 #include "game/weapons/HomingMissile_Launcher.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/car/CarCamera.h"
 #include "kits/flight/DamageManager.h"
 #include "kits/flight/FlightPlayerControl.h"
 #include "kits/flight/FlightSystem.h"
@@ -267,6 +268,9 @@ void GamePlayManager::PlacePlayerAt(eng::GameObject* point) {
 
 void GamePlayManager::SetStartPosition(eng::GameObject* point) {
     PlacePlayerAt(point);
+    // The view starts where the start point faces, behind the robot, not where the camera was
+    // left by the menu's scene.
+    if (kits::OrbitCamera* cam = playerCamera.get(); cam && point) cam->SnapBehindTarget();
     // Car levels start in the ground car with the robot put away: the start point is for the car then,
     // or the level's own start point would be lost and the car stay where the set-up left it.
     eng::GameObject* robot = myPlayer.get();
@@ -275,6 +279,8 @@ void GamePlayManager::SetStartPosition(eng::GameObject* point) {
     car->transform().SetPosition(point->transform().position());
     car->transform().SetRotation(point->transform().rotation());
     if (auto* body = car->GetComponent<eng::Rigidbody>()) body->SetVelocity(eng::Vec3(0.f));
+    if (eng::GameObject* view = drivoCamera.get())
+        if (auto* chase = view->GetComponent<kits::CarCamera>()) chase->Snap();
 }
 
 void GamePlayManager::ShowLevelObjective() {
