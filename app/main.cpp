@@ -8,6 +8,7 @@
 
 #ifdef MECHSHIFT_HAS_FRONT
 #include "app/front/StartupError.h"
+#include "app/platform/Platform.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     }
 
 #ifdef MECHSHIFT_HAS_FRONT
-    if (!options.headless && app::DisplayAvailable())
+    // The browser is always a display.
+    if (!options.headless && (platform::kWeb || app::DisplayAvailable()))
         return front::StartWindowed(options, std::cout, std::cerr);
 #endif
     return app::RunHeadless(options, std::cout, std::cerr);

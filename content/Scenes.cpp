@@ -53,6 +53,10 @@ at 2.5 wait GamePlayManager.OnFireDown 30
 # A minute of play.
 at 1.5 axis Vertical 0.6
 at 2.5 press GamePlayManager.OnFireDown
+# The gang waits at the crossing ahead, left and right of the street: stop and turn to the left one.
+at 9 axis Vertical 0
+at 9 axis Horizontal_Touch -0.6
+at 10.5 axis Horizontal_Touch 0
 at 17.5 release GamePlayManager.OnFireUp
 at 18.5 axis Vertical 0
 at 19.5 axis Horizontal_Touch 0.4

@@ -158,7 +158,7 @@ bool Links::Open(const std::string& url) {
         return true;
     }
     std::string why;
-    bool started = Launch(opener, url, why);
+    bool started = systemOpener ? systemOpener(url, why) : Launch(opener, url, why);
     TraceOpen(url, started);
     if (!started) {
         NotOpened(url, why);

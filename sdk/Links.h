@@ -4,6 +4,7 @@
 // (refused, no opener, or the opener gives up) the player is told so by a toast.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace sdk {
@@ -12,6 +13,9 @@ class Links {
   public:
     // The desktop's opener program, looked up on PATH.
     static inline std::string opener = "xdg-open";
+    // The platform's own way of opening a link (the browser's, a phone's), set by the front where
+    // there is no opener program to start; false with `why` when it did not take the link.
+    static inline std::function<bool(const std::string& url, std::string& why)> systemOpener;
     // The toast shown when nothing opened the link.
     static constexpr const char* NotOpenedMessage = "Could not open the link: no program took it.";
 

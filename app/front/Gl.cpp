@@ -8,12 +8,22 @@ namespace front::gl {
 
 namespace {
 
-// Desktop GL 3.3 core accepts this version line; the sources themselves stay within GLSL ES 3.00.
-constexpr const char* kVersion = "#version 330 core\n";
+// The sources stay within GLSL ES 3.00 and get the version line of the context they run on. On ES a
+// fragment shader has no default float precision: mediump unless the source asks for more (the sky
+// and the fog, whose distances pass 256 m, say highp). Desktop GL ignores the qualifiers.
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+constexpr const char* kEsVertexVersion = "#version 300 es\n";
+constexpr const char* kEsFragmentVersion =
+    "#version 300 es\nprecision mediump float;\nprecision mediump int;\nprecision mediump sampler2DShadow;\n";
+
+const char* VersionLine(GLenum type) {
+    if (!platform::GlIsEs()) return kDesktopVersion;
+    return type == GL_FRAGMENT_SHADER ? kEsFragmentVersion : kEsVertexVersion;
+}
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
-    const char* parts[2] = {kVersion, source};
+    const char* parts[2] = {VersionLine(type), source};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -3,12 +3,11 @@
 // get their version line here, so the same sources serve desktop GL 3.3 and a later GLES build.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/platform/GlApi.h"
 #include "engine/core/Math.h"
 
 namespace front::gl {

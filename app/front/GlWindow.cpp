@@ -1,9 +1,9 @@
 #include "app/front/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "app/front/WindowIcon.h"
+#include "app/platform/GlApi.h"
 
 namespace front {
 
@@ -34,9 +34,12 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
         error = "cannot open a display: " + error;
         return nullptr;
     }
+    // Only what both desktop GL 3.3 and ES 3.0 have is used, so either context draws the same frames.
+    const bool es = config.gles || platform::GlIsEsOnly();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -54,14 +57,16 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
     }
     if (!config.hidden) SetWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
+    const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + wanted + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is required, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    const int version = platform::GlVersion();
+    if (platform::GlIsEs() != es || version < (es ? 30 : 33)) {
+        error = std::string(wanted) + " is required, the driver offers " + platform::GlApiName() + " " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
         return nullptr;
     }
     w->SetVsync(config.vsync);

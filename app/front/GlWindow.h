@@ -1,5 +1,5 @@
-// The SDL window with its OpenGL 3.3 core context (loaded through libepoxy), or a hidden one for
-// offscreen frames (tests, --screenshot). Owns SDL's video subsystem for its lifetime.
+// The SDL window with its OpenGL 3.3 core or OpenGL ES 3.0 context (loaded through libepoxy), or a hidden one
+// for offscreen frames (tests, --screenshot). Owns SDL's video subsystem for its lifetime.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@ struct WindowConfig {
     bool fullscreen = false;
     bool hidden = false;  // offscreen: nothing on screen, frames go to a framebuffer object
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context (the phone's and the browser's API) instead
 };
 
 class GlWindow {

@@ -5,15 +5,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/platform/Platform.h"
 #include "engine/core/Log.h"
 
 namespace front {
 
 std::string StateDirFor(const char* xdgStateHome, const char* home) {
-    // The XDG base directory rules ignore relative values.
-    if (xdgStateHome && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/mechshift";
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/mechshift";
-    return {};
+    return platform::StateDirFor(xdgStateHome, home);
 }
 
 bool LogFile::Open(const std::string& dir, std::string& error) {

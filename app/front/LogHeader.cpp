@@ -4,13 +4,13 @@
 #include <AL/alc.h>
 #include <LinearMath/btScalar.h>
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <ctime>
 
 #include "app/front/GlWindow.h"
+#include "app/platform/GlApi.h"
 #include "content/Data.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
@@ -54,8 +54,9 @@ void LogStartHeader(const std::string& logPath) {
 
 void LogDisplayHeader(const GlWindow& window) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    eng::Log::Line("display: video driver ", driver ? driver : "none", ", renderer ", window.renderer(),
-                   ", OpenGL ", Text(glGetString(GL_VERSION)), ", window ", window.width(), "x",
+    eng::Log::Line("display: video driver ", driver ? driver : "none", ", renderer ", window.renderer(), ", ",
+                   platform::GlApiName(), " ", platform::GlVersion() / 10, ".", platform::GlVersion() % 10,
+                   " (", Text(glGetString(GL_VERSION)), ")", ", window ", window.width(), "x",
                    window.height(), " (", window.pixelWidth(), "x", window.pixelHeight(), " pixels)");
 }
 

@@ -1,11 +1,10 @@
 #include "app/front/MipCache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "app/platform/GlApi.h"
 #include "engine/core/Log.h"
 
 namespace front::gl {
@@ -27,6 +26,32 @@ size_t LevelBytes(int width, int height, int level) {
 std::string GlString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return s ? s : "?";
+}
+
+// Reads levels 1.. of the bound texture into `data`, one after another, through a framebuffer each
+// level is attached to in turn: OpenGL ES has no call that reads a texture back directly.
+bool ReadLevels(int width, int height, int levels, std::vector<uint8_t>& data) {
+    GLint texture = 0, readFbo = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    bool ok = true;
+    size_t at = 0;
+    for (int l = 1; l < levels && ok; ++l) {
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               static_cast<GLuint>(texture), l);
+        ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (ok)
+            glReadPixels(0, 0, std::max(1, width >> l), std::max(1, height >> l), GL_RGBA, GL_UNSIGNED_BYTE,
+                         data.data() + at);
+        at += LevelBytes(width, height, l);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    glDeleteFramebuffers(1, &fbo);
+    return ok;
 }
 
 }  // namespace
@@ -97,12 +122,7 @@ void MipCache::FillLevels(int width, int height, const uint8_t* pixels) {
     for (const auto& e : madeEntries_)
         if (e.key == key) return;
     data.assign(total, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    size_t at = 0;
-    for (int l = 1; l < levels; ++l) {
-        glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, GL_UNSIGNED_BYTE, data.data() + at);
-        at += LevelBytes(width, height, l);
-    }
+    if (!ReadLevels(width, height, levels, data)) return;
     madeEntries_.push_back({key, std::to_string(width) + "x" + std::to_string(height), std::move(data)});
     quietFrames_ = 0;
 }

@@ -2,7 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// Emscripten's OpenAL has no extension header; the disconnect query it lacks is then skipped.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+#ifndef ALC_CONNECTED
+#define ALC_CONNECTED 0x313
+#endif
 
 #include <algorithm>
 #include <cmath>

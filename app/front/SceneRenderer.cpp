@@ -43,7 +43,7 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(
-precision mediump float;
+precision highp float;  // the view ray is as long as the far plane: its square overflows mediump
 in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -214,7 +214,7 @@ void main() {
 )";
 
 const char* kSpriteFragment = R"(
-precision mediump float;
+precision highp float;  // the fog's distance, squared, passes mediump's range beyond 256 m
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 #include "app/front/GlWindow.h"
@@ -14,6 +15,7 @@
 #include "app/headless/ErrorLine.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/Session.h"
+#include "app/platform/Platform.h"
 #include "content/Data.h"
 #include "content/frontend/Widgets.h"
 #include "engine/core/Engine.h"
@@ -176,7 +178,11 @@ int ReportStartupError(const std::string& error, int status, std::ostream& err) 
 
 int StartWindowed(app::AppOptions& options, std::ostream& out, std::ostream& err) {
     FailedStart() = options;
-    app::Session session;
+    platform::Init();
+    // In the browser the frames run after this function has been left and its locals destroyed: the
+    // session lives on the heap there, for as long as the page.
+    auto held = std::make_unique<app::Session>();
+    app::Session& session = platform::kWeb ? *held.release() : *held;
     std::string error;
     if (!app::UseFreshDemoProfile(options, out, error)) return ReportStartupError(error, 1, err);
     if (int status = session.Begin(options, error); status != 0) {

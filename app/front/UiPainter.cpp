@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/front/FontLookup.h"
+#include "app/platform/FontLookup.h"
 
 namespace front {
 

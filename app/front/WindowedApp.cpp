@@ -13,6 +13,7 @@
 #include "app/front/OpenAlDevice.h"
 #include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
+#include "app/platform/Platform.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -25,47 +26,119 @@ namespace app {
 
 namespace {
 
-std::string ScreenshotDirFor(const AppOptions& options) {
-    // The store knows the data directory it settled on; before it is open, the same rules as its own.
-    if (!eng::PlayerPrefs::DataDir().empty()) return eng::PlayerPrefs::DataDir() + "/screenshots";
-    if (!options.dataDir.empty()) return options.dataDir + "/screenshots";
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/mechshift/screenshots";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/mechshift/screenshots";
-    return "screenshots";
-}
+// What one windowed run keeps from frame to frame. It lives on the heap: in the browser the page's
+// animation frames run the loop after RunWindowed's own frame is gone.
+struct WindowedRun {
+    AppOptions options;
+    front::LogFile logFile;
+    std::optional<ScriptPlayer> player;
+    std::unique_ptr<front::FrontEnd> fe;
+    bool screenshotRun = false;
+    bool wasInteractive = false;
+    int wasWidth = 0, wasHeight = 0;
+    float wasDpi = 0.f;
+    float dpi = 0.f;
+    bool drawThisFrame = true;
+    int status = 0;
+    double frequency = 1, last = 0, start = 0, worst = 0;
+    long frames = 0;
+
+    double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; }
+
+    // One frame; false when the run is over.
+    bool Step() {
+        if (!fe->PumpEvents()) eng::Engine::Quit();
+        if (eng::Engine::quitRequested()) return false;
+
+        double dt;
+        if (screenshotRun) {
+            // Simulated time at the fixed step: the picture at --at is the same on any machine, and
+            // only the frame that is saved is drawn.
+            dt = options.dt;
+            drawThisFrame = eng::Time::unscaledTimeD() + dt >= options.screenshotAt - 1e-9;
+        } else {
+            double delay = platform::kWeb ? 0.0 : fe->pacer().DelayBeforeNextFrame(Now());
+            if (delay > 0.0005) SDL_Delay(static_cast<Uint32>(delay * 1000));
+            double t = Now();
+            dt = t - last;
+            last = t;
+            if (frames > 0 && dt > worst) worst = dt;
+            ++frames;
+        }
+        sdk::Platform::SetDisplay(fe->window().pixelWidth(), fe->window().pixelHeight(), dpi);
+        front::OpenAlDevice::WatchInstalled(Now());
+        fe->BeginFrame(static_cast<float>(dt));
+        if (player) player->BeforeFrame();
+        eng::Engine::Frame(dt);
+        if (player && player->failed()) {
+            std::cerr << ErrorLine(player->error());
+            status = 2;
+            return false;
+        }
+        if (eng::Engine::quitRequested()) return false;
+
+        if (screenshotRun && drawThisFrame) {
+            if (fe->SaveScreenshot(options.screenshotFile)) {
+                eng::Log::Line("screenshot: ", options.screenshotFile);
+            } else {
+                eng::Log::Error("cannot write the screenshot " + options.screenshotFile);
+                status = 3;
+            }
+            return false;
+        }
+        fe->Present();
+        if (frames == 1) eng::Log::Line("front: first frame shown");
+        if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
+        return true;
+    }
+
+    void Finish() {
+        if (frames > 1) {
+            double secs = Now() - start;
+            eng::Log::Line("front: ", frames, " frames in ", static_cast<int>(secs * 10) / 10.0, " s, ",
+                           static_cast<int>(secs / static_cast<double>(frames) * 10000) / 10.0,
+                           " ms a frame, slowest ", static_cast<int>(worst * 10000) / 10.0, " ms");
+        }
+        eng::Engine::renderHook = nullptr;
+        // The services go back to what they knew before the window (tests run several fronts).
+        sdk::Platform::interactive = wasInteractive;
+        sdk::Platform::SetDisplay(wasWidth, wasHeight, wasDpi);
+        eng::AudioDevice::Set(nullptr);
+        fe.reset();
+    }
+};
 
 }  // namespace
 
 int RunWindowed(const AppOptions& options) {
-    front::LogFile logFile;
-    std::string stateDir = front::StateDirFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    auto run = std::make_shared<WindowedRun>();
+    run->options = options;
+    std::string stateDir = platform::StateDir();
     std::string error;
-    if (stateDir.empty() || !logFile.Open(stateDir, error))
+    if (stateDir.empty() || !run->logFile.Open(stateDir, error))
         eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
-    front::LogStartHeader(logFile.path());
+    front::LogStartHeader(run->logFile.path());
 
     // A script drives the windowed game as it drives a headless run (menus walked to the screen a
     // --screenshot should show); it is checked in full before the window opens.
-    std::optional<ScriptPlayer> player;
     if (!options.scriptFile.empty()) {
         Script script;
         if (!Script::Load(options.scriptFile, script, error)) {
             std::cerr << ErrorLine(error);
             return 2;
         }
-        player.emplace(std::move(script));
+        run->player.emplace(std::move(script));
     } else if (options.demo) {
         Script script;
         if (!Script::Parse(content::DemoScript(), "demo script", script, error)) {
             std::cerr << ErrorLine(error);
             return 2;
         }
-        player.emplace(std::move(script));
+        run->player.emplace(std::move(script));
     }
 
     const bool screenshotRun = !options.screenshotFile.empty();
+    run->screenshotRun = screenshotRun;
     front::AppSettings settings = front::AppSettings::Load();
     front::FrontEnd::Config config;
     // The command line wins over the stored window options for this run (a --screenshot run always
@@ -78,15 +151,17 @@ int RunWindowed(const AppOptions& options) {
     config.window.hidden = screenshotRun;
     config.window.vsync = settings.vsync && !screenshotRun;
     config.offscreen = screenshotRun;
+    config.window.gles = options.gles || settings.gles;
     config.releaseDrawOnlyMeshes = true;  // one renderer for the whole run
-    auto fe = front::FrontEnd::Open(config, error);
-    if (!fe) {
+    run->fe = front::FrontEnd::Open(config, error);
+    if (!run->fe) {
         eng::Log::Error(error);
         return 1;
     }
-    front::LogDisplayHeader(fe->window());
-    fe->SetScreenshotDir(ScreenshotDirFor(options));
-    fe->ApplySettings(settings);
+    front::FrontEnd& fe = *run->fe;
+    front::LogDisplayHeader(fe.window());
+    fe.SetScreenshotDir(platform::ScreenshotDir(eng::PlayerPrefs::DataDir(), options.dataDir));
+    fe.ApplySettings(settings);
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
     if (!screenshotRun) {
         front::OpenAlDevice::Install();
@@ -95,88 +170,25 @@ int RunWindowed(const AppOptions& options) {
 
     // A person sits in front of this window: ad panels run on their own timers and links open in
     // the desktop's browser. A --screenshot run is a picture, so it keeps the scripted behaviour.
-    const bool wasInteractive = sdk::Platform::interactive;
-    const int wasWidth = sdk::Platform::screenWidth, wasHeight = sdk::Platform::screenHeight;
-    const float wasDpi = sdk::Platform::screenDpi;
+    run->wasInteractive = sdk::Platform::interactive;
+    run->wasWidth = sdk::Platform::screenWidth;
+    run->wasHeight = sdk::Platform::screenHeight;
+    run->wasDpi = sdk::Platform::screenDpi;
     sdk::Platform::interactive = !screenshotRun;
     // The large banner is laid out on the real window, whatever its size now. A --screenshot run
     // leaves the density out (160 dpi), so its picture is the same on every machine.
-    float dpi = 0.f;
-    int display = SDL_GetWindowDisplayIndex(fe->window().sdl());
-    if (screenshotRun || display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.f;
-    auto updateDisplay = [&] {
-        sdk::Platform::SetDisplay(fe->window().pixelWidth(), fe->window().pixelHeight(), dpi);
+    run->dpi = screenshotRun ? 0.f : platform::DisplayDpi(fe.window().sdl());
+
+    WindowedRun* r = run.get();
+    eng::Engine::renderHook = [r] {
+        if (r->drawThisFrame) r->fe->RenderFrame();
     };
 
-    bool drawThisFrame = true;
-    eng::Engine::renderHook = [&] {
-        if (drawThisFrame) fe->RenderFrame();
-    };
-
-    fe->SetFrameCap(settings.frameCap);
-    int status = 0;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
-    double last = now();
-    const double start = last;
-    long frames = 0;
-    double worst = 0;
-    for (;;) {
-        if (!fe->PumpEvents()) eng::Engine::Quit();
-        if (eng::Engine::quitRequested()) break;
-
-        double dt;
-        if (screenshotRun) {
-            // Simulated time at the fixed step: the picture at --at is the same on any machine, and
-            // only the frame that is saved is drawn.
-            dt = options.dt;
-            drawThisFrame = eng::Time::unscaledTimeD() + dt >= options.screenshotAt - 1e-9;
-        } else {
-            double delay = fe->pacer().DelayBeforeNextFrame(now());
-            if (delay > 0.0005) SDL_Delay(static_cast<Uint32>(delay * 1000));
-            double t = now();
-            dt = t - last;
-            last = t;
-            if (frames > 0 && dt > worst) worst = dt;
-            ++frames;
-        }
-        updateDisplay();
-        front::OpenAlDevice::WatchInstalled(now());
-        fe->BeginFrame(static_cast<float>(dt));
-        if (player) player->BeforeFrame();
-        eng::Engine::Frame(dt);
-        if (player && player->failed()) {
-            std::cerr << ErrorLine(player->error());
-            status = 2;
-            break;
-        }
-        if (eng::Engine::quitRequested()) break;
-
-        if (screenshotRun && drawThisFrame) {
-            if (fe->SaveScreenshot(options.screenshotFile)) {
-                eng::Log::Line("screenshot: ", options.screenshotFile);
-            } else {
-                eng::Log::Error("cannot write the screenshot " + options.screenshotFile);
-                status = 3;
-            }
-            break;
-        }
-        fe->Present();
-        if (options.until && eng::Time::unscaledTimeD() >= *options.until) eng::Engine::Quit();
-    }
-    if (frames > 1) {
-        double secs = now() - start;
-        eng::Log::Line("front: ", frames, " frames in ", static_cast<int>(secs * 10) / 10.0, " s, ",
-                       static_cast<int>(secs / static_cast<double>(frames) * 10000) / 10.0,
-                       " ms a frame, slowest ", static_cast<int>(worst * 10000) / 10.0, " ms");
-    }
-    eng::Engine::renderHook = nullptr;
-    // The services go back to what they knew before the window (tests run several fronts).
-    sdk::Platform::interactive = wasInteractive;
-    sdk::Platform::SetDisplay(wasWidth, wasHeight, wasDpi);
-    eng::AudioDevice::Set(nullptr);
-    fe.reset();
-    return status;
+    fe.SetFrameCap(settings.frameCap);
+    run->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    run->last = run->start = run->Now();
+    platform::RunFrames([run] { return run->Step(); }, [run] { run->Finish(); });
+    return run->status;
 }
 
 }  // namespace app

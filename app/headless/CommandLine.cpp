@@ -91,7 +91,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     std::string dt, seed, until, level, robot, size, at, skill, seeds, levels, jobs;
     bool autoplay = false, balance = false;
-    bool headless = false, fullscreen = false, windowed = false, demo = false;
+    bool headless = false, fullscreen = false, windowed = false, demo = false, gles = false;
 
     cli.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
     cli.add_option("--dt", dt, "Headless frame time in seconds (default 1/60; from 0.001 to 1/3)")
@@ -120,6 +120,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("SECONDS")
         ->needs(shotOpt);
     cli.add_flag("--demo", demo, "Play the built-in demo");
+    cli.add_flag("--gles", gles, "Draw through OpenGL ES 3.0 (the phone's API) instead of desktop OpenGL");
     cli.add_flag("--autoplay", autoplay,
                  "The player bot plays the level (with --level; headless or in a window)");
     cli.add_option("--skill", skill, "With --autoplay: novice, average or expert (default expert)")
@@ -154,6 +155,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         o.fullscreen = fullscreen;
         o.windowModeSet = fullscreen || windowed;
         o.demo = demo;
+        o.gles = gles;
         o.autoplay = autoplay;
         o.balance = balance;
         if (!skill.empty()) {

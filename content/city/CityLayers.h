@@ -18,6 +18,9 @@ constexpr int Bit(int layer) {
 constexpr int kWalkableMask = Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer);
 // What the cameras keep out of (props are thin; a camera jumping at every lamp post reads badly).
 constexpr int kCameraBlockMask = Bit(kGroundLayer) | Bit(kBuildingLayer);
+// What the cameras may pass but never come to rest inside: props (trees, lamps, parked cars) and
+// whatever stands on the default layer (people, enemy robots).
+constexpr int kCameraInsideMask = Bit(0) | Bit(kPropLayer);
 
 // Gives the layers above their names; the same every time.
 void NameSceneLayers();

@@ -1,5 +1,7 @@
 #include "content/gameplay/AirBattle.h"
 
+#include <optional>
+
 #include "content/DataRead.h"
 #include "content/city/CityLayers.h"
 #include "content/gameplay/HudWidgets.h"
@@ -15,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "game/gameplay/CraftWallWarning.h"
 #include "game/gameplay/FlyingCarDamage.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
@@ -262,9 +265,11 @@ std::vector<eng::AudioClipPtr> HitClips() {
 }
 
 // An enemy round that finds the robot on foot takes its health the way an enemy on foot does.
-void HitRobot(GameObject* hit, float damage, GameObject*) {
+void HitRobot(GameObject* hit, float damage, GameObject* shooter) {
     if (!hit || !hit->CompareTag("Player") || !hit->GetComponentInParent<HeroControllerExtension>()) return;
-    NPCAttack::HurtPlayer(damage * 0.5f);
+    std::optional<Vec3> from;
+    if (shooter) from = shooter->transform().position();
+    NPCAttack::HurtPlayer(damage * 0.5f, from);
 }
 
 GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wreck) {
@@ -345,9 +350,14 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
                                       look ? look->sharedMaterials : std::vector<eng::MaterialPtr>{}, 1.f,
                                       {4.6f, 1.2f, 5.4f}, bigBlast);
     auto* health = jet->AddComponent<FlyingCarDamage>();
-    health->HP = d.carHitPoints;
-    // Scraping a wall should hurt, not end the level at once.
+    health->HP = health->maxHP = d.carHitPoints;
+    // Flying into a wall hurts by the speed it was met at; scraping along one costs a share of the
+    // speed (a tenth of the armour at the cruise's 20 m/s), never the whole craft at once.
     health->crashDamage = 2.5f;
+    health->scrapeDamage = 0.5f;
+    auto* warning = jet->AddComponent<CraftWallWarning>();
+    warning->aheadMask = kWalkableMask;
+    warning->sideMask = Bit(kBuildingLayer) | Bit(kPropLayer);
     health->HitSound = HitClips();
     health->Effect = wreck;
     health->onDead = jet->AddComponent<PlayerDead>();

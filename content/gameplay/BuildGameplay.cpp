@@ -27,6 +27,7 @@
 #include "content/gameplay/Bind.h"
 #include "content/gameplay/Combat.h"
 #include "content/gameplay/GuideHud.h"
+#include "content/gameplay/HitFeedbackHud.h"
 #include "content/gameplay/HudAids.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/LevelData.h"
@@ -76,6 +77,10 @@ using eng::Vec3;
 namespace c = ui::colors;
 
 using namespace ui::anchors;
+
+// The smallest HUD button, in canvas pixels: 9 mm under a thumb on a 6.5-inch 2400 x 1080 phone
+// (405 pixels an inch, where the HUD's canvas is drawn at one screen pixel per canvas pixel).
+constexpr float kSmallTouch = 144.f;
 
 GameObject* Point(GameObject* parent, const std::string& name, const ScenePoint& p) {
     GameObject* o = GameObject::Create(name, parent);
@@ -368,6 +373,7 @@ Hud BuildHud(GamePlayRefs& refs) {
     ui::Fill(glow->gameObject());
     glow->gameObject()->SetActive(false);
     hud->GlowImage = glow->gameObject();
+    AddHitFeedback(canvas, refs);
 
     // Robot controls: look pad behind everything, stick bottom left, actions bottom right.
     out.robotControls = Group(canvas, "RobotControls", false);
@@ -393,8 +399,8 @@ Hud BuildHud(GamePlayRefs& refs) {
         ui::RoundButton(out.robotControls, "FlyButton", "FLY", "", kBottomRight, {-260.f, 470.f}, 150.f);
     OnClick<GpUiManager>(fly, "GpUiManager.flyButtonPressed", hud,
                          [](GpUiManager& h) { h.flyButtonPressed(); });
-    eng::Button* equip =
-        ui::RoundButton(out.robotControls, "EquipButton", "ARM", "", kBottomRight, {-470.f, 400.f}, 120.f);
+    eng::Button* equip = ui::RoundButton(out.robotControls, "EquipButton", "ARM", "", kBottomRight,
+                                         {-470.f, 400.f}, kSmallTouch);
     OnClick<GpUiManager>(equip, "GpUiManager.equipWeaponButtonPressed", hud,
                          [](GpUiManager& h) { h.equipWeaponButtonPressed(); });
 
@@ -438,11 +444,11 @@ Hud BuildHud(GamePlayRefs& refs) {
     // Conversion buttons on the right edge, revealed 12 s into a level.
     out.robocarConversionButtons = Group(canvas, "RobocarConversionButtons", false);
     eng::Button* toCar = ui::RoundButton(out.robocarConversionButtons, "CarButton", "CAR", "", kBottomRight,
-                                         {-100.f, 760.f}, 130.f, c::kGo);
+                                         {-100.f, 760.f}, kSmallTouch, c::kGo);
     OnClick<GpUiManager>(toCar, "GpUiManager.SwitchJetModePressed", hud,
                          [](GpUiManager& h) { h.SwitchJetModePressed(); });
     eng::Button* toRobot = ui::RoundButton(out.robocarConversionButtons, "RobotButton", "ROBOT", "",
-                                           kBottomRight, {-100.f, 760.f}, 130.f, c::kGo);
+                                           kBottomRight, {-100.f, 760.f}, kSmallTouch, c::kGo);
     OnClick<GpUiManager>(toRobot, "GpUiManager.SwitchRobotModePressed", hud,
                          [](GpUiManager& h) { h.SwitchRobotModePressed(); });
     toRobot->gameObject()->SetActive(false);
@@ -451,17 +457,17 @@ Hud BuildHud(GamePlayRefs& refs) {
 
     out.flyingConversionButtons = Group(canvas, "FlyingConversionButtons", false);
     eng::Button* takeOff = ui::RoundButton(out.flyingConversionButtons, "FlyingCarButton", "TAKE OFF", "",
-                                           kBottomRight, {-100.f, 600.f}, 130.f, c::kGo);
+                                           kBottomRight, {-100.f, 600.f}, kSmallTouch, c::kGo);
     OnClick<GpUiManager>(takeOff, "GpUiManager.FlyingCarPressed", hud,
                          [](GpUiManager& h) { h.FlyingCarPressed(); });
     eng::Button* land = ui::RoundButton(out.flyingConversionButtons, "GroundCarButton", "LAND", "",
-                                        kBottomRight, {-100.f, 600.f}, 130.f, c::kGo);
+                                        kBottomRight, {-100.f, 600.f}, kSmallTouch, c::kGo);
     OnClick<GpUiManager>(land, "GpUiManager.GroundCarActivePressed", hud,
                          [](GpUiManager& h) { h.GroundCarActivePressed(); });
     land->gameObject()->SetActive(false);
     // Offered by the flying car's landing-zone trigger while it hovers in a zone.
     eng::Button* landHere = ui::RoundButton(out.flyingConversionButtons, "LandHereButton", "LAND HERE", "",
-                                            kBottomRight, {-100.f, 440.f}, 130.f, c::kAccent);
+                                            kBottomRight, {-100.f, 440.f}, kSmallTouch, c::kAccent);
     OnClick<GpUiManager>(landHere, "GpUiManager.GroundCarActivePressed", hud,
                          [](GpUiManager& h) { h.GroundCarActivePressed(); });
     landHere->gameObject()->SetActive(false);
@@ -481,7 +487,8 @@ Hud BuildHud(GamePlayRefs& refs) {
     // comes up when the objective dialog is confirmed.
     GameObject* status = Group(canvas, "Status", false);
     BuildStatus(hud, status);
-    eng::Button* pause = ui::RoundButton(status, "PauseButton", "II", "", kTopRight, {-90.f, -90.f}, 120.f);
+    eng::Button* pause =
+        ui::RoundButton(status, "PauseButton", "II", "", kTopRight, {-90.f, -90.f}, kSmallTouch);
     OnClick<GpUiManager>(pause, "GpUiManager.ShowPauseDialogue", hud,
                          [](GpUiManager& h) { h.ShowPauseDialogue(); });
     eng::Image* map = ui::Panel(status, "Minimap", kTopLeft, {190.f, -390.f}, {300.f, 300.f}, c::kPanel);

@@ -57,6 +57,8 @@ kits::NpcAi* AddEnemyAi(eng::GameObject* o, const eng::AnimatorControllerPtr& co
     auto* ai = o->AddComponent<kits::NpcAi>();
     ai->animator = animator;
     ai->obstacleMask = kWalkableMask;
+    // A robot that drives off in its car is still the one they fight: the car is no hiding place.
+    ai->fallbackTag = "PlayerCar";
     return ai;
 }
 

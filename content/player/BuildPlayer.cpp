@@ -771,6 +771,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     orbit->maxAngleY = 25.f;
     orbit->angleY = 8.f;
     orbit->collisionLayers = kCameraBlockMask;
+    orbit->insideLayers = kCameraInsideMask;
     cam->AddComponent<ShakeCamera>();
     robot->GetComponent<HeroCtrl>()->robotCamera_ = orbit;
     robot->GetComponent<HeroCtrl>()->cam = cam;  // as the lookup by tag would find it, but sure of it
@@ -781,6 +782,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     auto* chase = drivo->AddComponent<kits::CarCamera>();
     chase->target = car;
     chase->collisionLayers = kCameraBlockMask;
+    chase->insideLayers = kCameraInsideMask;
     refs.named["drivoCamera"] = drivo;
 
     GameObject* jet = BuildJet(refs, rig, a, m);
@@ -791,6 +793,7 @@ void BuildPlayer(GamePlayRefs& refs) {
     jetChase->height = 3.5f;
     jetChase->lookHeight = 1.5f;
     jetChase->collisionLayers = kCameraBlockMask;
+    jetChase->insideLayers = kCameraInsideMask;
     jetcam->AddComponent<eng::PostProcessProfile>();  // the boost's colour fringing
     refs.named["jetcam"] = jetcam;
 

@@ -83,6 +83,12 @@ class Physics {
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(Vec3 start, Vec3 end, int layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The nearest collider a ball of `radius` meets as its centre moves from origin along direction,
+    // within maxDistance: hit.distance is how far the centre got, hit.point where the ball touched
+    // and hit.normal points out of the collider there. A collider the ball starts in is not hit.
+    static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                           float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The colliders touching or inside the sphere, in no particular order.
     static std::vector<Collider*> OverlapSphere(
         Vec3 center, float radius, int layerMask = kAllLayers,

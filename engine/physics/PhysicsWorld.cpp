@@ -1274,6 +1274,13 @@ RaycastHit MakeHit(const RayHitRecord& h, Vec3 from, Vec3 to) {
     return hit;
 }
 
+btDiscreteDynamicsWorld& WorldFitForCasts() {
+    btDiscreteDynamicsWorld& world = *PhysicsWorld::Instance().bulletWorld();
+    static SceneryTreeFit fit;  // the one world lives as long as the process
+    FitSceneryTreeForCasts(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), fit);
+    return world;
+}
+
 std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerInteraction q, bool all) {
     std::vector<RaycastHit> out;
     if (glm::length(to - from) <= 0.f) return out;
@@ -1282,9 +1289,7 @@ std::vector<RaycastHit> CastSegment(Vec3 from, Vec3 to, int mask, QueryTriggerIn
     // centimetres above it (a short probe over the ground); the GJK cast does not. Boxes are met
     // exactly, as the GJK cast sees them (SegmentCast.h).
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    btDiscreteDynamicsWorld& world = *PhysicsWorld::Instance().bulletWorld();
-    static SceneryTreeFit fit;  // the one world lives as long as the process
-    FitSceneryTreeForCasts(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), fit);
+    btDiscreteDynamicsWorld& world = WorldFitForCasts();
     CastSegmentThroughWorld(world, ToBt(from), ToBt(to), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, from, to));
     if (all)
@@ -1333,6 +1338,19 @@ bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask,
 bool Physics::Linecast(Vec3 start, Vec3 end, int layerMask, QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Linecast(start, end, hit, layerMask, triggers);
+}
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction triggers) {
+    Vec3 end;
+    if (!RayEnd(origin, direction, maxDistance, end)) return false;
+    if (!(radius > 0.f)) return Linecast(origin, end, hit, layerMask, triggers);
+    RayCallback cb(layerMask, HitsTriggers(triggers), false);
+    CastSphereThroughWorld(WorldFitForCasts(), ToBt(origin), ToBt(end), radius, cb);
+    if (cb.hits.empty()) return false;
+    hit = MakeHit(cb.hits.front(), origin, end);
+    hit.point -= hit.normal * radius;  // from the ball's centre to where it touched
+    return true;
 }
 
 namespace {

@@ -170,8 +170,9 @@ namespace {
 // before the nearest hit so far, and of two children the nearer is opened first.
 class TreeWalk {
   public:
-    TreeWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
-        : from_(from), delta_(to - from), callback_(callback) {
+    TreeWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback,
+             btScalar radius = 0.f)
+        : from_(from), delta_(to - from), radius_(radius), callback_(callback) {
         fromTrans_.setIdentity();
         fromTrans_.setOrigin(from);
         toTrans_.setIdentity();
@@ -181,6 +182,7 @@ class TreeWalk {
             inverse_[i] = std::abs(delta_[i]) < kStill ? (negative_[i] ? -kFar : kFar) : 1.f / delta_[i];
         }
 #if defined(__SSE2__)
+        radius4_ = _mm_setr_ps(radius_, radius_, radius_, 0.f);
         from4_ = _mm_setr_ps(from_.x(), from_.y(), from_.z(), 0.f);
         inverse4_ = _mm_setr_ps(inverse_.x(), inverse_.y(), inverse_.z(), 0.f);
         negative4_ = _mm_castsi128_ps(
@@ -222,7 +224,9 @@ class TreeWalk {
     // of the three axes at once, each axis taking the side it meets first.
     bool Enters(const btDbvtVolume& v, btScalar& t) const {
 #if defined(__SSE2__)
-        const __m128 lo = _mm_loadu_ps(&v.Mins()[0]), hi = _mm_loadu_ps(&v.Maxs()[0]);
+        // A ball meets the box when its centre meets the box grown by its radius.
+        const __m128 lo = _mm_sub_ps(_mm_loadu_ps(&v.Mins()[0]), radius4_);
+        const __m128 hi = _mm_add_ps(_mm_loadu_ps(&v.Maxs()[0]), radius4_);
         const __m128 nearSide = _mm_or_ps(_mm_and_ps(negative4_, hi), _mm_andnot_ps(negative4_, lo));
         const __m128 farSide = _mm_or_ps(_mm_and_ps(negative4_, lo), _mm_andnot_ps(negative4_, hi));
         const __m128 tn = _mm_mul_ps(_mm_sub_ps(nearSide, from4_), inverse4_);
@@ -239,8 +243,9 @@ class TreeWalk {
 #else
         btScalar tNear = 0.f, tFar = callback_.m_closestHitFraction;
         for (int i = 0; i < 3; ++i) {
-            const btScalar nearSide = negative_[i] ? v.Maxs()[i] : v.Mins()[i];
-            const btScalar farSide = negative_[i] ? v.Mins()[i] : v.Maxs()[i];
+            const btScalar lo = v.Mins()[i] - radius_, hi = v.Maxs()[i] + radius_;
+            const btScalar nearSide = negative_[i] ? hi : lo;
+            const btScalar farSide = negative_[i] ? lo : hi;
             tNear = std::max(tNear, (nearSide - from_[i]) * inverse_[i]);
             tFar = std::min(tFar, (farSide - from_[i]) * inverse_[i]);
         }
@@ -256,8 +261,11 @@ class TreeWalk {
         if (!callback_.needsCollision(object->getBroadphaseHandle())) return;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-            btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, shape, object->getWorldTransform(),
-                                            callback_);
+            if (radius_ > 0.f)
+                SweepBall(object, shape);
+            else
+                btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, shape,
+                                                object->getWorldTransform(), callback_);
             return;
         }
         const auto* box = static_cast<const btBoxShape*>(shape);
@@ -266,17 +274,48 @@ class TreeWalk {
         const btVector3 d = delta_ * pose.getBasis();  // the segment's run in the box's axes
         btScalar t;
         btVector3 normal;
-        if (!SegmentEntersRoundedBox(p, d, box->getImplicitShapeDimensions(), box->getMargin(), t, normal))
+        if (!SegmentEntersRoundedBox(p, d, box->getImplicitShapeDimensions(), box->getMargin() + radius_, t,
+                                     normal))
             return;
         if (!(t < callback_.m_closestHitFraction)) return;
         btCollisionWorld::LocalRayResult result(object, nullptr, pose.getBasis() * normal, t);
         callback_.addSingleResult(result, true);
     }
 
+    // Bullet's convex sweep of the ball against one object, its results handed on as a ray's.
+    void SweepBall(const btCollisionObject* object, const btCollisionShape* shape) {
+        struct Forward : btCollisionWorld::ConvexResultCallback {
+            btCollisionWorld::RayResultCallback& ray;
+            explicit Forward(btCollisionWorld::RayResultCallback& r) : ray(r) {
+                m_closestHitFraction = r.m_closestHitFraction;
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& c,
+                                     bool normalInWorldSpace) override {
+                // A sweep that starts touching reports fraction 0: inside, as for a ray.
+                if (c.m_hitFraction <= 0.f) return m_closestHitFraction;
+                btVector3 normal =
+                    normalInWorldSpace
+                        ? c.m_hitNormalLocal
+                        : c.m_hitCollisionObject->getWorldTransform().getBasis() * c.m_hitNormalLocal;
+                btCollisionWorld::LocalRayResult r(c.m_hitCollisionObject, c.m_localShapeInfo, normal,
+                                                   c.m_hitFraction);
+                ray.addSingleResult(r, true);
+                m_closestHitFraction = ray.m_closestHitFraction;
+                return m_closestHitFraction;
+            }
+        };
+        btSphereShape ball(radius_);
+        Forward forward(callback_);
+        btCollisionWorld::objectQuerySingle(&ball, fromTrans_, toTrans_,
+                                            const_cast<btCollisionObject*>(object), shape,
+                                            object->getWorldTransform(), forward, 0.f);
+    }
+
     btVector3 from_, delta_, inverse_;
+    btScalar radius_;
     bool negative_[3];
 #if defined(__SSE2__)
-    __m128 from4_, inverse4_, negative4_;
+    __m128 from4_, inverse4_, negative4_, radius4_;
 #endif
     btTransform fromTrans_, toTrans_;
     btCollisionWorld::RayResultCallback& callback_;
@@ -428,6 +467,15 @@ void CastSegmentThroughWorld(const btCollisionWorld& world, const btVector3& fro
     }
     TreeWalk walk(from, to, callback);
     // The scenery first: what stops most casts, so the moving set is walked only up to it.
+    walk.Walk(broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_root);
+    walk.Walk(broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root);
+}
+
+void CastSphereThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                            btScalar radius, btCollisionWorld::RayResultCallback& callback) {
+    const auto* broadphase = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase());
+    if (!broadphase) return;
+    TreeWalk walk(from, to, callback, std::max(radius, btScalar(0.f)));
     walk.Walk(broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_root);
     walk.Walk(broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root);
 }

@@ -15,6 +15,13 @@ namespace eng {
 void CastSegmentThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback);
 
+// The same walk for a ball of `radius` whose centre moves from..to: each object is reported where the
+// ball first touches it (the fraction of the centre's run, the normal out of the object there).
+// Boxes are met exactly; other shapes by Bullet's convex sweep. An object the ball starts in is
+// not reported.
+void CastSphereThroughWorld(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                            btScalar radius, btCollisionWorld::RayResultCallback& callback);
+
 // How the broadphase's fixed set (the scenery) stood at its last rebuild for casts: the leaves it
 // held then, lowered as leaves leave it, so what it holds beyond that came in since.
 struct SceneryTreeFit {

@@ -35,7 +35,7 @@ Mat4 Camera::worldToCameraMatrix() const {
     // The camera's pose without scale, inverted, then Z flipped: the scene looks along +Z, GL's
     // view space along -Z.
     const Transform& t = transform();
-    Mat4 pose = glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
+    Mat4 pose = glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(t.rotation() * viewShake);
     return glm::scale(Mat4(1.f), Vec3(1, 1, -1)) * glm::inverse(pose);
 }
 

@@ -32,6 +32,9 @@ class Camera : public Behaviour {
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
     Rect rect;
     int cullingMask = ~0;  // layers drawn by this camera (bit n = layer n)
+    // A small turn on top of the transform's rotation in what the camera shows (a hit's shake): it
+    // leaves the transform alone, so whatever moves the camera and reads its pose is not disturbed.
+    Quat viewShake{1.f, 0.f, 0.f, 0.f};
 
     // Size of the whole screen in pixels; the app sets it when the window changes.
     static void SetScreenSize(int width, int height);

@@ -46,6 +46,15 @@ struct Damaged {
 // checkpoint after each batch of writes: the checkpoint syncs the WAL, copies its pages into the
 // database and syncs that too. A write the frame thread has committed is already safe from a kill of
 // the process; once the checkpoint after it has run it is safe from a power cut as well.
+//
+// Where there are no threads (the browser's page) the checkpoint is a plain call after each write:
+// nothing else holds the file, so it never meets a lock, and then the platform copies the saves on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kSyncThread = false;
+#else
+constexpr bool kSyncThread = true;
+#endif
+
 class DiskSync {
   public:
     ~DiskSync() { Stop(); }
@@ -56,11 +65,17 @@ class DiskSync {
         stop_ = false;
         requested_ = done_ = 0;
         error_.clear();
-        thread_ = std::thread([this] { Run(); });
+        if (kSyncThread) thread_ = std::thread([this] { Run(); });
     }
 
     // Everything written before this call will be synced.
     void Request() {
+        if (!kSyncThread) {
+            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK) error_ = sqlite3_errmsg(db_);
+            if (PlayerPrefs::afterSync) PlayerPrefs::afterSync();
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++requested_;
@@ -70,6 +85,7 @@ class DiskSync {
 
     // Blocks until every request made so far has been synced (or has failed).
     void Wait() {
+        if (!kSyncThread) return;  // every request ran as it was made
         std::unique_lock<std::mutex> lock(mutex_);
         uint64_t target = requested_;
         synced_.wait(lock, [&] { return done_ >= target || !thread_.joinable(); });
@@ -403,8 +419,17 @@ Trace::Json TraceValue(const Value& v) {
         if (!std::isfinite(*f)) return nullptr;
         // The shortest text that reads back as this float, so 0.6f traces as 0.6.
         char buf[32];
+#if defined(__cpp_lib_to_chars)
         auto res = std::to_chars(buf, buf + sizeof buf, *f);
         return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+#else
+        // A library without float to_chars (the web build's): the fewest digits that read back.
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(*f));
+            if (std::strtof(buf, nullptr) == *f) break;
+        }
+        return std::strtod(buf, nullptr);
+#endif
     }
     return std::get<std::string>(v);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -67,6 +68,10 @@ class PlayerPrefs {
     // Waits until every set so far is on the disk (the sync thread's work). The game never needs to:
     // tests and tools do.
     static void Save();
+
+    // Called after each sync has carried the writes to the file, where the platform has more to do
+    // (the browser copies the saves to IndexedDB). Only where there is no sync thread.
+    static inline std::function<void()> afterSync;
 };
 
 }  // namespace eng

@@ -40,6 +40,7 @@
 #include "game/weapons/HomingMissile_Launcher.h"
 #include "game/weapons/LauncherMechanics_Handler.h"
 #include "game/weapons/MiniGun_FireScript_Handler.h"
+#include "kits/car/CarCamera.h"
 #include "kits/flight/DamageManager.h"
 #include "kits/flight/FlightPlayerControl.h"
 #include "kits/flight/FlightSystem.h"
@@ -267,6 +268,9 @@ void GamePlayManager::PlacePlayerAt(eng::GameObject* point) {
 
 void GamePlayManager::SetStartPosition(eng::GameObject* point) {
     PlacePlayerAt(point);
+    // The view starts where the start point faces, behind the robot, not where the camera was
+    // left by the menu's scene.
+    if (kits::OrbitCamera* cam = playerCamera.get(); cam && point) cam->SnapBehindTarget();
     // Car levels start in the ground car with the robot put away: the start point is for the car then,
     // or the level's own start point would be lost and the car stay where the set-up left it.
     eng::GameObject* robot = myPlayer.get();
@@ -275,6 +279,8 @@ void GamePlayManager::SetStartPosition(eng::GameObject* point) {
     car->transform().SetPosition(point->transform().position());
     car->transform().SetRotation(point->transform().rotation());
     if (auto* body = car->GetComponent<eng::Rigidbody>()) body->SetVelocity(eng::Vec3(0.f));
+    if (eng::GameObject* view = drivoCamera.get())
+        if (auto* chase = view->GetComponent<kits::CarCamera>()) chase->Snap();
 }
 
 void GamePlayManager::ShowLevelObjective() {
@@ -361,6 +367,17 @@ void GamePlayManager::HasPickedUpPerson() {
 }
 
 void GamePlayManager::OnPickUpPressed() {
+    // The person is picked up where they lie: a robot that has walked off the point reaches nobody.
+    eng::GameObject* robot = myPlayer.get();
+    eng::GameObject* point = pickingUpPosition.get();
+    if (robot && point) {
+        eng::Vec3 off = robot->transform().position() - point->transform().position();
+        off.y = 0.f;
+        if (glm::length(off) > kPickUpReach) {
+            eng::Log::Info("GamePlayManager: too far from the injured to pick them up");
+            return;
+        }
+    }
     if (HeroCtrl* ctrl = Need(playerController, "playerController")) ctrl->PickUpPerson();
 }
 
@@ -484,9 +501,21 @@ void GamePlayManager::NormalizedHealthLeft(float value) {
     if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->UpdateHealthBar(value);
 }
 
+// The flying car's armour on the HUD's bar, as the share of it the craft has left: full at take-off
+// with a whole craft, down in proportion to each hit, empty on the fatal one. (A fixed fifth a hit
+// emptied the bar on a few knocks at take-off and hid which hit would be fatal.)
 void GamePlayManager::JethealthBar() {
-    if (eng::Image* bar = Need(healthBarFiller, "healthBarFiller"))
-        bar->SetFillAmount(bar->fillAmount() - 0.2f);
+    eng::Image* bar = Need(healthBarFiller, "healthBarFiller");
+    eng::GameObject* craft = jet.get();
+    auto* armour = craft ? craft->GetComponent<kits::DamageManager>() : nullptr;
+    if (bar && armour) bar->SetFillAmount(armour->Fraction());
+}
+
+// Back on the ground the bar is the robot's again.
+void GamePlayManager::RobotHealthBar() {
+    eng::Image* bar = Need(healthBarFiller, "healthBarFiller");
+    auto* ext = playerControllerExtension.get();
+    if (bar && ext) bar->SetFillAmount(ext->normalizeHealth());
 }
 
 void GamePlayManager::ShowWarning() {
@@ -514,10 +543,15 @@ void GamePlayManager::OnRobotDied() {
 eng::Routine GamePlayManager::DeathScene() {
     eng::GameObject* player = myPlayer.get();
     eng::GameObject* scene = robotDeathScene.get();
-    if (player && scene) {
-        scene->transform().SetPosition(player->transform().position());
-        scene->transform().SetRotation(player->transform().rotation());
+    // Fallen in the ground car: the wreck lies where the car is, and the car goes with the robot.
+    eng::GameObject* car = groundCar.get();
+    eng::GameObject* at =
+        player && !player->activeInHierarchy() && car && car->activeInHierarchy() ? car : player;
+    if (at && scene) {
+        scene->transform().SetPosition(at->transform().position());
+        scene->transform().SetRotation(at->transform().rotation());
     }
+    if (at == car && car) car->SetActive(false);
     if (player) player->SetActive(false);
     if (scene) scene->SetActive(true);
     if (SoundManager* s = Sound()) s->PlaySparkSound(true);
@@ -699,6 +733,7 @@ eng::Routine GamePlayManager::CarToFlyingCar() {
     SetShown(jet, true);
     FollowOnMap(jet);
     SetShown(convertedcar, false);
+    JethealthBar();
 
     co_await eng::Seconds(1);
     if (GpUiManager* h = gpUiManager.get()) h->JetControlsActive();
@@ -730,6 +765,7 @@ eng::Routine GamePlayManager::FlyingCarToCar() {
     SetShown(drivoCamera, true);
     SetShown(groundCar, true);
     FollowOnMap(groundCar);
+    RobotHealthBar();
 
     co_await eng::Seconds(1);
     if (GpUiManager* h = gpUiManager.get()) h->DrivoControlsActive();

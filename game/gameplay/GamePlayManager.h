@@ -50,6 +50,8 @@ class GamePlayManager : public eng::Behaviour {
     eng::Ref<GpUiManager> gpUiManager;
     eng::Ref<LevelHandler> levelHandler;
     eng::Ref<eng::GameObject> pickingUpPosition;
+    // How far from the pick-up point (across the ground) PICK UP still reaches the person.
+    static constexpr float kPickUpReach = 5.f;
     int totalEnemiesToKill = 0;
     int enemiesKilledSoFar = 0;
     int currentLevelType = 0;
@@ -88,6 +90,7 @@ class GamePlayManager : public eng::Behaviour {
     // Entry points from outside the event wiring.
     static void EnemyDied();
     void JethealthBar();
+    void RobotHealthBar();
     void OnFireDown();
     void OnFireUp();
     void SetFlying(bool value);

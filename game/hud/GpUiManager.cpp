@@ -368,6 +368,7 @@ void GpUiManager::ShowLevelFailDialogue() {
     if (s) s->PlayLevelFailSound();
     if (levelNumber <= GameConstants::TotalLevels)
         CustomAnalytics::logDesignEvent("FailLevelNo" + std::to_string(levelNumber + 1));
+    reasonPending_ = true;
     StartRoutine(LevelfailDialogeActive());
     StartRoutine(CallAd(2));
 }
@@ -383,6 +384,15 @@ eng::Routine GpUiManager::ShowCoins(bool val) {
 
 eng::Routine GpUiManager::CallAd(int adNumber) {
     co_await eng::Seconds(2);
+    // A failed level says why before any interstitial: the world slows at the 2 s mark as ever, and
+    // the ad waits until the reason's stamp has landed and had a moment to be read.
+    if (reasonPending_) {
+        eng::Time::SetTimeScale(0.05f);
+        while (reasonPending_) co_await eng::NextFrame();
+        co_await eng::RealSeconds(reasonReadSeconds);
+        AdsUtility::showAd(adNumber);
+        co_return;
+    }
     AdsUtility::showAd(adNumber);
     eng::Time::SetTimeScale(0.05f);
 }
@@ -402,6 +412,7 @@ eng::Routine GpUiManager::ShowReason() {
     SetAt(reasonsOfLevelFail, static_cast<size_t>(GameConstants::reasonOfFailure), true);
     co_await eng::RealSeconds(0.3);
     if (SoundManager* s = Sound()) s->PlayStampSound();
+    reasonPending_ = false;
     co_await eng::RealSeconds(0.3);
     eng::Time::SetTimeScale(0.00001f);
 }

@@ -149,4 +149,7 @@ class GpUiManager : public eng::Behaviour {
     eng::RoutineHandle fillNow_;
     std::vector<eng::RoutineHandle> fillSteps_;
     bool levelClock_ = true;  // the level being played has a clock
+    // A failed level's stamp is still to land: its interstitial waits for it, then this long more.
+    bool reasonPending_ = false;
+    static constexpr double reasonReadSeconds = 1.0;
 };

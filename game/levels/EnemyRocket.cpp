@@ -28,6 +28,15 @@ void EnemyRocket::OnEnable() {
     exploded_ = false;
 }
 
+// The robot on foot, or the ground car it drives: whatever carries the robot's armour.
+std::vector<eng::GameObject*> EnemyRocket::Armoured() {
+    std::vector<eng::GameObject*> out;
+    for (const char* tag : {"Player", "PlayerCar"})
+        for (eng::GameObject* o : eng::GameObject::FindGameObjectsWithTag(tag))
+            if (NPCAttack::IsPlayersArmour(*o)) out.push_back(o);
+    return out;
+}
+
 void EnemyRocket::Update() {
     if (exploded_) return;
     const float dt = static_cast<float>(eng::Time::deltaTime());
@@ -37,8 +46,7 @@ void EnemyRocket::Update() {
     const eng::Vec3 to = from + dir * step;
 
     // The robot it flies past closely enough: set off beside it.
-    for (eng::GameObject* player : eng::GameObject::FindGameObjectsWithTag("Player")) {
-        if (!player->GetComponent<HeroControllerExtension>()) continue;
+    for (eng::GameObject* player : Armoured()) {
         const eng::Vec3 body = player->transform().position() + eng::Vec3(0.f, aimHeight, 0.f);
         if (DistanceToSegment(body, from, to) <= proximity) {
             Explode(body);
@@ -62,12 +70,11 @@ void EnemyRocket::Explode(eng::Vec3 at) {
         eng::Destroy(blast, 3.f);
     }
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayBlastSound();
-    for (eng::GameObject* player : eng::GameObject::FindGameObjectsWithTag("Player")) {
-        if (!player->GetComponent<HeroControllerExtension>()) continue;
+    for (eng::GameObject* player : Armoured()) {
         const eng::Vec3 body = player->transform().position() + eng::Vec3(0.f, aimHeight, 0.f);
         const float d = glm::distance(body, at);
         if (d > blastRadius) continue;
-        NPCAttack::HurtPlayer(damage * (1.f - 0.5f * d / blastRadius));
+        NPCAttack::HurtPlayer(damage * (1.f - 0.5f * d / blastRadius), at);
     }
     eng::Destroy(gameObject(), 0.f);
 }

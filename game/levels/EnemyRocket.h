@@ -3,6 +3,8 @@
 // through the enemies' ConsumePlayerHealth, less the farther it stood from the blast.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
 
@@ -25,6 +27,7 @@ class EnemyRocket : public eng::Behaviour {
 
   private:
     void Explode(eng::Vec3 at);
+    static std::vector<eng::GameObject*> Armoured();
 
     double bornAt_ = 0.0;
     bool exploded_ = false;

@@ -1,5 +1,6 @@
 #include "game/levels/FinalSpotHandler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -22,7 +23,15 @@ HeroCtrl* ControllerOf(eng::Collider& other) {
 void FinalSpotHandler::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject()->CompareTag("Player") || once) return;
     once = true;
-    if (HeroCtrl* ctrl = ControllerOf(other)) ctrl->SetEnabled(false);
+    if (HeroCtrl* ctrl = ControllerOf(other)) {
+        ctrl->SetEnabled(false);
+        // Switched off, the controller no longer brakes the robot: it would coast on for metres and
+        // end outside the spot. It stops where it arrived (a fall keeps its speed down).
+        if (auto* body = ctrl->gameObject()->GetComponent<eng::Rigidbody>()) {
+            const eng::Vec3 v = body->velocity();
+            body->SetVelocity(eng::Vec3(0.f, std::min(v.y, 0.f), 0.f));
+        }
+    }
     StartRoutine(CompleteLevel());
     CustomAnalytics::logDesignEvent("Level_Completed_No_" + std::to_string(GameConstants::currentLevel));
 }

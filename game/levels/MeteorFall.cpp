@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "game/hud/HitFeedback.h"
 
 void MeteorFall::Start() {
     if (aimRange <= 0.f) return;
@@ -56,7 +57,9 @@ void MeteorFall::Strike(eng::Vec3 at) {
         if (!hero || std::find(hurt.begin(), hurt.end(), hero) != hurt.end()) continue;
         hurt.push_back(hero);
         float d = glm::length(c->ClosestPoint(at) - at);
-        hero->ApplyDamage(damage * (1.f - 0.6f * std::min(d / blastRadius, 1.f)));
+        const float dealt = damage * (1.f - 0.6f * std::min(d / blastRadius, 1.f));
+        HitFeedback::RobotHit(dealt, at);
+        hero->ApplyDamage(dealt);
     }
     eng::Destroy(gameObject(), clearAfter);
 }

@@ -10,6 +10,7 @@
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/hud/GpUiManager.h"
+#include "game/hud/HitFeedback.h"
 #include "game/state/GameConstants.h"
 #include "kits/npc/NpcAi.h"
 
@@ -28,6 +29,11 @@ bool NPCAttack::HoldFire() {
     GpUiManager* hud = GpUiManager::instance.get();
     if (!hud || !hud->gameObject()->activeInHierarchy()) return false;
     return hud->isGamePaused || CutSceneCamera::AnyActive();
+}
+
+bool NPCAttack::IsPlayersArmour(const eng::GameObject& o) {
+    if (o.CompareTag("Player")) return o.GetComponent<HeroControllerExtension>() != nullptr;
+    return o.CompareTag("PlayerCar") && o.GetComponent<eng::Rigidbody>() != nullptr;
 }
 
 void NPCAttack::OnEnable() {
@@ -52,6 +58,12 @@ void NPCAttack::Update() {
     }
 }
 
+void NPCAttack::HurtPlayer(float damage, std::optional<eng::Vec3> from) {
+    if (!ConsumePlayerHealth.HasSubscribers()) return;
+    HitFeedback::RobotHit(damage, from);
+    ConsumePlayerHealth.Raise(damage);
+}
+
 void NPCAttack::FireOneShot() {
     kits::NpcAi* ai = ai_.get();
     eng::GameObject* target = ai ? ai->target.get() : nullptr;
@@ -72,10 +84,7 @@ void NPCAttack::FireOneShot() {
                     if (!body->isKinematic)
                         body->AddForce(glm::normalize(dir) * force, eng::ForceMode::Force);
                 damageAmt = eng::Random::Range(damage, 2.f * damage);
-                if (h.gameObject->CompareTag("Player") &&
-                    h.gameObject->GetComponent<HeroControllerExtension>() &&
-                    ConsumePlayerHealth.HasSubscribers())
-                    ConsumePlayerHealth.Raise(damageAmt);
+                if (IsPlayersArmour(*h.gameObject)) HurtPlayer(damageAmt, origin);
                 break;
             }
         }

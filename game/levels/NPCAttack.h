@@ -2,6 +2,8 @@
 // flashes and tracers, and asks the hub to take health from the robot for every shot that hits it.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
@@ -17,14 +19,15 @@ class NPCAttack : public eng::Behaviour {
   public:
     static inline eng::Event<NPCAttack, float> ConsumePlayerHealth{"NPCAttack.ConsumePlayerHealth"};
     // Every hit on the player, from an enemy's gun, a rocket's blast or an aircraft's rounds, asks
-    // the hub for the health through here.
-    static void HurtPlayer(float damage) {
-        if (ConsumePlayerHealth.HasSubscribers()) ConsumePlayerHealth.Raise(damage);
-    }
+    // the hub for the health through here; `from` is where it came from, for the HUD's marker.
+    static void HurtPlayer(float damage, std::optional<eng::Vec3> from = std::nullopt);
 
     // The player has no control yet (the objective is not confirmed, a cut-scene plays, the HUD is
     // held) or the level is over: every enemy gun holds its fire. False with no HUD in the scene.
     static bool HoldFire();
+    // Whether `o` is what the robot's armour covers: the robot itself, or the ground car it drives
+    // (the robot's health goes with it into the car).
+    static bool IsPlayersArmour(const eng::GameObject& o);
 
     float range = 100.f;
     float inaccuracy = 0.5f;  // metres of spread at the aim point

@@ -44,6 +44,7 @@ GameOptions GameOptions::Load() {
     s.padInvertY = Flag(SaveKeys::appPadInvertY, d.padInvertY);
     s.mouseLookAlways = Flag(SaveKeys::appMouseLookAlways, d.mouseLookAlways);
     s.pauseOnFocusLoss = Flag(SaveKeys::appPauseOnFocusLoss, d.pauseOnFocusLoss);
+    s.gles = Flag(SaveKeys::appGles, d.gles);
     return s;
 }
 
@@ -60,5 +61,6 @@ void GameOptions::Save() const {
     PutInt(SaveKeys::appPadInvertY, padInvertY);
     PutInt(SaveKeys::appMouseLookAlways, mouseLookAlways);
     PutInt(SaveKeys::appPauseOnFocusLoss, pauseOnFocusLoss);
+    PutInt(SaveKeys::appGles, gles);
     Touch();
 }

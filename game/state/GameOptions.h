@@ -22,6 +22,8 @@ struct GameOptions {
     // playing and set free under every dialog and the pause).
     bool mouseLookAlways = true;
     bool pauseOnFocusLoss = true;
+    // Draw through OpenGL ES 3.0 rather than desktop OpenGL; taken at the next start.
+    bool gles = false;
 
     static GameOptions Load();
     // Writes every key and bumps the revision, so the front applies the change.

@@ -50,6 +50,7 @@ class SaveKeys {
     static constexpr const char* appPadInvertY = "app.padInvertY";
     static constexpr const char* appMouseLookAlways = "app.mouseLookAlways";
     static constexpr const char* appPauseOnFocusLoss = "app.pauseOnFocusLoss";
+    static constexpr const char* appGles = "app.gles";
     static constexpr const char* appFrameCap = "app.frameCap";
     static constexpr const char* appVsync = "app.vsync";
     static constexpr const char* appFullscreen = "app.fullscreen";

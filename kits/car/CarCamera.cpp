@@ -42,23 +42,24 @@ void CarCamera::Place(float dt, bool snap) {
     Vec3 look = base + Vec3(0.f, lookHeight, 0.f);
     Vec3 back = eng::Euler(0.f, yaw_, 0.f) * Vec3(0.f, 0.f, -distance);
     Vec3 wanted = base + Vec3(0.f, height, 0.f) + back;
-    eng::RaycastHit hit;
-    bool blocked =
-        eng::Physics::Linecast(look, wanted, hit, collisionLayers, eng::QueryTriggerInteraction::Ignore);
-    if (blocked) {
-        float len = glm::length(wanted - look);
-        float d = std::max(0.5f, hit.distance - collisionMargin);
-        wanted = look + (wanted - look) * (d / len);
-    }
+    free_ = snap ? wanted : free_ + (wanted - free_) * (1.f - std::exp(-followSharpness * dt));
 
+    Vec3 line = free_ - look;
+    float len = glm::length(line);
+    Vec3 pos = free_;
+    if (len > 1e-4f) {
+        boom_.layers = collisionLayers;
+        boom_.insideLayers = insideLayers;
+        boom_.radius = collisionMargin;
+        boom_.minDistance = 0.5f;
+        boom_.easeOut = easeOut;
+        pos = look + line / len * boom_.Reach(look, line / len, len, dt, snap);
+    }
     eng::Transform& me = transform();
-    Vec3 pos = wanted;
-    if (!snap && !blocked)
-        pos = me.position() + (wanted - me.position()) * (1.f - std::exp(-followSharpness * dt));
     me.SetPosition(pos);
-    followDistance_ = glm::length(pos - look);
-    pulledIn_ = blocked;
     me.SetRotation(eng::LookRotation(look - pos));
+    followDistance_ = glm::length(pos - look);
+    pulledIn_ = boom_.pulledIn();
 }
 
 }  // namespace kits

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
+#include "kits/camera/CameraBoom.h"
 
 namespace kits {
 
@@ -15,8 +16,12 @@ class CarCamera : public eng::Behaviour {
     float lookHeight = 1.0f;       // the point looked at, above the target
     float yawSharpness = 4.f;      // how fast the camera swings behind the heading (1/s)
     float followSharpness = 10.f;  // how fast it closes on its wanted position (1/s)
+    // What the camera may not pass through, and how far it stays in front of it (the radius of
+    // the ball swept from the point looked at); what it may pass but not rest inside (CameraBoom).
     int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
+    int insideLayers = 0;
     float collisionMargin = 0.3f;
+    float easeOut = 3.f;  // how fast a camera freed from a wall goes back out (1/s)
 
     // Places the camera straight behind the target now.
     void Snap();
@@ -33,6 +38,8 @@ class CarCamera : public eng::Behaviour {
     float yaw_ = 0.f;
     float followDistance_ = 0.f;
     bool pulledIn_ = false;
+    CameraBoom boom_;
+    eng::Vec3 free_{0.f};  // where the camera would be with nothing in the way, lagging behind
 };
 
 }  // namespace kits

@@ -42,7 +42,7 @@ void CarController::OnEnable() {
 }
 
 void CarController::OnDisable() {
-    steer = throttle = 0.f;
+    steer = throttle = wheelSteer_ = 0.f;
     SetBoost(false);
 }
 
@@ -53,6 +53,14 @@ void CarController::FixedUpdate() {
     if (readInput) {
         steer = std::clamp(eng::Input::GetAxis(steerAxis), -1.f, 1.f);
         throttle = std::clamp(eng::Input::GetAxis(throttleAxis), -1.f, 1.f);
+    }
+    {
+        // Towards straight (or across it) at the return rate, further out at the rise rate.
+        const float want = std::clamp(steer, -1.f, 1.f);
+        const bool outward = std::abs(want) > std::abs(wheelSteer_) && want * wheelSteer_ >= 0.f;
+        const float time = outward ? steerRise : steerReturn;
+        const float step = time > 0.f ? dt / time : 2.f;
+        wheelSteer_ += std::clamp(want - wheelSteer_, -step, step);
     }
 
     eng::Transform& t = transform();
@@ -103,8 +111,12 @@ void CarController::FixedUpdate() {
     b->AddForce(-right * lateral * std::min(1.f, grip * dt), eng::ForceMode::VelocityChange);
 
     // Bicycle model: the yaw rate follows the speed and the wheel angle; less lock at speed.
-    float angle = glm::radians(steer * maxSteerAngle) / (1.f + std::abs(speed) / 40.f);
+    float angle = glm::radians(wheelSteer_ * maxSteerAngle) / (1.f + std::abs(speed) / 40.f);
     float yawRate = speed * std::tan(angle) / std::max(0.5f, wheelBase);
+    if (maxCornering > 0.f && std::abs(speed) > 0.1f) {
+        const float most = maxCornering / std::abs(speed);
+        yawRate = std::clamp(yawRate, -most, most);
+    }
     Vec3 w = b->angularVelocity();
     b->SetAngularVelocity(Vec3(w.x, yawRate, w.z));
 }
@@ -116,7 +128,7 @@ void CarController::Update() {
     for (size_t i = 0; i < wheels.size(); ++i) {
         eng::GameObject* w = wheels[i].get();
         if (!w) continue;
-        float yaw = i < 2 ? steer * maxSteerAngle : 0.f;
+        float yaw = i < 2 ? wheelSteer_ * maxSteerAngle : 0.f;
         w->transform().SetLocalRotation(eng::Euler(wheelSpin_, yaw, 0.f));
     }
 }

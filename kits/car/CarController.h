@@ -21,7 +21,7 @@ class CarController : public eng::Behaviour {
     std::string steerAxis = "Horizontal";
     std::string throttleAxis = "Vertical";
     bool readInput = true;
-    float steer = 0.f;     // -1 left .. 1 right
+    float steer = 0.f;     // -1 left .. 1 right: what is asked
     float throttle = 0.f;  // -1 brake / reverse .. 1 forward
     bool handbrake = false;
 
@@ -31,6 +31,14 @@ class CarController : public eng::Behaviour {
     float braking = 22.f;        // metres per second squared against the motion
     float rolling = 2.f;         // slowing with no throttle
     float maxSteerAngle = 32.f;  // degrees at the front wheels
+    // The wheels turn in over steerRise seconds from straight to full lock and come back over
+    // steerReturn: a key's tap is a short, gentle turn, not a full lock at once. 0 follows the
+    // input at once.
+    float steerRise = 0.3f;
+    float steerReturn = 0.15f;
+    // The tightest turn at speed, as the sideways acceleration it takes (m/s2): at 20 m/s a full
+    // lock turns about 40 degrees a second, at a crawl the wheel angle alone decides.
+    float maxCornering = 14.f;
     float wheelBase = 2.6f;
     float grip = 10.f;  // share of the sideways speed removed per second
 
@@ -52,6 +60,8 @@ class CarController : public eng::Behaviour {
     float wheelRadius = 0.36f;
 
     bool grounded() const { return grounded_; }
+    // Where the front wheels point now, -1 .. 1, on its way to `steer`.
+    float wheelSteer() const { return wheelSteer_; }
     // Signed speed along the car's forward axis.
     float forwardSpeed() const;
     eng::Rigidbody* body() const;
@@ -71,6 +81,7 @@ class CarController : public eng::Behaviour {
     bool grounded_ = false;
     bool boosting_ = false;
     float wheelSpin_ = 0.f;
+    float wheelSteer_ = 0.f;
 };
 
 }  // namespace kits

@@ -1,7 +1,11 @@
 #include "kits/flight/DamageManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -12,16 +16,31 @@ void DamageManager::Awake() {
     if (!hitSource) hitSource = GetComponent<eng::AudioSource>();
 }
 
+float DamageManager::Fraction() const {
+    const float full = FullHP();
+    if (full <= 0.f) return 0.f;
+    return std::clamp(HP / full, 0.f, 1.f);
+}
+
 void DamageManager::ApplyDamage(float damage, eng::GameObject* killer) {
+    Hit(damage, killer, false);
+}
+
+void DamageManager::Hit(float damage, eng::GameObject* killer, bool knock) {
     // HP sits at 0 after the fatal hit until the craft is removed at the end of the frame; a second
     // hit in that frame must not destroy it twice (and count two kills).
     if (dead_ || HP < 0.f || !TakesDamage()) return;
+    if (firstHP_ < 0.f) firstHP_ = HP;
+    if (!knock && killer) {
+        lastAttacker_ = killer;
+        lastAttackTime_ = eng::Time::timeD();
+    }
     if (!HitSound.empty())
         if (eng::AudioSource* s = hitSource.get())
             s->PlayOneShot(
                 HitSound[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(HitSound.size())))]);
     HP -= damage;
-    OnDamaged(damage);
+    OnDamaged(damage, killer, knock);
     if (HP <= 0.f) Destruct(killer);
 }
 
@@ -48,9 +67,19 @@ void DamageManager::Destruct(eng::GameObject* killer) {
 }
 
 void DamageManager::OnCollisionEnter(const eng::Collision& collision) {
-    float speed = glm::length(collision.relativeVelocity);
-    if (speed <= crashSpeed) return;
-    ApplyDamage((speed - crashSpeed) * crashDamage, collision.gameObject);
+    const eng::Vec3 v = collision.relativeVelocity;
+    float closing = glm::length(v), sliding = 0.f;
+    if (scrapeDamage >= 0.f && glm::dot(collision.normal, collision.normal) > 0.5f) {
+        closing = std::abs(glm::dot(v, collision.normal));
+        sliding = glm::length(v - collision.normal * glm::dot(v, collision.normal));
+    }
+    float damage = closing > crashSpeed ? (closing - crashSpeed) * crashDamage : 0.f;
+    const double now = eng::Time::timeD();
+    if (sliding > crashSpeed && now - lastScrapeTime_ >= scrapeInterval) {
+        damage += sliding * scrapeDamage;
+        lastScrapeTime_ = now;
+    }
+    if (damage > 0.f) Hit(damage, collision.gameObject, true);
 }
 
 }  // namespace kits

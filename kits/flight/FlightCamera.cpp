@@ -36,18 +36,21 @@ void FlightCamera::Place(float dt, bool snap) {
     Vec3 look = base + Vec3(0.f, lookHeight, 0.f);
     Vec3 back = eng::Euler(-pitch_, yaw_, 0.f) * Vec3(0.f, 0.f, -distance);
     Vec3 wanted = base + Vec3(0.f, height, 0.f) + back;
-    eng::RaycastHit hit;
-    pulledIn_ =
-        eng::Physics::Linecast(look, wanted, hit, collisionLayers, eng::QueryTriggerInteraction::Ignore);
-    if (pulledIn_) {
-        float len = glm::length(wanted - look);
-        float d = std::max(0.5f, hit.distance - collisionMargin);
-        wanted = look + (wanted - look) * (d / len);
+    Vec3 line = wanted - look;
+    float len = glm::length(line);
+    if (len > 1e-4f) {
+        boom_.layers = collisionLayers;
+        boom_.insideLayers = insideLayers;
+        boom_.radius = collisionMargin;
+        boom_.minDistance = 0.5f;
+        boom_.easeOut = easeOut;
+        wanted = look + line / len * boom_.Reach(look, line / len, len, dt, snap);
     }
     eng::Transform& me = transform();
     me.SetPosition(wanted);
-    followDistance_ = glm::length(wanted - look);
     me.SetRotation(eng::LookRotation(look - wanted));
+    followDistance_ = glm::length(wanted - look);
+    pulledIn_ = boom_.pulledIn();
 }
 
 }  // namespace kits

@@ -6,9 +6,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Material.h"
+#include "kits/camera/CameraBoom.h"
+
+namespace eng {
+class MeshRenderer;
+}
 
 namespace kits {
 
@@ -29,12 +36,22 @@ class OrbitCamera : public eng::Behaviour {
     float verticalSpeed = 60.f;
     bool invertY = false;
 
-    // What the camera may not pass through, and how far it stays in front of it.
-    int collisionLayers = ~(1 << eng::LayerMask::kIgnoreRaycast);
+    // What the camera may not pass through, and how far it stays in front of it (the radius of
+    // the ball swept from the pivot); what it may pass but not rest inside (CameraBoom).
+    int collisionLayers = ~(1 << 2);
+    int insideLayers = 0;
     float collisionMargin = 0.3f;
     float minDistance = 0.8f;
+    float easeOut = 3.f;  // how fast a camera freed from a wall goes back out (1/s)
     // How fast the camera closes on its wanted pose (1/s); 0 places it there at once.
     float followSharpness = 0.f;
+    // The target's figure fades out when the camera comes closer than fadeFar to it (measured
+    // to its upright axis, figureHeight tall) and is gone at fadeNear, so a camera pushed in
+    // by walls never shows the inside of the robot's head.
+    float figureHeight = 3.3f;
+    float fadeNear = 0.9f;
+    float fadeFar = 2.2f;
+    float figureAlpha() const { return alpha_; }
 
     // Where the camera looks at.
     eng::Vec3 pivot() const;
@@ -51,10 +68,22 @@ class OrbitCamera : public eng::Behaviour {
     void OnEnable() override;
     void Update() override;
 
+    void OnDisable() override;
+
   private:
-    void Place(bool snap);
+    void Place(bool snap, float dt);
+    void Fade(float alpha);
     float followDistance_ = 0.f;
     bool pulledIn_ = false;
+    CameraBoom boom_;
+    float alpha_ = 1.f;
+    // The figure's renderers with the materials they had before fading, and the see-through copies
+    // drawn in their place while faded.
+    struct Faded {
+        eng::Ref<eng::MeshRenderer> renderer;
+        std::vector<eng::MaterialPtr> own, faded;
+    };
+    std::vector<Faded> faded_;
 };
 
 }  // namespace kits

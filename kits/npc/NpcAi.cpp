@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace kits {
 
@@ -54,7 +55,8 @@ void NpcAi::OnDisable() {
 
 bool NpcAi::TargetIsPlayer() const {
     eng::GameObject* t = target.get();
-    return t && t->activeInHierarchy() && t->CompareTag("Player");
+    return t && t->activeInHierarchy() &&
+           (t->CompareTag("Player") || (!fallbackTag.empty() && t->CompareTag(fallbackTag)));
 }
 
 bool NpcAi::Shows(const eng::Animator* a) const {
@@ -98,6 +100,12 @@ eng::GameObject* NpcAi::CurrentTarget() {
     // nobody, the next waits a quarter of a second.
     if (!t && !hunting && eng::Time::timeD() >= nextLook_) {
         t = eng::GameObject::FindWithTag(targetTag);
+        if (!t && !fallbackTag.empty())
+            for (eng::GameObject* o : eng::GameObject::FindGameObjectsWithTag(fallbackTag))
+                if (o->GetComponent<eng::Rigidbody>()) {
+                    t = o;
+                    break;
+                }
         target = t;
         nextLook_ = t ? -1.0 : eng::Time::timeD() + kLookInterval;
     }

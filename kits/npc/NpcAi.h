@@ -25,6 +25,9 @@ class NpcAi : public eng::Behaviour {
     // Whom it fights; when empty it looks for the active object tagged targetTag.
     eng::Ref<eng::GameObject> target;
     std::string targetTag = "Player";
+    // Whom it fights when nobody active carries targetTag: the first active object with this tag and
+    // a rigid body of its own (the player's vehicle, not the empty parent it sits under). Empty: nobody.
+    std::string fallbackTag;
 
     float sightRange = 40.f;     // notices the target within this distance
     float shootDistance = 16.f;  // stops walking and shoots within this
@@ -52,7 +55,7 @@ class NpcAi : public eng::Behaviour {
     // a's "Attacking" bool is exactly showsAttack(), read without a look-up by name.
     bool Shows(const eng::Animator* a) const;
     bool showsAttack() const { return shownState_ == State::Attack; }
-    // True while it is after an object tagged "Player".
+    // True while it is after an object tagged "Player" (or its fallback tag).
     bool TargetIsPlayer() const;
     // Hunts `attacker` from now on, whatever the distance (up to loseRange).
     void TurnOn(eng::GameObject* attacker);

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "sdk/AdMediation.h"
@@ -320,8 +321,13 @@ class StoryLevels : public testing::TestWithParam<StoryCase> {
         Vec3 d = to - p;
         if (Flat(d) < 3.f) return true;
         float err = std::remainder(YawOf(d) - YawOf(f), 360.f);
+        // As a driver does: slow for a sharp turn and when coming up to the point, where the next
+        // turn may be; the tyres only hold so tight a turn at speed.
+        float speed = 0.f;
+        if (auto* body = car->GetComponent<eng::Rigidbody>()) speed = glm::dot(body->velocity(), f);
+        float limit = std::min(std::abs(err) > 45.f ? 7.f : 24.f, 4.f + std::sqrt(12.f * Flat(d)));
         Axis("Horizontal", std::clamp(err / 30.f, -1.f, 1.f));
-        Axis("Vertical", std::abs(err) > 50.f ? 0.5f : 1.f);
+        Axis("Vertical", speed > limit + 1.f ? -1.f : std::abs(err) > 50.f ? 0.5f : 1.f);
         return false;
     }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/front/Font.h"
-#include "app/front/FontLookup.h"
 #include "app/front/FramePacer.h"
 #include "app/front/LogFile.h"
 #include "app/front/Png.h"
+#include "app/platform/FontLookup.h"
 
 namespace {
 

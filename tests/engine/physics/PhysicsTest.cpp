@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -510,6 +511,48 @@ TEST_F(PhysicsTest, LinecastReturnsTheNearestHitWithTheBodysObject) {
     EXPECT_NEAR(back.point.x, 10.5f, 1e-3f);
     // A segment that ends short of everything solid hits nothing.
     EXPECT_FALSE(Physics::Linecast(Vec3(0.f), Vec3(4.f, 0.f, 0.f)));
+}
+
+// A ball swept past boxes and a capsule stops where its surface first touches one: face on, past an
+// edge that a ray would miss, against a round shape; it does not hit what it starts in.
+TEST_F(PhysicsTest, SphereCastStopsWhereTheBallFirstTouches) {
+    CastScene s;
+    GameObject* pillar = nullptr;
+    Load([&] {
+        s = BuildCastScene();
+        pillar = GameObject::Create("Pillar");
+        pillar->transform().SetLocalPosition(Vec3(0.f, 0.f, 8.f));
+        pillar->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* cap = pillar->AddComponent<CapsuleCollider>();
+        cap->radius = 0.5f;
+        cap->height = 4.f;
+    });
+    Steps(1);
+    RaycastHit hit;
+    // Face on: the centre stops a radius short of the near box's face at x = 4.5.
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.f), 0.3f, Vec3(1.f, 0.f, 0.f), hit, 20.f));
+    EXPECT_EQ(hit.gameObject, s.nearBody);
+    EXPECT_NEAR(hit.distance, 4.2f, 0.02f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, -1.f, 0.02f);
+    // Passing 0.2 m beside the box's side (z = 0.5): a ray misses it, the ball grazes it.
+    EXPECT_FALSE(Physics::Linecast(Vec3(0.f, 0.f, 0.7f), Vec3(20.f, 0.f, 0.7f), Physics::kAllLayers,
+                                   QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.f, 0.f, 0.7f), 0.3f, Vec3(1.f, 0.f, 0.f), hit, 20.f));
+    EXPECT_EQ(hit.gameObject, s.nearBody);
+    // Bullet rounds a box's edges by its 4 cm margin: the edge met is 0.34 m round, 0.04 m inside.
+    EXPECT_NEAR(hit.distance, 4.54f - std::sqrt(0.34f * 0.34f - 0.24f * 0.24f), 0.01f);
+    // Too short to get there, or masked off.
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0.f), 0.3f, Vec3(1.f, 0.f, 0.f), hit, 4.f));
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.f), 0.3f, Vec3(1.f, 0.f, 0.f), hit, 20.f, ~(1 << 8)));
+    EXPECT_EQ(hit.gameObject, s.farBox);
+    // The capsule, swept at along z: a radius 0.3 ball stops 0.8 m short of its axis.
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.f), 0.3f, Vec3(0.f, 0.f, 1.f), hit, 20.f));
+    EXPECT_EQ(hit.gameObject, pillar);
+    EXPECT_NEAR(hit.distance, 7.2f, 0.05f);
+    // Starting inside the near box, that box is not hit; the far one is.
+    ASSERT_TRUE(Physics::SphereCast(Vec3(5.f, 0.f, 0.f), 0.3f, Vec3(1.f, 0.f, 0.f), hit, 20.f));
+    EXPECT_EQ(hit.gameObject, s.farBox);
 }
 
 // A short probe that starts a few centimetres over a field-sized ground box (a falling meteor's step,

@@ -5,6 +5,7 @@
 
 #include "GameTest.h"
 #include "HubRig.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -378,4 +379,28 @@ TEST_F(GamePlayManagerTest, TheObjectiveWaitsForTheOpeningSceneToEnd) {
     eng::Engine::Frame(1.0 / 60.0);
     EXPECT_TRUE(dialog->activeSelf());
     EXPECT_EQ(rig_.ui->objective->objectiveTextField->text, "Rescue the driver");
+}
+
+// PICK UP reaches the person only where they lie: a robot that has walked off the point picks up
+// nobody, and one back on it does.
+TEST_F(GamePlayManagerTest, PickUpReachesOnlyAPersonBesideTheRobot) {
+    rig_.Activate();
+    // On foot with empty hands: the plain walking set is in use.
+    rig_.ctrl->animCtrl.baseC = eng::AnimatorController::Create("baseC");
+    auto* animator = rig_.ctrl->animator.get();
+    if (!animator) rig_.ctrl->animator = animator = rig_.player->AddComponent<eng::Animator>();
+    animator->SetRuntimeAnimatorController(rig_.ctrl->animCtrl.baseC);
+    eng::GameObject* point = eng::GameObject::Create("PickUpPoint");
+    point->transform().SetPosition({10.f, 0.f, 10.f});
+    RaiseAsOwner(LevelHandler::SetPickUpPosition, point);
+    struct Case {
+        eng::Vec3 robotAt;
+        bool picks;
+    };
+    for (const Case& c : {Case{{10.f, 0.f, 38.f}, false}, Case{{12.f, 0.f, 11.f}, true}}) {
+        rig_.player->transform().SetPosition(c.robotAt);
+        rig_.ctrl->isPersonInHand = false;
+        RaiseAsOwner(GpUiManager::OnPickUpPressed);
+        EXPECT_EQ(rig_.ctrl->isPersonInHand, c.picks) << c.robotAt.z;
+    }
 }

@@ -11,6 +11,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/PostProcessProfile.h"
+#include "engine/ui/Image.h"
+#include "kits/flight/DamageManager.h"
 #include "kits/flight/FlightPlayerControl.h"
 #include "kits/flight/FlightSystem.h"
 #include "kits/minimap/Minimap.h"
@@ -235,6 +237,24 @@ TEST_F(TransformationsTest, EachTransformationArrivesOnTimeWithItsCameraControls
         EXPECT_FALSE(rig_.hub->transforming());
         TearDown();
     }
+}
+
+// The ARMOUR bar is the robot's on foot and in the car and the craft's in the air: at take-off it
+// reads the flying car's armour (it read empty), and after landing the robot's again.
+TEST_F(TransformationsTest, TheArmourBarReadsTheFlyingCarsArmourFromTakeOffAndTheRobotsAfterLanding) {
+    StartIn(Mode::Car);
+    auto* armour = rig_.hub->jet->AddComponent<kits::DamageManager>();
+    armour->HP = 64.f;
+    armour->maxHP = 80.f;
+    eng::Image* bar = rig_.ui->hud->healthBarFiller.get();
+    bar->SetFillAmount(0.f);
+    rig_.hub->FlyingCarActive();
+    RunFor(T + 0.05);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.8f);
+    RunFor(2.5);
+    rig_.hub->GroundCarActive();
+    RunFor(T + 0.05);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), rig_.health->normalizeHealth());
 }
 
 TEST_F(TransformationsTest, ARequestWhileATransformationRunsIsTurnedDownAndTheNextOneAfterItWorks) {

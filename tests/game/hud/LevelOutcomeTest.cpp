@@ -92,19 +92,22 @@ TEST_F(LevelOutcomeTest, TheClockRunsOutIntoTheReviveWindowAndThenTheFailDialog)
     EXPECT_EQ(Plays(trace, "levelFail"), 1);
     EXPECT_THAT(Analytics(trace), ::testing::ElementsAre("FailLevelNo4"));
 
-    // 2 s on: the interstitial and the slow world; the stamp for "time is up" follows on real time.
+    // 2 s on the world slows and the stamp for "time is up" lands; the interstitial comes only once
+    // the stamp has been read, and leaves the world as the stamp left it.
     RunFor(1.8);
-    EXPECT_EQ(Interstitials(trace), 0);
     RunForReal(0.25);
-    EXPECT_EQ(Interstitials(trace), 1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.05f);
     EXPECT_EQ(Plays(trace, "stampSound"), 0);
     RunForReal(0.45);
     EXPECT_TRUE(ui.reasons[0]->activeSelf());
     EXPECT_FALSE(ui.reasons[1]->activeSelf());
     EXPECT_EQ(Plays(trace, "stampSound"), 1);
+    EXPECT_EQ(Interstitials(trace), 0) << "no ad over the reason";
     for (int i = 0; i < 1000 && eng::Time::timeScale() == 0.05f; ++i) Frames(1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);  // the world all but stops behind the dialog
+    RunForReal(1.0);
+    EXPECT_EQ(Interstitials(trace), 1);
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);
 }
 
 // The last kill can land inside the revive window: the win closes the offer and the window stops.
@@ -326,7 +329,7 @@ TEST_F(LevelOutcomeTest, ALevelEndsOnlyOnce) {
         EXPECT_EQ(GameConstants::levelComplete, c.completeFirst) << c.what;
         EXPECT_EQ(GameConstants::levelFailed, !c.completeFirst) << c.what;
         EXPECT_EQ(eng::PlayerPrefs::GetInt("coins", 0), coins) << c.what;
-        RunFor(2.1);
+        RunForReal(3.5);  // past the fail's stamp, which its interstitial waits for
         EXPECT_EQ(ui.hud->levelFailDialogue->activeSelf(), !c.completeFirst) << c.what;
         EXPECT_EQ(Plays(trace, "levelComplete") + Plays(trace, "levelFail"), 1) << c.what;
         EXPECT_EQ(Analytics(trace).size(), 1u) << c.what;

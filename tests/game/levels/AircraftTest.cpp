@@ -5,6 +5,7 @@
 #include "GameTest.h"
 #include "HubRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/levels/EnemyDead.h"
 #include "game/levels/Spawner.h"
@@ -113,6 +114,40 @@ TEST_F(AircraftTest, CrashingIntoABuildingDestroysTheAircraftWithoutAKill) {
     RunFor(1.0);
     EXPECT_FALSE(ref.get());
     EXPECT_EQ(rig.hub->enemiesKilledSoFar, 0);
+}
+
+// Chased into a wall: a crash is the player's kill when the player's rounds hit the aircraft within
+// the last 5 s, and otherwise only a line says it crashed.
+TEST_F(AircraftTest, ACrashCountsForThePlayerOnlyWithinFiveSecondsOfTheirLastHit) {
+    GameObject* tower = GameObject::Create("Tower");
+    struct Case {
+        const char* what;
+        bool hit;
+        double secondsSince;
+        int kills;
+    } cases[] = {
+        {"hit 4.5 s before", true, 4.5, 1}, {"hit 5.5 s before", true, 5.5, 0}, {"never hit", false, 1.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TraceCapture trace;
+        rig.hub->enemiesKilledSoFar = 0;
+        kits::DamageManager* plane = Aircraft("Fighter", {0.f, 50.f, 0.f}, 80.f);
+        if (c.hit) plane->ApplyDamage(10.f, PlayerCraft());
+        RunFor(c.secondsSince);
+        eng::Collision crash;
+        crash.gameObject = tower;
+        crash.relativeVelocity = {0.f, 0.f, -30.f};
+        crash.normal = {0.f, 0.f, -1.f};
+        plane->OnCollisionEnter(crash);
+        ASSERT_TRUE(plane->dead());
+        EXPECT_EQ(rig.hub->enemiesKilledSoFar, c.kills);
+        EXPECT_EQ(YesLines(trace), c.kills);
+        int crashedLines = 0;
+        for (const auto& j : trace.OfKind("log"))
+            if (j.value("line", "") == "EnemyCrashed") ++crashedLines;
+        EXPECT_EQ(crashedLines, 1 - c.kills);
+        Frames(1);
+    }
 }
 
 TEST_F(AircraftTest, ASpawnerWithNoIntervalPutsUpACopyEveryTenFramesUpToItsCount) {

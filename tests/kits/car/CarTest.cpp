@@ -87,6 +87,35 @@ TEST_F(CarTest, SteersBothWaysOnlyWhileMovingAndHoldsTheRoad) {
     EXPECT_LT(Heading(), right - 20.f);
 }
 
+// A key tapped for half a second at cruising speed moves the car over a lane; it does not turn it
+// off the road. Held, the wheels come round to a full turn; at a crawl the turn is tight.
+TEST_F(CarTest, AShortTapOfTheSteeringChangesLaneNotDirection) {
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(2.5f);
+    const float speed = car_->forwardSpeed();
+    ASSERT_GT(speed, 18.f);
+    const float before = Heading();
+    Input::SetAxis("Horizontal", 1.f);
+    RunFor(0.1f);
+    EXPECT_GT(car_->wheelSteer(), 0.2f);  // ramping in, not at full lock at once
+    EXPECT_LT(car_->wheelSteer(), 0.5f);
+    RunFor(0.4f);
+    Input::SetAxis("Horizontal", 0.f);
+    RunFor(1.f);
+    const float tapped = std::remainder(Heading() - before, 360.f);
+    EXPECT_GT(tapped, 3.f);   // it did steer
+    EXPECT_LT(tapped, 25.f);  // a lane, not a new direction (a full lock at once made it about 90)
+    EXPECT_FLOAT_EQ(car_->wheelSteer(), 0.f);
+
+    // At full speed a held turn keeps within what the tyres hold: about 40 degrees a second.
+    Input::SetAxis("Horizontal", -1.f);
+    const float start = Heading();
+    RunFor(1.f);
+    const float rate = -std::remainder(Heading() - start, 360.f);
+    EXPECT_GT(rate, 25.f);
+    EXPECT_LT(rate, 55.f);
+}
+
 TEST_F(CarTest, ChaseCameraFollowsBehindTheCar) {
     Input::SetAxis("Vertical", 1.f);
     Input::SetAxis("Horizontal", 0.5f);

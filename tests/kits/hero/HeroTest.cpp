@@ -211,32 +211,80 @@ TEST_F(HeroTest, OrbitCameraKeepsItsPitchWithinTheLimits) {
 
 TEST_F(HeroTest, OrbitCameraTurnsWithTheTouchAxisAndComesInFrontOfWalls) {
     kits::OrbitCamera* orbit = nullptr;
+    GameObject* hero = nullptr;
     kittest::Load([&] {
         kittest::Ground();
         kittest::Box("Wall", {0.f, 5.f, -3.f}, {20.f, 10.f, 1.f});  // behind the hero, face at z = -2.5
-        GameObject* hero = MakeHero({0, 0.05f, 0});
+        hero = MakeHero({0, 0.05f, 0});
         orbit = GameObject::Create("Orbit")->AddComponent<kits::OrbitCamera>();
         orbit->target = hero;
         orbit->distance = 6.f;
         orbit->angleY = 5.f;
+        orbit->collisionLayers = 1 << 0;
     });
     RunFor(0.1f);
     Vec3 p = orbit->transform().position();
-    EXPECT_GT(p.z, -2.5f);  // in front of the wall, not inside or behind it
+    // In front of the wall by the ball's radius, not inside or behind it.
+    EXPECT_GT(p.z, -2.5f + orbit->collisionMargin - 0.02f);
     EXPECT_LT(glm::length(orbit->pivot() - p), 3.f);
     EXPECT_TRUE(orbit->PulledIn());
     EXPECT_NEAR(orbit->FollowDistance(), glm::length(orbit->pivot() - p), 1e-3f);
+    const float held = orbit->FollowDistance();
 
-    // Half a second at full deflection turns 50 degrees; once off the wall the full distance is back.
+    // Half a second at full deflection turns 50 degrees.
     Input::SetAxis("Horizontal_Touch", 1.f);
     RunFor(0.5f);
     EXPECT_NEAR(orbit->angleX, 50.f, 1.f);
     Input::SetAxis("Horizontal_Touch", 0.f);
-    orbit->angleX = 180.f;  // looking back along -Z: the camera stands on the open side
+    // Looking back along -Z the camera stands on the open side: it eases back out, no jump.
+    orbit->angleX = 180.f;
     RunFor(0.1f);
-    EXPECT_NEAR(glm::length(orbit->pivot() - orbit->transform().position()), 6.f, 0.01f);
     EXPECT_FALSE(orbit->PulledIn());
+    EXPECT_GT(orbit->FollowDistance(), held);
+    EXPECT_LT(orbit->FollowDistance(), 5.f);
+    RunFor(2.f);
+    EXPECT_NEAR(glm::length(orbit->pivot() - orbit->transform().position()), 6.f, 0.01f);
     EXPECT_NEAR(orbit->FollowDistance(), 6.f, 0.01f);
+    EXPECT_FLOAT_EQ(orbit->figureAlpha(), 1.f);
+
+    // Backed up to the wall the camera comes in to its least distance and never into the hero:
+    // the hero's figure fades out instead, and comes back once the camera is clear.
+    orbit->angleX = 0.f;
+    hero->transform().SetPosition({0.f, 0.05f, -1.6f});
+    orbit->height = 1.5f;
+    RunFor(0.2f);
+    Vec3 at = orbit->transform().position();
+    EXPECT_GT(at.z, -2.5f);
+    EXPECT_NEAR(orbit->FollowDistance(), orbit->minDistance, 0.01f);
+    EXPECT_LT(orbit->figureAlpha(), 0.5f);
+    orbit->angleX = 180.f;
+    RunFor(2.f);
+    EXPECT_FLOAT_EQ(orbit->figureAlpha(), 1.f);
+}
+
+// Thin things (a tree, a robot) may come between the camera and the hero, but the camera never comes
+// to rest inside one: in front of it instead.
+TEST_F(HeroTest, OrbitCameraPassesThinThingsButDoesNotRestInsideThem) {
+    kits::OrbitCamera* orbit = nullptr;
+    kittest::Load([&] {
+        kittest::Ground(8);
+        kittest::Box("Lamp", {0.f, 2.f, -2.5f}, {0.3f, 4.f, 0.3f}, 10);  // between, not at the camera
+        kittest::Box("Tree", {0.f, 2.f, -6.f}, {2.f, 6.f, 2.f}, 10);     // where the camera wants to be
+        GameObject* hero = MakeHero({0, 0.05f, 0});
+        orbit = GameObject::Create("Orbit")->AddComponent<kits::OrbitCamera>();
+        orbit->target = hero;
+        orbit->distance = 6.f;
+        orbit->height = 1.8f;
+        orbit->angleY = 0.f;
+        orbit->minAngleY = orbit->maxAngleY = 0.f;
+        orbit->collisionLayers = 1 << 8;
+        orbit->insideLayers = 1 << 10;
+    });
+    RunFor(0.2f);
+    Vec3 p = orbit->transform().position();
+    EXPECT_GT(p.z, -5.f);   // in front of the tree's face
+    EXPECT_LT(p.z, -2.7f);  // but behind the lamp: it passed it
+    EXPECT_TRUE(orbit->PulledIn());
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
-#include "app/front/FontLookup.h"
+#include "app/platform/FontLookup.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#define MECHSHIFT_HAS_FONTCONFIG 1
+#else
+#define MECHSHIFT_HAS_FONTCONFIG 0
+#endif
 
 #include <filesystem>
 #include <optional>
 
+#include "app/platform/Platform.h"
+
 namespace front {
 
 namespace {
+
+#if MECHSHIFT_HAS_FONTCONFIG
 
 std::string MatchIn(FcConfig* config, const std::string& pattern) {
     std::string file;
@@ -36,6 +45,27 @@ struct OwnConfig {
     }
 };
 
+#else
+// Where there is no fontconfig (the browser) the bundled faces are all there is.
+struct FcConfig;
+struct OwnConfig {
+    FcConfig* config = nullptr;
+};
+std::string MatchIn(FcConfig*, const std::string&) {
+    return {};
+}
+#endif
+
+// The bundled face of the same name, shipped with the game's data for machines without fontconfig.
+std::string Bundled(const std::string& pattern) {
+    std::string dir = platform::BundledFontDir();
+    if (dir.empty()) return {};
+    std::string file =
+        dir + (pattern.find("bold") != std::string::npos ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::string();
+}
+
 }  // namespace
 
 std::string FontconfigMatch(const std::string& pattern) {
@@ -55,6 +85,8 @@ bool FindUiFonts(UiFontFiles& out, std::string& error, const FontMatcher& match)
                            : own->config ? MatchIn(own->config, face.pattern)
                                          : "";
         std::error_code ec;
+        if (!match && (file.empty() || !std::filesystem::is_regular_file(file, ec)))
+            file = Bundled(face.pattern);
         if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
             error = std::string("no font found through fontconfig for \"") + face.pattern + "\"" +
                     (file.empty() ? "" : " (it named " + file + ", which is not a file)") +
