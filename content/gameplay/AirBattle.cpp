@@ -296,7 +296,9 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     kits::FlightGun* gun = Gun(f, "Gun", Vec3(0.f, -0.2f, 4.6f) * kS, d.aircraftGun,
                                Color(1.f, 0.35f, 0.2f, 1.f), ClipSynth::Get("enemyFireSound"), 0.9f * kS);
     gun->targetTag = "Player";
-    gun->assistDegrees = 3.f;
+    // A fair gun: within its firing cone it lays its rounds on the target, and the spread decides
+    // how many strike, so a jet that has the player in its sights is a danger, not scenery.
+    gun->assistDegrees = 18.f;
     gun->onHit = HitRobot;
 
     auto* ai = f->AddComponent<kits::EnemyAircraftAi>();
@@ -306,6 +308,7 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     ai->attackSpeed = d.attackSpeed;
     ai->detectRange = d.detectRange;
     ai->fireRange = d.aircraftGun.range;
+    ai->fireCone = 18.f;
     ai->burstTime = d.burstTime;
     ai->burstPause = d.burstPause;
     ai->obstacleMask = kWalkableMask;
