@@ -47,14 +47,14 @@ eng::TexturePtr Picture(const std::string& name, int n, F alpha) {
     return t;
 }
 
-eng::MaterialPtr Sprite(const std::string& name, eng::TexturePtr picture, bool emissive) {
+eng::MaterialPtr Sprite(const std::string& name, eng::TexturePtr picture, float glow) {
     auto m = eng::Material::Create(name, Color::White());
     m->mainTexture = std::move(picture);
     m->transparent = true;
     m->unlit = true;
     m->renderQueue = 3000;
-    // Light of its own: what a glow pass takes for bright.
-    if (emissive) m->emissionColor = Color::White();
+    // Light of its own: what the bloom takes for bright.
+    m->glow = glow;
     return m;
 }
 
@@ -77,7 +77,7 @@ eng::MaterialPtr FlameMaterial() {
                     return body * base *
                            (0.75f + 0.25f * Smooth(static_cast<float>(x), static_cast<float>(y), 5.f, 7));
                 }),
-        true);
+        0.75f);
     return m;
 }
 
@@ -93,7 +93,7 @@ eng::MaterialPtr SmokeMaterial() {
                     float edge = 1.f - r / (0.65f + 0.35f * lumps);
                     return std::clamp(edge * 2.2f, 0.f, 1.f) * (0.65f + 0.35f * lumps);
                 }),
-        false);
+        0.f);
     return m;
 }
 
@@ -106,7 +106,7 @@ eng::MaterialPtr SparkMaterial() {
                                                          float halo = std::clamp(1.f - r, 0.f, 1.f);
                                                          return std::max(core, halo * halo * 0.5f);
                                                      }),
-                                             true);
+                                             1.f);
     return m;
 }
 
@@ -120,7 +120,7 @@ eng::MaterialPtr DebrisMaterial() {
                            float d = std::max(std::abs(u), std::abs(v * 1.3f));
                            return d < 0.45f + 0.35f * n ? 1.f : 0.f;
                        }),
-               false);
+               0.f);
     return m;
 }
 

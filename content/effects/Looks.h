@@ -1,6 +1,6 @@
 // The game's particle looks in one place: each effect's settings as one eng::ParticleLook (set on a
 // system by eng::Apply), scaled by the effect's size where it has one, and the few materials they
-// are drawn with. Flames, sparks and glows are marked emissive, so a glow pass picks them up.
+// are drawn with. Flames and sparks carry a glow, so the bloom picks them up.
 #pragma once
 
 #include "engine/render/Material.h"

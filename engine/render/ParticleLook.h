@@ -37,7 +37,8 @@ struct ParticleLook {
     float prewarm = 0.f;
 };
 
-// Sets every setting of `look` on `p` (and prewarms it).
+// Sets every setting of `look` on `p` (and prewarms it); at the LOW graphics level with half the
+// particles.
 void Apply(ParticleSystem& p, const ParticleLook& look);
 
 }  // namespace eng

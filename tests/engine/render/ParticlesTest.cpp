@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace eng;
@@ -165,4 +167,31 @@ TEST_F(ParticlesTest, GravityColourAndSizeOverLifetime) {
     Vec3 v = ps->transform().TransformDirection(p.velocity);
     EXPECT_NEAR(v.y, -9.81f * 0.5f, 0.1f);
     EXPECT_LT(ps->WorldPosition(p).y, -1.f);
+}
+
+// A look applied at each graphics level: the same effect everywhere, with half the particles at LOW.
+TEST_F(ParticlesTest, ALookAtTheLowLevelKeepsItsShapeWithHalfTheParticles) {
+    const ParticleLook look{.shape = ParticleSystem::ShapeType::Sphere,
+                            .lifetime = 2.f,
+                            .speed = 0.f,
+                            .rate = 0.f,
+                            .bursts = {{0.f, 40}},
+                            .loop = false,
+                            .duration = 1.f,
+                            .maxParticles = 60};
+    struct Case {
+        GraphicsQuality quality;
+        int alive;
+    } cases[] = {{GraphicsQuality::High, 40}, {GraphicsQuality::Medium, 40}, {GraphicsQuality::Low, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Graphics::Name(c.quality));
+        Graphics::SetQuality(c.quality);
+        auto* ps = GameObject::Create("blast")->AddComponent<ParticleSystem>();
+        Apply(*ps, look);
+        Run(0.1);
+        EXPECT_EQ(ps->particleCount(), c.alive);
+        EXPECT_EQ(ps->shape.type, ParticleSystem::ShapeType::Sphere);
+        EXPECT_FALSE(ps->loop);
+    }
+    Graphics::SetQuality(GraphicsQuality::High);
 }

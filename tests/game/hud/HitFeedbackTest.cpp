@@ -5,9 +5,13 @@
 #include "GameTest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/CraftWallWarning.h"
 #include "game/hud/HitFeedback.h"
 #include "game/state/GameConstants.h"
 
@@ -29,10 +33,10 @@ class HitFeedbackTest : public GameTest {
         GameObject* root = GameObject::Create("HitFeedback");
         root->SetActive(false);
         feedback = root->AddComponent<HitFeedback>();
-        for (const char* name : {"Flash", "Marker"}) {
-            GameObject* o = GameObject::Create(name, root);
+        for (eng::Ref<eng::Image>* slot : {&feedback->flash, &feedback->marker, &feedback->edges}) {
+            GameObject* o = GameObject::Create("Part", root);
             o->AddComponent<eng::RectTransform>();
-            (name[0] == 'F' ? feedback->flash : feedback->marker) = o->AddComponent<eng::Image>();
+            *slot = o->AddComponent<eng::Image>();
         }
         for (int k = 0; k < 8; ++k)
             feedback->markerSprites.push_back(eng::Texture::Solid("m", 1, 1, 255, 0, 0));
@@ -86,6 +90,40 @@ TEST_F(HitFeedbackTest, AHeavierHitFlashesAndShakesHarderAndBothDieAway) {
     Frames(1);
     EXPECT_GT(feedback->flashAlpha(), lightFlash * 1.5f);
     EXPECT_GT(feedback->shake(), 0.5f);
+}
+
+// The flying car heading for a wall at 20 m/s: the edges light up before it gets there, the closer
+// the brighter; flying clear of it they go dark again.
+TEST_F(HitFeedbackTest, AWallAheadOfTheFlyingCarLightsTheScreensEdgesFirst) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({0.f, 50.f, 40.f});
+    wall->AddComponent<eng::BoxCollider>()->size = {30.f, 30.f, 1.f};
+    GameObject* craft = GameObject::Create("FlyingCar");
+    craft->transform().SetPosition({0.f, 50.f, 0.f});
+    auto* body = craft->AddComponent<eng::Rigidbody>();
+    body->useGravity = false;
+    auto* warning = craft->AddComponent<CraftWallWarning>();
+    auto place = [&](float z) {
+        craft->transform().SetPosition({0.f, 50.f, z});
+        body->SetVelocity({0.f, 0.f, 20.f});
+        eng::Physics::SyncTransforms();
+    };
+    place(0.f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(warning->urgency(), 0.f) << "40 m off: two seconds away";
+    place(25.f);
+    Frames(1);
+    const float far = warning->urgency();
+    EXPECT_GT(far, 0.f);
+    EXPECT_GT(feedback->edgeAlpha(), 0.f);
+    EXPECT_TRUE(feedback->edges->gameObject()->activeSelf());
+    place(33.f);
+    Frames(1);
+    EXPECT_GT(warning->urgency(), far);
+    place(-40.f);
+    RunForReal(0.5);
+    EXPECT_FLOAT_EQ(feedback->edgeAlpha(), 0.f);
+    EXPECT_FALSE(feedback->edges->gameObject()->activeSelf());
 }
 
 TEST_F(HitFeedbackTest, NothingShowsOnceTheLevelIsOver) {
