@@ -324,7 +324,7 @@ void FrontEnd::ApplyGraphics(const QualityPicker::Choice& c) {
 }
 
 void FrontEnd::RenderFrame() {
-    const bool measure = picker_.active() && PlayFocus::PlayerInControl();
+    const bool measure = picker_.measuring() && PlayFocus::PlayerInControl();
     const uint64_t started = measure ? SDL_GetPerformanceCounter() : 0;
     RenderFrameNow();
     if (!measure) return;

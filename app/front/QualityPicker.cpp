@@ -16,6 +16,7 @@ void QualityPicker::Start(Choice start, bool pickQuality, bool pickScale) {
     pickScale_ = pickScale;
     steppedDown_ = false;
     settle_ = kSettle;
+    quietWindows_ = 0;
     window_.clear();
 }
 
@@ -53,7 +54,7 @@ bool QualityPicker::StepUp() {
 }
 
 bool QualityPicker::AddFrame(double seconds) {
-    if (!active()) return false;
+    if (!measuring()) return false;
     if (settle_ > 0) {
         --settle_;
         return false;
@@ -73,6 +74,7 @@ bool QualityPicker::AddFrame(double seconds) {
         changed = StepUp();
     }
     if (changed) settle_ = kSettle;
+    quietWindows_ = changed ? 0 : quietWindows_ + 1;
     return changed;
 }
 

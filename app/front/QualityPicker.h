@@ -28,6 +28,10 @@ class QualityPicker {
     bool AddFrame(double seconds);
     const Choice& choice() const { return choice_; }
     bool active() const { return pickQuality_ || pickScale_; }
+    // Whether frames are still being watched: a choice that held for kSettledWindows windows in a
+    // row is kept for the rest of the run (the watching waits on each frame to finish).
+    bool measuring() const { return active() && quietWindows_ < kSettledWindows; }
+    static constexpr int kSettledWindows = 10;
 
     // "2:100" and back; a bad text reads as `fallback`.
     static std::string Format(const Choice& c);
@@ -43,6 +47,7 @@ class QualityPicker {
     bool pickQuality_ = false, pickScale_ = false;
     bool steppedDown_ = false;  // once lowered in a run, it is not raised again (no see-saw)
     int settle_ = 0;
+    int quietWindows_ = 0;
     std::vector<double> window_;
 };
 

@@ -171,11 +171,15 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uSunDir), 0.0);
+    // Shade gathers where upright faces meet the ground: the foot of a wall, a kerb, a robot's
+    // feet and a car's sills darken over the first metre and a half, as occlusion would have them.
+    float foot = smoothstep(0.0, 1.6, vWorld.y);
+    float occlusion = mix(0.6, 1.0, mix(foot, 1.0, abs(n.y)));
     float shadow = 1.0;
 #if SHADOW
     shadow = diffuse > 0.0 ? Shadow(n) : 1.0;
 #endif
-    vec3 light = uAmbient + uSunColor * (diffuse * shadow);
+    vec3 light = uAmbient * occlusion + uSunColor * (diffuse * shadow * (0.75 + 0.25 * occlusion));
 #if POINTS
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;

@@ -48,6 +48,15 @@ TEST(QualityPicker, RisesOnlyWhileNothingWasLoweredThisRun) {
     EXPECT_EQ(Feed(p, 2.0, 3), (QualityPicker::Choice{Q::Low, 100}));
 }
 
+TEST(QualityPicker, AChoiceThatHoldsIsKeptAndNoLongerWatched) {
+    QualityPicker p;
+    p.Start({Q::Medium, 100}, true, true);
+    Feed(p, 6.0, QualityPicker::kSettledWindows);
+    EXPECT_FALSE(p.measuring());
+    // Long frames after that change nothing in this run.
+    EXPECT_EQ(Feed(p, 30.0, 3), (QualityPicker::Choice{Q::Medium, 100}));
+}
+
 TEST(QualityPicker, StoredChoiceReadsBackAndBadTextFallsBack) {
     const QualityPicker::Choice fallback{Q::High, 100};
     EXPECT_EQ(QualityPicker::Parse(QualityPicker::Format({Q::Medium, 70}), fallback),
