@@ -168,6 +168,7 @@ class FollowTheMarker : public testing::TestWithParam<Card> {
             // Keep the goal below the middle of the view while it is far: the robot flies where the
             // view looks, so it climbs; close by, aim straight at it.
             float want = m.metres > 45.f ? -260.f : 0.f;
+            if (Sidestepping(m)) want = -480.f;  // held up by a wall: climb over it
             float y = m.inView ? m.at.y : (std::abs(m.angle) > 90.f ? -540.f : 540.f);
             Axis("Vertical_Touch", std::clamp((y - want) / 200.f, -1.f, 1.f));
             Axis("Horizontal", 0.f);
@@ -196,6 +197,27 @@ class FollowTheMarker : public testing::TestWithParam<Card> {
             if (eng::Button* fire = Button("FlightGun.Fire")) jetFiring_ = fire->PointerDown();
     }
 
+    // The ground car along the marker: steer onto it, easy in sharp turns; held up against something,
+    // back out steering the other way for a moment.
+    void Drive(const Marker& m) {
+        const double now = eng::Time::unscaledTimeD();
+        if (now >= reverseUntil_ && Sidestepping(m)) reverseUntil_ = now + 1.2;
+        if (now < reverseUntil_) {
+            Axis("Horizontal", side_);
+            Axis("Vertical", -1.f);
+            reversing_ = true;
+            return;
+        }
+        if (reversing_) bestFor_.clear();  // progress counts afresh from where the car backed out to
+        reversing_ = false;
+        // Nearly ahead is straight on: down the middle of the street, not into its kerb.
+        const float off = std::abs(m.angle) < 14.f ? 0.f : m.angle;
+        Axis("Horizontal", std::clamp(off / 30.f, -1.f, 1.f));
+        Axis("Vertical", std::abs(m.angle) > 50.f ? 0.35f : 0.7f);
+    }
+    double reverseUntil_ = 0.0;
+    bool reversing_ = false;
+
     // One frame of the player's answer to the screen.
     void Play() {
         if (eng::Button* ok = Button("ObjectiveDialogueHandler.OkButtonClicked")) {
@@ -221,6 +243,10 @@ class FollowTheMarker : public testing::TestWithParam<Card> {
         // In the car: out of it as soon as the robot is offered, and over the roofs from there.
         if (Press("GpUiManager.SwitchRobotModePressed")) {
             Still();
+            return;
+        }
+        if (GameObject* car = GameObject::Find("DrivoControls"); car && car->activeInHierarchy()) {
+            Drive(m);
             return;
         }
         if (m.label == "ENEMY") {
@@ -254,13 +280,14 @@ TEST_P(FollowTheMarker, WinsTheLevelFromWhatTheScreenShows) {
 }
 
 const Card kCards[] = {
-    {"Card1", 0, 120}, {"Card2", 1, 150},  {"Card4", 3, 120},
-    {"Card6", 5, 200}, {"Card10", 9, 240}, {"Card11", 10, 150},
+    {"Card1", 0, 120}, {"Card2", 1, 150}, {"Card3", 2, 200},  {"Card4", 3, 120},   {"Card6", 5, 200},
+    {"Card7", 6, 200}, {"Card8", 7, 200}, {"Card10", 9, 240}, {"Card11", 10, 150},
 };
 INSTANTIATE_TEST_SUITE_P(StoryCards, FollowTheMarker, testing::ValuesIn(kCards),
                          [](const testing::TestParamInfo<Card>& info) { return info.param.name; });
 
-// Not won this way yet, so not listed: cards 3, 5 and 7 (the car is not driven to the beacon from
-// the marker), card 8 (the climb to the tower's roof) and card 9 (the air fight in the jet).
+// Not won this way yet, so not listed: card 5 (the car circles the blocks south-west of the
+// pedestrian and never finds the avenue's way in) and card 9 (the jet chases the enemy jets but its
+// guns land no hit before it is shot down).
 
 }  // namespace
