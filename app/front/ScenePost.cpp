@@ -4,20 +4,12 @@
 #include <cmath>
 
 #include "app/front/SceneRenderer.h"
+#include "app/front/ScreenEffects.h"
 #include "engine/core/Log.h"
 
 namespace front {
 
 namespace {
-
-const char* kVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // Edges found from the luma of the four diagonal neighbours; along an edge the picture is sampled
 // twice more to blend the steps, and the wider blend is kept only where it stays within the
@@ -132,7 +124,7 @@ const gl::Program* ScenePost::Composite(bool fxaa, bool glow) {
     std::string source = std::string("#define FXAA ") + (fxaa ? "1" : "0") + "\n#define GLOW " +
                          (glow ? "1" : "0") + "\n" + kComposite;
     std::string error;
-    if (composite_[i].Build(kVertex, source.c_str(), error)) return &composite_[i];
+    if (composite_[i].Build(kFullScreenVertex, source.c_str(), error)) return &composite_[i];
     compositeFailed_[i] = true;
     eng::Log::Error("scene post: " + error);
     return nullptr;
@@ -142,7 +134,7 @@ const gl::Program* ScenePost::Blur() {
     if (blur_program_.id()) return &blur_program_;
     if (blurFailed_) return nullptr;
     std::string error;
-    if (blur_program_.Build(kVertex, kBlur, error)) return &blur_program_;
+    if (blur_program_.Build(kFullScreenVertex, kBlur, error)) return &blur_program_;
     blurFailed_ = true;
     eng::Log::Error("scene post: " + error);
     return nullptr;

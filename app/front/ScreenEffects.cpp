@@ -8,10 +8,8 @@
 
 namespace front {
 
-namespace {
-
-// One triangle over the whole screen, from the vertex index alone.
-const char* kVertex = R"(
+// One triangle over the whole screen, from the vertex index alone; its vUv runs 0..1 over it.
+const char* const kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -19,6 +17,8 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+
+namespace {
 
 // Red and blue sampled further out and further in along the ray from the centre, more so towards
 // the rim; the rim also streaks towards the centre and darkens a little, which reads as speed.
@@ -58,7 +58,7 @@ bool ScreenEffects::FringeReady() {
     if (fringe_.id()) return true;
     if (fringeFailed_) return false;
     std::string error;
-    if (fringe_.Build(kVertex, kFragment, error)) return true;
+    if (fringe_.Build(kFullScreenVertex, kFragment, error)) return true;
     fringeFailed_ = true;
     eng::Log::Error("screen effects: " + error);
     return false;

@@ -9,6 +9,9 @@
 
 namespace front {
 
+// The vertex shader of every full-screen pass (no vertex buffer: draw three vertices).
+extern const char* const kFullScreenVertex;
+
 class ScreenEffects {
   public:
     ScreenEffects() = default;
