@@ -24,6 +24,7 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     bool sizeSet = false;        // --size given (else the stored option)
+    int graphics = -1;           // --graphics: 0 low, 1 medium, 2 high for this run; -1 the stored option
     bool gles = false;           // --gles: an OpenGL ES 3.0 context for this run (else the stored option)
     std::string screenshotFile;  // --screenshot FILE --at SECONDS: write one and exit
     double screenshotAt = 0.0;

@@ -11,6 +11,7 @@
 #include "app/front/KeyNames.h"
 #include "app/front/MipCache.h"
 #include "app/front/Png.h"
+#include "app/front/ScenePost.h"
 #include "app/front/SceneRenderer.h"
 #include "app/front/ScreenEffects.h"
 #include "app/front/UiPainter.h"
@@ -18,13 +19,17 @@
 #include "engine/anim/CameraCulling.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/hud/PlayFocus.h"
 #include "game/state/KeyBindings.h"
+#include "game/state/SaveKeys.h"
 
 namespace front {
 
 struct FrontEnd::Impl {
     SceneRenderer scene;
+    ScenePost post;
     ScreenEffects effects;
     UiPainter painter;
     UiRenderer ui;
@@ -94,7 +99,22 @@ int FrontEnd::frameHeight() const {
 }
 
 void FrontEnd::ApplySettings(const AppSettings& settings) {
+    const bool graphicsChanged = !graphicsStarted_ || settings.graphics != settings_.graphics ||
+                                 settings.renderScale != settings_.renderScale;
     settings_ = settings;
+    if (graphicsChanged) {
+        graphicsStarted_ = true;
+        // What the game picked last time is where a choice left to it starts.
+        QualityPicker::Choice picked = QualityPicker::Parse(
+            eng::PlayerPrefs::GetString(SaveKeys::appGraphicsPicked, ""), QualityPicker::Choice{});
+        QualityPicker::Choice c = picked;
+        if (settings.graphics >= 0) c.quality = static_cast<eng::GraphicsQuality>(settings.graphics);
+        if (settings.renderScale > 0) c.scale = settings.renderScale;
+        // Offscreen frames (screenshots, tests) are pictures of one fixed look: nothing is picked.
+        const bool pick = !config_.offscreen;
+        picker_.Start(c, pick && settings.graphics < 0, pick && settings.renderScale <= 0);
+        ApplyGraphics(c);
+    }
     input_.SetSettings(
         {settings.lookSensitivity, settings.invertY, settings.padLookSensitivity, settings.padInvertY});
     if (!watcher_) watcher_ = std::make_unique<OptionsWatcher>(settings);
@@ -294,13 +314,42 @@ bool FrontEnd::PumpEvents() {
     return open;
 }
 
+void FrontEnd::ApplyGraphics(const QualityPicker::Choice& c) {
+    graphics_ = c;
+    eng::Graphics::SetQuality(c.quality);
+    eng::Graphics::SetRenderScale(static_cast<float>(c.scale) / 100.f);
+    impl_->scene.SetQuality(c.quality);
+    eng::Log::Line("front: graphics ", eng::Graphics::Name(c.quality), ", scene at ", c.scale, "%",
+                   picker_.active() ? " (picked by the game)" : "");
+}
+
 void FrontEnd::RenderFrame() {
+    const bool measure = picker_.active() && PlayFocus::PlayerInControl();
+    const uint64_t started = measure ? SDL_GetPerformanceCounter() : 0;
+    RenderFrameNow();
+    if (!measure) return;
+    // Software GL draws when the frame is finished, not when it is asked: wait for it, so the
+    // time is what the frame cost.
+    glFinish();
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (picker_.AddFrame(seconds)) {
+        ApplyGraphics(picker_.choice());
+        eng::PlayerPrefs::SetString(SaveKeys::appGraphicsPicked, QualityPicker::Format(picker_.choice()));
+    }
+}
+
+void FrontEnd::RenderFrameNow() {
     int w = frameWidth(), h = frameHeight();
     if (config_.offscreen)
         impl_->offscreen.Bind();
     else
         gl::Framebuffer::BindDefault();
-    impl_->scene.Render(w, h);
+    const GLuint target = config_.offscreen ? impl_->offscreen.id() : 0;
+    int dw = w, dh = h;
+    impl_->post.Begin(w, h, eng::Graphics::renderScale(), eng::Graphics::quality(), impl_->scene, dw, dh);
+    impl_->scene.Render(w, h, dw, dh);
+    impl_->post.End(target, w, h, impl_->scene);
     impl_->effects.Apply(w, h);
 
     UiPainter& p = impl_->painter;

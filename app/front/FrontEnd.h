@@ -12,6 +12,7 @@
 #include "app/front/FramePacer.h"
 #include "app/front/GlWindow.h"
 #include "app/front/InputMapper.h"
+#include "app/front/QualityPicker.h"
 #include "app/front/SceneRenderer.h"
 
 namespace front {
@@ -84,6 +85,8 @@ class FrontEnd : public DisplayControl {
     // What the last frame drew of the scene.
     const SceneStats& sceneStats() const;
     GlWindow& window() { return *window_; }
+    // The GRAPHICS level and scene scale in use (the player's, or what the game picked).
+    const QualityPicker::Choice& graphics() const { return graphics_; }
 
   private:
     FrontEnd() = default;
@@ -95,6 +98,11 @@ class FrontEnd : public DisplayControl {
     bool captured_ = false;
     bool focused_ = true;
     InputMapper input_;
+    void ApplyGraphics(const QualityPicker::Choice& c);
+    void RenderFrameNow();
+    QualityPicker picker_;
+    QualityPicker::Choice graphics_;
+    bool graphicsStarted_ = false;
     std::unique_ptr<GlWindow> window_;
     struct Impl;
     std::unique_ptr<Impl> impl_;

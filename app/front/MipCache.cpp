@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string_view>
 
 #include "app/platform/GlApi.h"
 #include "engine/core/Log.h"
@@ -22,6 +25,43 @@ size_t LevelBytes(int width, int height, int level) {
     return static_cast<size_t>(std::max(1, width >> level)) *
            static_cast<size_t>(std::max(1, height >> level)) * 4;
 }
+
+// The first level below the picture filters it, so its mean colour stays near the picture's (not
+// exactly: drivers filter odd sizes with shifted taps, and fine stripes then move the mean by a
+// fifth of the range); a lower level of a picture that is not empty is never all zeros. A chain that
+// a driver read back empty, or one that belongs to another picture, fails one or the other.
+constexpr int kMeanTolerance = 64;
+
+}  // namespace
+
+MipCache::Mean MipCache::MeanOf(const uint8_t* pixels, size_t count) {
+    uint64_t sum[4] = {};
+    for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c) sum[c] += pixels[i * 4 + static_cast<size_t>(c)];
+    Mean m;
+    for (int c = 0; c < 4; ++c) m.c[c] = count ? static_cast<int>(sum[c] / count) : 0;
+    return m;
+}
+
+bool MipCache::ChainMatches(int width, int height, const Mean& picture, const uint8_t* chain, size_t bytes) {
+    const bool emptyPicture = picture.c[0] + picture.c[1] + picture.c[2] + picture.c[3] == 0;
+    size_t at = 0;
+    for (int l = 1; l < LevelCount(width, height); ++l) {
+        const size_t n = LevelBytes(width, height, l);
+        if (at + n > bytes) return false;
+        const uint8_t* level = chain + at;
+        if (!emptyPicture && std::all_of(level, level + n, [](uint8_t b) { return b == 0; })) return false;
+        if (l == 1) {
+            const Mean m = MeanOf(level, n / 4);
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(m.c[c] - picture.c[c]) > kMeanTolerance) return false;
+        }
+        at += n;
+    }
+    return at == bytes;
+}
+
+namespace {
 
 std::string GlString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -62,6 +102,10 @@ MipCache& MipCache::Current() {
 }
 
 std::string MipCache::Key(int width, int height, const uint8_t* pixels) {
+    return KeyAndMean(width, height, pixels, nullptr);
+}
+
+std::string MipCache::KeyAndMean(int width, int height, const uint8_t* pixels, Mean* mean) {
     // 64-bit FNV-style mixing a word at a time: the picture's own bytes name it, whoever drew it.
     uint64_t h = 1469598103934665603ull;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -73,6 +117,7 @@ std::string MipCache::Key(int width, int height, const uint8_t* pixels) {
         h ^= h >> 29;
     }
     for (; i < bytes; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
+    if (mean) *mean = MeanOf(pixels, bytes / 4);
     char key[64];
     std::snprintf(key, sizeof key, "%dx%d:%016llx", width, height, static_cast<unsigned long long>(h));
     return key;
@@ -102,11 +147,21 @@ void MipCache::FillLevels(int width, int height, const uint8_t* pixels) {
     OpenOnce();
     size_t total = 0;
     for (int l = 1; l < levels; ++l) total += LevelBytes(width, height, l);
-    const std::string key = Key(width, height, pixels);
+    Mean mean;
+    const std::string key = KeyAndMean(width, height, pixels, &mean);
 
     std::vector<uint8_t> data;
+    bool replace = false;
     if (auto it = index_.find(key);
         it != index_.end() && file_->Load(it->second, data) && data.size() == total) {
+        // What is served is checked against the picture it is for: a chain that does not average
+        // to it is made again and replaces the stored one.
+        replace = !ChainMatches(width, height, mean, data.data(), data.size());
+        if (replace)
+            eng::Log::Warning("mip cache: the stored levels of " + key +
+                              " do not match it; making them again");
+    }
+    if (!data.empty() && !replace && data.size() == total) {
         size_t at = 0;
         for (int l = 1; l < levels; ++l) {
             glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, std::max(1, width >> l), std::max(1, height >> l), 0,
@@ -121,8 +176,22 @@ void MipCache::FillLevels(int width, int height, const uint8_t* pixels) {
     ++made_;
     for (const auto& e : madeEntries_)
         if (e.key == key) return;
-    data.assign(total, 0);
-    if (!ReadLevels(width, height, levels, data)) return;
+    auto readBack = [&] {
+        data.assign(total, 0);
+        return ReadLevels(width, height, levels, data) &&
+               ChainMatches(width, height, mean, data.data(), data.size());
+    };
+    // Software GL has been seen to hand back an empty chain now and then: once more after the
+    // driver has finished everything, and if that fails too nothing is kept (the picture itself is
+    // filtered by the driver either way).
+    if (!readBack()) {
+        glFinish();
+        if (!readBack()) {
+            eng::Log::Warning("mip cache: the levels of " + key + " read back wrong; not kept");
+            ++refused_;
+            return;
+        }
+    }
     madeEntries_.push_back({key, std::to_string(width) + "x" + std::to_string(height), std::move(data)});
     quietFrames_ = 0;
 }
@@ -136,6 +205,10 @@ void MipCache::Flush() {
     // The file is replaced whole: what it held goes in again beside the new chains (a chain is made only when
     // the file lacks it, so no key is there twice).
     std::vector<content::AssetCache::Entry> kept = content::AssetCache::Read(kFileName, stamp_);
+    // A chain made again (the stored one did not match its picture) replaces the stored one.
+    std::set<std::string_view> made;
+    for (const auto& e : madeEntries_) made.insert(e.key);
+    std::erase_if(kept, [&](const content::AssetCache::Entry& e) { return made.contains(e.key); });
     std::vector<content::AssetCache::EntryView> views;
     for (const auto* list : {&kept, &madeEntries_})
         for (const auto& e : *list) views.push_back({e.key, e.meta, e.data.data(), e.data.size()});
@@ -152,7 +225,7 @@ void MipCache::Reset() {
     file_.reset();
     index_.clear();
     madeEntries_.clear();
-    made_ = reused_ = quietFrames_ = 0;
+    made_ = reused_ = refused_ = quietFrames_ = 0;
 }
 
 }  // namespace front::gl

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,16 +43,26 @@ void main() {
 }
 )";
 
+// The gradient, a haze band in the fog's colour where the sky meets the ground (so the far city
+// fades into the same colour as the fog), and the sun: a disc with a wide soft glow around it.
 const char* kSkyFragment = R"(
 precision highp float;  // the view ray is as long as the far plane: its square overflows mediump
 in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform vec3 uHaze;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    float y = normalize(vRay).y;
+    vec3 d = normalize(vRay);
+    float y = d.y;
     vec3 c = y > 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+    c = mix(c, uHaze, exp(-abs(y) * 10.0) * 0.9);
+    float s = max(dot(d, uSunDir), 0.0);
+    float disc = smoothstep(0.9994, 0.9997, s);
+    c += uSunColor * (disc * 1.5 + pow(s, 40.0) * 0.25 + pow(s, 6.0) * 0.08);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -109,6 +120,7 @@ uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -128,10 +140,22 @@ float Shadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
     float z = p.z - bias;
-    // One lookup: linear filtering on a depth-compare texture already blends the four nearest
-    // comparisons (2 × 2 percentage-closer filtering).
+    // Linear filtering on a depth-compare texture already blends the four nearest comparisons
+    // (2 x 2 percentage-closer filtering); the better levels spread more such lookups over a disc.
+#if SHADOW_TAPS == 1
     float lit = texture(uShadowMap, vec3(p.xy, z));
-    return mix(1.0, lit, uShadowStrength);
+#else
+    const vec2 kTaps[8] = vec2[8](vec2(-0.94, -0.40), vec2(0.95, 0.30), vec2(-0.10, -0.93), vec2(0.35, 0.90),
+                                  vec2(-0.80, 0.55), vec2(0.78, -0.62), vec2(-0.30, 0.20), vec2(0.25, -0.25));
+    float lit = 0.0;
+    for (int i = 0; i < SHADOW_TAPS; ++i)
+        lit += texture(uShadowMap, vec3(p.xy + kTaps[i] * uShadowTexel * 1.6, z));
+    lit /= float(SHADOW_TAPS);
+#endif
+    // Shadows thin out towards the edge of the map's box instead of ending on a line.
+    vec2 e = abs(p.xy - 0.5) * 2.0;
+    float fade = 1.0 - smoothstep(0.8, 1.0, max(e.x, e.y));
+    return mix(1.0, lit, uShadowStrength * fade);
 }
 #endif
 
@@ -196,6 +220,31 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// What glows: emissive meshes drawn flat in their glow colour into the small glow picture the bloom
+// blurs, over the scene's own depth so that walls still hide what is behind them.
+const char* kGlowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* kGlowFragment = R"(
+precision mediump float;
+in vec4 vColor;
+uniform vec3 uGlow;
+out vec4 fragColor;
+void main() { fragColor = vec4(uGlow * vColor.rgb, 1.0); }
+)";
+
 // Billboards, lines and trails: world positions, uv and colour built on the CPU each frame.
 const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -225,6 +274,7 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
+uniform float uGain;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
@@ -240,7 +290,7 @@ void main() {
         float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         c.rgb = mix(c.rgb, uFogColor, f);
     }
-    fragColor = c;
+    fragColor = vec4(c.rgb * uGain, c.a);
 }
 )";
 
@@ -310,7 +360,35 @@ enum MeshVariant : unsigned {
 };
 
 struct SceneRenderer::Impl {
-    gl::Program sky, depth, sprite;
+    gl::Program sky, depth, sprite, glow;
+    bool glowFailed = false;
+    eng::GraphicsQuality quality = eng::GraphicsQuality::High;
+    int shadowTaps = 8;
+    GLuint glowFbo = 0;
+    int glowWidth = 0, glowHeight = 0;
+    int screenW = 0, screenH = 0;  // the size the views are drawn at, which the glow picture shrinks
+    float anisotropy = 1.f;
+    float maxAnisotropy = -1.f;  // -1 until asked; 0 when the driver has none
+    void ApplyAnisotropy(const gl::Texture& t) {
+        if (maxAnisotropy < 0.f) {
+            maxAnisotropy = 0.f;
+            if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+                glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+        }
+        if (maxAnisotropy <= 0.f) return;
+        glBindTexture(GL_TEXTURE_2D, t.id());
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, maxAnisotropy));
+    }
+    bool glowDrawn = false;
+    struct GpuMesh;
+    struct GlowBatch {
+        GpuMesh* gpu = nullptr;
+        int submesh = 0;
+        Vec3 color{0.f};
+        std::vector<Mat4> models;
+    };
+    std::map<std::tuple<const void*, int, const void*>, GlowBatch> glowBatches;
     std::array<std::unique_ptr<gl::Program>, kVariantCount> meshVariants;
     std::array<int, kVariantCount> variantStamp{};
     int cameraStamp = 0;
@@ -414,8 +492,10 @@ struct SceneRenderer::Impl {
     void UseSpriteProgram(const View& v);
     void FlushSprites(const eng::Material* m, bool round, SceneStats& stats);
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 e, Color ca, Color cb);
-    void DrawParticles(const View& v, SceneStats& stats);
-    void DrawRibbons(const View& v, SceneStats& stats);
+    // `glowPass`: only what glows, each at its material's glow (into the glow picture).
+    void DrawParticles(const View& v, SceneStats& stats, bool glowPass = false);
+    void DrawRibbons(const View& v, SceneStats& stats, bool glowPass = false);
+    void DrawGlow(const View& v, GLint callerFramebuffer, SceneStats& stats);
     static void EndView();
 };
 
@@ -503,6 +583,7 @@ const gl::Program* SceneRenderer::Impl::MeshProgram(unsigned variant) {
                                  {kSpecular, "SPECULAR"},
                                  {kPoints, "POINTS"}})
             source += std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
+        source += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
         source += kMeshFragment;
         auto p = std::make_unique<gl::Program>();
         std::string error;
@@ -559,6 +640,7 @@ const gl::Texture& SceneRenderer::Impl::TextureFor(const eng::TexturePtr& t) {
     GpuTexture g;
     g.source = t;
     g.texture.CreateRgba(t->width, t->height, t->pixels.data(), true, true);
+    if (anisotropy > 1.f) ApplyAnisotropy(g.texture);
     // A picture kept in the asset cache lives on in the GPU alone.
     t->ReleasePixels();
     auto& slot = textures[t.get()];
@@ -577,7 +659,7 @@ bool SceneRenderer::Init(std::string& error) {
     std::string source = std::string(
                              "#define TEXTURED 1\n#define UNLIT 0\n#define SHADOW 1\n#define FOG 1\n"
                              "#define SPECULAR 1\n#define POINTS 0\n") +
-                         kMeshFragment;
+                         "#define SHADOW_TAPS " + std::to_string(d.shadowTaps) + "\n" + kMeshFragment;
     constexpr unsigned kCommonest = kTextured | kShadow | kFog | kSpecular;
     d.meshVariants[kCommonest] = std::make_unique<gl::Program>();
     if (!d.sky.Build(kSkyVertex, kSkyFragment, error) ||
@@ -600,6 +682,35 @@ void SceneRenderer::SetReleaseDrawOnlyMeshes(bool on) {
     impl_->releaseDrawOnly = on;
 }
 
+void SceneRenderer::SetQuality(eng::GraphicsQuality q) {
+    Impl& d = *impl_;
+    d.quality = q;
+    const int taps = q == eng::GraphicsQuality::High ? 8 : q == eng::GraphicsQuality::Medium ? 4 : 1;
+    const int size = q == eng::GraphicsQuality::High ? 2048 : 1024;
+    d.shadowDistance = q == eng::GraphicsQuality::High ? 110.f : 90.f;
+    if (taps != d.shadowTaps) {
+        // The mesh programs are built again, with their new lookups, when next needed.
+        d.shadowTaps = taps;
+        for (auto& p : d.meshVariants) p.reset();
+    }
+    if (size != d.shadowSize && d.shadowSize > 0) SetShadowMapSize(size);
+    // Textures keep their sharpness up close at a slant on the best level, where the driver can.
+    d.anisotropy = q == eng::GraphicsQuality::High ? 8.f : 1.f;
+    for (auto& [key, t] : d.textures) d.ApplyAnisotropy(t.texture);
+}
+
+void SceneRenderer::SetGlowTarget(GLuint framebuffer, int width, int height, int drawWidth, int drawHeight) {
+    impl_->glowFbo = framebuffer;
+    impl_->glowWidth = width;
+    impl_->glowHeight = height;
+    impl_->screenW = drawWidth;
+    impl_->screenH = drawHeight;
+}
+
+bool SceneRenderer::glowDrawn() const {
+    return impl_->glowDrawn;
+}
+
 void SceneRenderer::SetShadowMapSize(int texels) {
     impl_->shadowSize = texels;
     if (texels > 0 && impl_->emptyVao) impl_->shadowMap.CreateDepthOnly(texels, texels);
@@ -615,12 +726,24 @@ void SceneRenderer::Impl::SetFrameUniforms(const gl::Program& p, const eng::Came
 }
 
 void SceneRenderer::Render(int width, int height) {
+    Render(width, height, width, height);
+}
+
+void SceneRenderer::Render(int screenWidth, int screenHeight, int width, int height) {
     Impl& d = *impl_;
     stats_ = {};
     ++d.frame;
+    d.glowDrawn = false;
     GLint callerFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &callerFramebuffer);
-    eng::Camera::SetScreenSize(width, height);
+    // Cameras (and what aims through them) see the window's size; the pictures may be smaller.
+    eng::Camera::SetScreenSize(screenWidth, screenHeight);
+    if (d.glowFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, d.glowFbo);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFramebuffer));
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -647,6 +770,7 @@ void SceneRenderer::Render(int width, int height) {
         d.DrawTransparent(v, stats_);
         d.DrawParticles(v, stats_);
         d.DrawRibbons(v, stats_);
+        d.DrawGlow(v, callerFramebuffer, stats_);
         Impl::EndView();
     }
     glBindVertexArray(0);
@@ -665,6 +789,9 @@ void SceneRenderer::Impl::DrawSkyWithoutCamera(int width, int height) {
     sky.Set("uTop", ToVec3(eng::SkyAndFog::skyTop));
     sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
     sky.Set("uBottom", ToVec3(eng::SkyAndFog::skyHorizon));
+    sky.Set("uHaze", ToVec3(eng::SkyAndFog::skyHorizon));
+    sky.Set("uSunDir", Vec3(0.f, -1.f, 0.f));
+    sky.Set("uSunColor", Vec3(0.f));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -748,6 +875,8 @@ void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
     opaque.clear();
     shadowCasters.clear();
     transparent.clear();
+    glowBatches.clear();
+    const bool glowing = glowFbo != 0;
     for (const eng::Renderer* r : eng::Renderer::All()) {
         const eng::GameObject* go = r->gameObject();
         if (!go || !((v.cam->cullingMask >> (go->layer & 31)) & 1)) continue;
@@ -776,6 +905,16 @@ void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
                 b.models.push_back(model);
             }
             if (!visible) continue;
+            if (glowing && mat) {
+                Vec3 g = ToVec3(mat->emissionColor) + ToVec3(mat->color) * mat->glow;
+                if (g.x + g.y + g.z > 0.01f) {
+                    auto& b = glowBatches[{gpu, s, mat.get()}];
+                    b.gpu = gpu;
+                    b.submesh = s;
+                    b.color = g;
+                    b.models.push_back(model);
+                }
+            }
             if (mat && mat->transparent) {
                 Batch b;
                 b.gpu = gpu;
@@ -866,6 +1005,7 @@ bool SceneRenderer::Impl::UseMeshProgram(View& v, unsigned variant) {
     p->Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.f));
     p->Set("uAmbient", ToVec3(eng::SkyAndFog::ambientLight) * eng::SkyAndFog::ambientIntensity);
     p->Set("uShadowStrength", sun ? sun->shadowStrength : 0.f);
+    p->Set("uShadowTexel", eng::Vec2(1.f / static_cast<float>(std::max(1, shadowSize))));
     p->Set("uTex", 0);
     p->Set("uShadowMap", 1);
     p->Set("uPointCount", static_cast<int>(points.size()));
@@ -940,6 +1080,11 @@ void SceneRenderer::Impl::DrawSky(View& v, SceneStats& stats) {
         sky.Set("uHorizon", ToVec3(eng::SkyAndFog::skyHorizon));
         sky.Set("uBottom",
                 ToVec3(eng::SkyAndFog::fog ? eng::SkyAndFog::fogColor : eng::SkyAndFog::skyBottom));
+        sky.Set("uHaze", ToVec3(eng::SkyAndFog::fog ? eng::SkyAndFog::fogColor : eng::SkyAndFog::skyHorizon));
+        const eng::Light* sun = v.lights->sun;
+        Vec3 sunColor = sun ? glm::min(ToVec3(sun->color) * sun->intensity, Vec3(1.2f)) : Vec3(0.f);
+        sky.Set("uSunDir", v.sunDir);
+        sky.Set("uSunColor", sunColor);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -965,6 +1110,15 @@ void SceneRenderer::Impl::UseSpriteProgram(const View& v) {
     sprite.Use();
     SetFrameUniforms(sprite, *v.cam, v.viewProj);
     sprite.Set("uTex", 0);
+    sprite.Set("uGain", 1.f);
+}
+
+// How much a material glows through the bloom: its glow, or 1 for an emissive one.
+static float GlowOf(const eng::Material* m) {
+    if (!m) return 0.f;
+    if (m->glow > 0.f) return m->glow;
+    const Color e = m->emissionColor;
+    return e.r + e.g + e.b > 0.01f ? 1.f : 0.f;
 }
 
 void SceneRenderer::Impl::FlushSprites(const eng::Material* m, bool round, SceneStats& stats) {
@@ -991,7 +1145,7 @@ void SceneRenderer::Impl::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 e, Color ca, Color c
 
 // Additive-looking effects (sparks, fire) stay readable with plain alpha blending when their colours
 // are bright; one blend mode keeps the order of overlapping systems irrelevant.
-void SceneRenderer::Impl::DrawParticles(const View& v, SceneStats& stats) {
+void SceneRenderer::Impl::DrawParticles(const View& v, SceneStats& stats, bool glowPass) {
     UseSpriteProgram(v);
     Vec3 right = v.cam->transform().right(), up = v.cam->transform().up();
     for (const eng::ParticleSystem* ps : eng::ParticleSystem::All()) {
@@ -999,6 +1153,11 @@ void SceneRenderer::Impl::DrawParticles(const View& v, SceneStats& stats) {
         const eng::GameObject* go = ps->gameObject();
         if (!go || !((v.cam->cullingMask >> (go->layer & 31)) & 1)) continue;
         const eng::Material* m = ps->material.get();
+        if (glowPass) {
+            const float g = GlowOf(m);
+            if (g <= 0.f) continue;
+            sprite.Set("uGain", g);
+        }
         Color tint = m ? m->color : Color::White();
         for (const auto& p : ps->particles()) {
             Vec3 w = ps->WorldPosition(p);
@@ -1015,7 +1174,7 @@ void SceneRenderer::Impl::DrawParticles(const View& v, SceneStats& stats) {
 }
 
 // Lines and trails as ribbons turned to face the camera, one quad per segment.
-void SceneRenderer::Impl::DrawRibbons(const View& v, SceneStats& stats) {
+void SceneRenderer::Impl::DrawRibbons(const View& v, SceneStats& stats, bool glowPass) {
     auto lerpColor = [](Color a, Color b, float t) {
         return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
                      a.a + (b.a - a.a) * t};
@@ -1025,6 +1184,11 @@ void SceneRenderer::Impl::DrawRibbons(const View& v, SceneStats& stats) {
         std::vector<float> widths;
         std::vector<Color> colors;
         Color tint = r->sharedMaterial() ? r->sharedMaterial()->color : Color::White();
+        if (glowPass) {
+            const float g = GlowOf(r->sharedMaterial().get());
+            if (g <= 0.f) continue;
+            sprite.Set("uGain", g);
+        }
         if (r->kind() == eng::Renderer::Kind::Line) {
             auto* lr = static_cast<const eng::LineRenderer*>(r);
             pts = lr->WorldPositions();
@@ -1059,6 +1223,62 @@ void SceneRenderer::Impl::DrawRibbons(const View& v, SceneStats& stats) {
         }
         FlushSprites(r->sharedMaterial().get(), false, stats);
     }
+}
+
+// The view's glowing meshes, particles and ribbons into the glow picture (a quarter of the view's
+// size), depth-tested against the view's own depth brought down to that size.
+void SceneRenderer::Impl::DrawGlow(const View& v, GLint callerFramebuffer, SceneStats& stats) {
+    if (!glowFbo) return;
+    bool any = !glowBatches.empty();
+    for (const eng::ParticleSystem* ps : eng::ParticleSystem::All())
+        any = any || (ps->rendererEnabled && !ps->particles().empty() && GlowOf(ps->material.get()) > 0.f);
+    for (const eng::Renderer* r : v.ribbons) any = any || GlowOf(r->sharedMaterial().get()) > 0.f;
+    if (!any) return;
+    if (!glow.id()) {
+        if (glowFailed) return;
+        std::string error;
+        if (!glow.Build(kGlowVertex, kGlowFragment, error)) {
+            glowFailed = true;
+            eng::Log::Error("glow shader: " + error);
+            return;
+        }
+    }
+    const float kx = static_cast<float>(glowWidth) / static_cast<float>(std::max(1, screenW));
+    const float ky = static_cast<float>(glowHeight) / static_cast<float>(std::max(1, screenH));
+    const int gx = static_cast<int>(static_cast<float>(v.vx) * kx),
+              gy = static_cast<int>(static_cast<float>(v.vy) * ky);
+    const int gw = std::max(1, static_cast<int>(static_cast<float>(v.vw) * kx));
+    const int gh = std::max(1, static_cast<int>(static_cast<float>(v.vh) * ky));
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(callerFramebuffer));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glowFbo);
+    glBlitFramebuffer(v.vx, v.vy, v.vx + v.vw, v.vy + v.vh, gx, gy, gx + gw, gy + gh, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, glowFbo);
+    glViewport(gx, gy, gw, gh);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_CULL_FACE);
+    if (!glowBatches.empty()) {
+        glow.Use();
+        glow.Set("uViewProj", v.viewProj);
+        for (auto& [key, b] : glowBatches) {
+            glow.Set("uGlow", b.color);
+            stats.drawCalls += DrawSubmesh(*b.gpu, b.submesh, b.models, v.planes);
+        }
+    }
+    // Sprites glow by their own colour and cover: added, weighted by their alpha.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    DrawParticles(v, stats, true);
+    DrawRibbons(v, stats, true);
+    glowDrawn = true;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFramebuffer));
+    glViewport(v.vx, v.vy, v.vw, v.vh);
 }
 
 // What the next camera, the UI and the caller expect to find.

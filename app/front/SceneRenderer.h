@@ -3,8 +3,12 @@
 // a mesh and a material are drawn in one instanced call.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <memory>
 #include <string>
+
+#include "engine/render/Graphics.h"
 
 namespace front {
 
@@ -22,6 +26,16 @@ class SceneRenderer {
     bool Init(std::string& error);
     // Into the bound framebuffer, `width` × `height` pixels.
     void Render(int width, int height);
+    // Cameras see a screen of `screenWidth` × `screenHeight` (what input and aiming measure in);
+    // the picture is drawn `width` × `height` into the bound framebuffer (a scaled scene).
+    void Render(int screenWidth, int screenHeight, int width, int height);
+    // Shadow filtering, shadow map size and reach, and texture filtering for a GRAPHICS level.
+    void SetQuality(eng::GraphicsQuality q);
+    // Where the next frames draw what glows (a framebuffer of `width` × `height` with a depth
+    // buffer like the scene's, for pictures drawn `drawWidth` × `drawHeight`); 0 draws no glow.
+    void SetGlowTarget(GLuint framebuffer, int width, int height, int drawWidth, int drawHeight);
+    // Whether the last frame drew anything into the glow target.
+    bool glowDrawn() const;
     const SceneStats& stats() const { return stats_; }
     // Meshes marked draw-only lose their CPU arrays once uploaded (the windowed game, which has one
     // renderer for the whole run; tests that open several keep them).

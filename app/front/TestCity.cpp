@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyAndFog.h"
 #include "engine/ui/Canvas.h"
@@ -77,11 +78,12 @@ void RegisterTestCity(int blocks) {
         smoke->transform().SetLocalPosition({-10, 2, 0});
         smoke->transform().SetEulerAngles({-90, 0, 0});
         auto* ps = smoke->AddComponent<eng::ParticleSystem>();
-        ps->startColor = eng::Color(0.3f, 0.3f, 0.3f, 0.6f);
-        ps->startSize = eng::ParticleSystem::Range(2.f, 4.f);
-        ps->startSpeed = eng::ParticleSystem::Range(3.f, 5.f);
-        ps->emission.rateOverTime = 40;
         ps->material = eng::Material::Create("Smoke");
+        eng::Apply(*ps, eng::ParticleLook{.speed = eng::ParticleSystem::Range(3.f, 5.f),
+                                          .size = eng::ParticleSystem::Range(2.f, 4.f),
+                                          .color = eng::Color(0.3f, 0.3f, 0.3f, 0.6f),
+                                          .rate = 40,
+                                          .space = eng::ParticleSystem::Space::Local});
 
         eng::GameObject* tracer = eng::GameObject::Create("Tracer");
         auto* line = tracer->AddComponent<eng::LineRenderer>();

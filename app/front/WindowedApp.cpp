@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
 #include "engine/store/PlayerPrefs.h"
 #include "sdk/Platform.h"
 
@@ -42,6 +45,7 @@ struct WindowedRun {
     int status = 0;
     double frequency = 1, last = 0, start = 0, worst = 0;
     long frames = 0;
+    std::vector<float> frameTimes;  // every frame's time but the first, for the percentiles at exit
 
     double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; }
 
@@ -63,6 +67,7 @@ struct WindowedRun {
             dt = t - last;
             last = t;
             if (frames > 0 && dt > worst) worst = dt;
+            if (frames > 0) frameTimes.push_back(static_cast<float>(dt));
             ++frames;
         }
         sdk::Platform::SetDisplay(fe->window().pixelWidth(), fe->window().pixelHeight(), dpi);
@@ -95,9 +100,19 @@ struct WindowedRun {
     void Finish() {
         if (frames > 1) {
             double secs = Now() - start;
+            auto ms = [](double seconds) { return static_cast<int>(seconds * 10000) / 10.0; };
+            auto percentile = [&](int p) {
+                const size_t at =
+                    std::min(frameTimes.size() - 1, frameTimes.size() * static_cast<size_t>(p) / 100);
+                std::nth_element(frameTimes.begin(), frameTimes.begin() + static_cast<std::ptrdiff_t>(at),
+                                 frameTimes.end());
+                return static_cast<double>(frameTimes[at]);
+            };
             eng::Log::Line("front: ", frames, " frames in ", static_cast<int>(secs * 10) / 10.0, " s, ",
-                           static_cast<int>(secs / static_cast<double>(frames) * 10000) / 10.0,
-                           " ms a frame, slowest ", static_cast<int>(worst * 10000) / 10.0, " ms");
+                           ms(secs / static_cast<double>(frames)), " ms a frame, p50 ", ms(percentile(50)),
+                           " p95 ", ms(percentile(95)), " p99 ", ms(percentile(99)), " ms, slowest ",
+                           ms(worst), " ms; graphics ", eng::Graphics::Name(fe->graphics().quality), " at ",
+                           fe->graphics().scale, "%");
         }
         eng::Engine::renderHook = nullptr;
         // The services go back to what they knew before the window (tests run several fronts).
@@ -140,6 +155,8 @@ int RunWindowed(const AppOptions& options) {
     const bool screenshotRun = !options.screenshotFile.empty();
     run->screenshotRun = screenshotRun;
     front::AppSettings settings = front::AppSettings::Load();
+    // --graphics holds the level for this run, without changing the stored option.
+    if (options.graphics >= 0) settings.graphics = options.graphics;
     front::FrontEnd::Config config;
     // The command line wins over the stored window options for this run (a --screenshot run always
     // takes its own size), without changing them.

@@ -89,7 +89,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.set_version_flag("--version", kVersionLine, "Print the version and exit");
     cli.footer(kExitStatuses);
 
-    std::string dt, seed, until, level, robot, size, at, skill, seeds, levels, jobs;
+    std::string dt, seed, until, level, robot, size, at, skill, seeds, levels, jobs, graphics;
     bool autoplay = false, balance = false;
     bool headless = false, fullscreen = false, windowed = false, demo = false, gles = false;
 
@@ -113,6 +113,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* fullOpt = cli.add_flag("--fullscreen", fullscreen, "Open the window full screen");
     cli.add_flag("--windowed", windowed, "Open a window (the default)")->excludes(fullOpt);
     cli.add_option("--size", size, "Window size (default 1280x720)")->type_name("WxH");
+    cli.add_option("--graphics", graphics,
+                   "GRAPHICS level for this run: low, medium or high (else the option)")
+        ->type_name("LEVEL");
     auto* shotOpt =
         cli.add_option("--screenshot", o.screenshotFile, "Write a PNG screenshot to FILE, then exit")
             ->type_name("FILE");
@@ -148,7 +151,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
               std::pair{"--trace", &o.traceFile}, std::pair{"--level", &level}, std::pair{"--robot", &robot},
               std::pair{"--size", &size}, std::pair{"--screenshot", &o.screenshotFile},
               std::pair{"--at", &at}, std::pair{"--skill", &skill}, std::pair{"--seeds", &seeds},
-              std::pair{"--levels", &levels}, std::pair{"--jobs", &jobs}})
+              std::pair{"--levels", &levels}, std::pair{"--jobs", &jobs}, std::pair{"--graphics", &graphics}})
             if (cli.count(flag) && value->empty()) Refuse(flag, "needs a non-empty value");
 
         o.headless = headless;
@@ -206,6 +209,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.width = static_cast<int>(Integer("--size", size.substr(0, x), 1, 16384));
             o.height = static_cast<int>(Integer("--size", size.substr(x + 1), 1, 16384));
             o.sizeSet = true;
+        }
+        if (!graphics.empty()) {
+            const char* const kLevels[] = {"low", "medium", "high"};
+            for (int i = 0; i < 3; ++i)
+                if (graphics == kLevels[i]) o.graphics = i;
+            if (o.graphics < 0)
+                Refuse("--graphics", "expected low, medium or high (got " + Quoted(graphics) + ")");
         }
         if (!at.empty()) {
             o.screenshotAt = Number("--at", at);

@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/levels/EdgeClimbTriggerActivate.h"
 #include "game/levels/MeteorFall.h"
@@ -222,15 +223,66 @@ const HazardModels& Models() {
     return m;
 }
 
-eng::ParticleSystem* Particles(eng::GameObject* o) {
+eng::ParticleSystem* Particles(eng::GameObject* o, const eng::ParticleLook& look) {
     auto* p = o->AddComponent<eng::ParticleSystem>();
     p->material = Models().particle;
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->colorOverLifetime.enabled = true;
-    p->colorOverLifetime.end = Color(1, 1, 1, 0);
-    p->sizeOverLifetime.enabled = true;
+    eng::Apply(*p, look);
     return p;
 }
+
+// A falling rock's trail of fire and smoke, and the burst where it lands; each fades as it goes.
+const eng::ParticleLook kTrailFire{.angle = 8.f,
+                                   .radius = 0.8f,
+                                   .lifetime = {0.35f, 0.6f},
+                                   .speed = {2.f, 5.f},
+                                   .size = {1.4f, 2.4f},
+                                   .color = {Rgb(255, 210, 90), Rgb(255, 110, 30)},
+                                   .rate = 60.f,
+                                   .fadeOverLife = true,
+                                   .growOverLife = true,
+                                   .growFrom = 1.f,
+                                   .growTo = 0.3f};
+const eng::ParticleLook kTrailSmoke{.angle = 12.f,
+                                    .radius = 0.9f,
+                                    .lifetime = {1.6f, 2.6f},
+                                    .speed = {1.f, 2.5f},
+                                    .size = {1.8f, 3.f},
+                                    .color = {Rgb(70, 66, 62, 190), Rgb(110, 104, 98, 150)},
+                                    .rate = 25.f,
+                                    .maxParticles = 80,
+                                    .fadeOverLife = true,
+                                    .growOverLife = true,
+                                    .growFrom = 0.8f,
+                                    .growTo = 2.2f};
+const eng::ParticleLook kImpactBall{.shape = eng::ParticleSystem::ShapeType::Hemisphere,
+                                    .radius = 1.f,
+                                    .lifetime = {0.5f, 1.1f},
+                                    .speed = {6.f, 14.f},
+                                    .size = {2.f, 4.f},
+                                    .color = {Rgb(255, 230, 120), Rgb(255, 90, 20)},
+                                    .gravity = -0.1f,
+                                    .rate = 0.f,
+                                    .bursts = {{0.f, 70, 1, 0.01f}},
+                                    .loop = false,
+                                    .duration = 1.f,
+                                    .fadeOverLife = true,
+                                    .growOverLife = true,
+                                    .growFrom = 0.6f,
+                                    .growTo = 1.6f};
+const eng::ParticleLook kImpactDust{.shape = eng::ParticleSystem::ShapeType::Hemisphere,
+                                    .radius = 2.f,
+                                    .lifetime = {1.8f, 3.2f},
+                                    .speed = {2.f, 6.f},
+                                    .size = {3.f, 5.f},
+                                    .color = {Rgb(90, 80, 70, 200), Rgb(130, 118, 104, 160)},
+                                    .rate = 0.f,
+                                    .bursts = {{0.05f, 30, 1, 0.01f}},
+                                    .loop = false,
+                                    .duration = 2.f,
+                                    .fadeOverLife = true,
+                                    .growOverLife = true,
+                                    .growFrom = 0.8f,
+                                    .growTo = 2.f};
 
 // The meteor copied for each fall: a burning rock with a trail of fire and smoke, and the burst it
 // makes where it lands.
@@ -246,60 +298,14 @@ eng::GameObject* MeteorTemplate(eng::GameObject* parent) {
 
     eng::GameObject* trail = eng::GameObject::Create("Trail", meteor);
     trail->transform().SetLocalRotation(eng::Euler(-90.f, 0, 0));  // the cone opens upwards, behind the fall
-    auto* fire = Particles(trail);
-    fire->shape.angle = 8.f;
-    fire->shape.radius = 0.8f;
-    fire->emission.rateOverTime = 60.f;
-    fire->startLifetime = {0.35f, 0.6f};
-    fire->startSpeed = {2.f, 5.f};
-    fire->startSize = {1.4f, 2.4f};
-    fire->startColor = eng::ParticleSystem::ColorRange(Rgb(255, 210, 90), Rgb(255, 110, 30));
-    fire->sizeOverLifetime.start = 1.f;
-    fire->sizeOverLifetime.end = 0.3f;
-    eng::GameObject* smokeObj = eng::GameObject::Create("Smoke", trail);
-    auto* smoke = Particles(smokeObj);
-    smoke->shape.angle = 12.f;
-    smoke->shape.radius = 0.9f;
-    smoke->emission.rateOverTime = 25.f;
-    smoke->startLifetime = {1.6f, 2.6f};
-    smoke->startSpeed = {1.f, 2.5f};
-    smoke->startSize = {1.8f, 3.f};
-    smoke->startColor = eng::ParticleSystem::ColorRange(Rgb(70, 66, 62, 190), Rgb(110, 104, 98, 150));
-    smoke->sizeOverLifetime.start = 0.8f;
-    smoke->sizeOverLifetime.end = 2.2f;
-    smoke->maxParticles = 80;
+    Particles(trail, kTrailFire);
+    Particles(eng::GameObject::Create("Smoke", trail), kTrailSmoke);
     fall->trail = trail;
 
     eng::GameObject* boom = eng::GameObject::Create("Explosion", meteor);
     boom->SetActive(false);
-    auto* ball = Particles(boom);
-    ball->loop = false;
-    ball->duration = 1.f;
-    ball->emission.rateOverTime = 0.f;
-    ball->emission.bursts.push_back({0.f, 70, 1, 0.01f});
-    ball->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
-    ball->shape.radius = 1.f;
-    ball->startLifetime = {0.5f, 1.1f};
-    ball->startSpeed = {6.f, 14.f};
-    ball->startSize = {2.f, 4.f};
-    ball->startColor = eng::ParticleSystem::ColorRange(Rgb(255, 230, 120), Rgb(255, 90, 20));
-    ball->sizeOverLifetime.start = 0.6f;
-    ball->sizeOverLifetime.end = 1.6f;
-    ball->gravityModifier = -0.1f;
-    eng::GameObject* dust = eng::GameObject::Create("Dust", boom);
-    auto* cloud = Particles(dust);
-    cloud->loop = false;
-    cloud->duration = 2.f;
-    cloud->emission.rateOverTime = 0.f;
-    cloud->emission.bursts.push_back({0.05f, 30, 1, 0.01f});
-    cloud->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
-    cloud->shape.radius = 2.f;
-    cloud->startLifetime = {1.8f, 3.2f};
-    cloud->startSpeed = {2.f, 6.f};
-    cloud->startSize = {3.f, 5.f};
-    cloud->startColor = eng::ParticleSystem::ColorRange(Rgb(90, 80, 70, 200), Rgb(130, 118, 104, 160));
-    cloud->sizeOverLifetime.start = 0.8f;
-    cloud->sizeOverLifetime.end = 2.f;
+    Particles(boom, kImpactBall);
+    Particles(eng::GameObject::Create("Dust", boom), kImpactDust);
     fall->explosion = boom;
 
     auto* blast = meteor->AddComponent<eng::AudioSource>();

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/levels/CutScene1.h"
 #include "game/levels/CutScene5Script.h"
@@ -119,23 +120,26 @@ void AddBuildings(GameObject* parent) {
     }
 }
 
-eng::ParticleSystem* Sparks(GameObject* obj, Color color, int burst, float rate) {
+// The showcase's sparks in `color`: a burst of `burst`, then `rate` a second, falling as they shrink.
+eng::ParticleLook SparkLook(Color color, int burst, float rate) {
+    return {.shape = eng::ParticleSystem::ShapeType::Sphere,
+            .radius = 0.6f,
+            .lifetime = {0.35f, 0.9f},
+            .speed = {3.f, 8.f},
+            .size = {0.08f, 0.22f},
+            .color = {color, Color(1.f, 1.f, 0.85f, 1.f)},
+            .gravity = 0.9f,
+            .rate = rate,
+            .bursts = {eng::ParticleSystem::Burst{0.f, burst, 1, 0.01f}},
+            .duration = 1.5f,
+            .growOverLife = true,
+            .growFrom = 1.f,
+            .growTo = 0.2f};
+}
+
+eng::ParticleSystem* Sparks(GameObject* obj, const eng::ParticleLook& look) {
     auto* ps = obj->AddComponent<eng::ParticleSystem>();
-    ps->duration = 1.5f;
-    ps->loop = true;
-    ps->startLifetime = {0.35f, 0.9f};
-    ps->startSpeed = {3.f, 8.f};
-    ps->startSize = {0.08f, 0.22f};
-    ps->startColor = {color, Color(1.f, 1.f, 0.85f, 1.f)};
-    ps->gravityModifier = 0.9f;
-    ps->simulationSpace = eng::ParticleSystem::Space::World;
-    ps->shape.type = eng::ParticleSystem::ShapeType::Sphere;
-    ps->shape.radius = 0.6f;
-    ps->emission.rateOverTime = rate;
-    ps->emission.bursts = {eng::ParticleSystem::Burst{0.f, burst, 1, 0.01f}};
-    ps->sizeOverLifetime.enabled = true;
-    ps->sizeOverLifetime.start = 1.f;
-    ps->sizeOverLifetime.end = 0.2f;
+    eng::Apply(*ps, look);
     auto mat = eng::Material::Create("spark", Color::White());
     mat->mainTexture = art::SparkDot();
     mat->transparent = true;
@@ -200,14 +204,15 @@ void AddShowcase(MenuBackdrop& m) {
     flare->delay = 1.5f;  // the burst has died down by then, and the stage goes out with it
     GameObject* sparks = GameObject::Create("Flare", flareStage);
     sparks->transform().SetLocalPosition({0, 0.2f, 0});
-    auto* burst = Sparks(sparks, art::Hex(0x4FC3FF), 160, 0.f);
-    burst->loop = false;
-    burst->duration = 1.2f;
-    burst->shape.type = eng::ParticleSystem::ShapeType::Hemisphere;
-    burst->shape.radius = 1.6f;
-    burst->startSpeed = {2.f, 6.f};
-    burst->startSize = {0.18f, 0.4f};
-    burst->gravityModifier = 0.6f;
+    eng::ParticleLook burst = SparkLook(art::Hex(0x4FC3FF), 160, 0.f);
+    burst.loop = false;
+    burst.duration = 1.2f;
+    burst.shape = eng::ParticleSystem::ShapeType::Hemisphere;
+    burst.radius = 1.6f;
+    burst.speed = {2.f, 6.f};
+    burst.size = {0.18f, 0.4f};
+    burst.gravity = 0.6f;
+    Sparks(sparks, burst);
     sparks->SetActive(false);
     flare->fire = sparks;
 }
@@ -267,7 +272,7 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
 
     m.converter = GameObject::Create("Converter", m.root);
     m.converter->transform().SetLocalPosition({0, 1.9f, 0});
-    Sparks(m.converter, art::Hex(0xFFB020), 90, 70.f);
+    Sparks(m.converter, SparkLook(art::Hex(0xFFB020), 90, 70.f));
     {
         auto flash = eng::Material::Create("conversion-flash", art::Mix(look.visor, Color::White(), 0.4f));
         flash->color.a = 0.4f;
@@ -314,14 +319,15 @@ MenuBackdrop BuildMenuBackdrop(GameObject* parent, int robot, const RobotRecord&
         GameObject* jet = GameObject::Create(s < 0 ? "ThrusterL" : "ThrusterR", hull);
         jet->transform().SetLocalPosition({s * 0.6f, 0.f, -2.4f});
         jet->transform().SetLocalEulerAngles({0, 180, 0});
-        auto* flame = Sparks(jet, art::Hex(0x4FC3FF), 0, 90.f);
-        flame->shape.type = eng::ParticleSystem::ShapeType::Cone;
-        flame->shape.angle = 8.f;
-        flame->shape.radius = 0.12f;
-        flame->startSpeed = {4.f, 6.f};
-        flame->startLifetime = {0.12f, 0.25f};
-        flame->gravityModifier = 0.f;
-        flame->simulationSpace = eng::ParticleSystem::Space::Local;
+        eng::ParticleLook flame = SparkLook(art::Hex(0x4FC3FF), 0, 90.f);
+        flame.shape = eng::ParticleSystem::ShapeType::Cone;
+        flame.angle = 8.f;
+        flame.radius = 0.12f;
+        flame.speed = {4.f, 6.f};
+        flame.lifetime = {0.12f, 0.25f};
+        flame.gravity = 0.f;
+        flame.space = eng::ParticleSystem::Space::Local;
+        Sparks(jet, flame);
     }
     m.flyingcar->SetActive(false);
     AddShowcase(m);

@@ -38,18 +38,22 @@ eng::Text* CaptionText(eng::Button* button) {
 }
 
 // A row whose value is its button's caption: a press flips or steps it.
+// The display page holds more rows, a little closer together.
+constexpr float kDenseRowStep = 80.f;
+
 void ValueRow(OptionsScreen* screen, GameObject* page, int row, const std::string& caption,
-              const std::string& id, bool cycles) {
-    float y = kRowTop - kRowStep * static_cast<float>(row);
+              const std::string& id, bool cycles, bool dense = false) {
+    float y = kRowTop - (dense ? kDenseRowStep : kRowStep) * static_cast<float>(row);
+    float h = dense ? 72.f : 84.f;
     Label(page, Title(id) + "Caption", caption, Box{{0.f, 0.5f}, {110.f, y}, {760.f, 80.f}, {0.f, 0.5f}},
           Caption());
     eng::Button* b;
     if (cycles)
-        b = TextButton(page, Title(id) + "Button", "", At(0.5f, 0.5f, 400.f, y, 440.f, 84.f), colors::Info(),
+        b = TextButton(page, Title(id) + "Button", "", At(0.5f, 0.5f, 400.f, y, 440.f, h), colors::Info(),
                        "OptionsScreen.CycleClicked",
                        On(screen, [id](OptionsScreen& s) { s.CycleClicked(id); }), 40);
     else
-        b = TextButton(page, Title(id) + "Button", "", At(0.5f, 0.5f, 400.f, y, 440.f, 84.f), colors::Info(),
+        b = TextButton(page, Title(id) + "Button", "", At(0.5f, 0.5f, 400.f, y, 440.f, h), colors::Info(),
                        "OptionsScreen.ToggleClicked",
                        On(screen, [id](OptionsScreen& s) { s.ToggleClicked(id); }), 40);
     screen->values[id] = eng::Ref<eng::Text>(CaptionText(b));
@@ -114,11 +118,13 @@ OptionsScreen* BuildOptionsScreen(GameObject* parent) {
     }
 
     GameObject* display = Node(d.panel, "DisplayPage");
-    ValueRow(screen, display, 0, "WINDOW MODE", "fullscreen", false);
-    ValueRow(screen, display, 1, "WINDOW SIZE", "windowSize", true);
-    ValueRow(screen, display, 2, "VSYNC", "vsync", false);
-    ValueRow(screen, display, 3, "FRAME CAP", "frameCap", true);
-    ValueRow(screen, display, 4, "UI SCALE", "uiScale", true);
+    ValueRow(screen, display, 0, "WINDOW MODE", "fullscreen", false, true);
+    ValueRow(screen, display, 1, "WINDOW SIZE", "windowSize", true, true);
+    ValueRow(screen, display, 2, "VSYNC", "vsync", false, true);
+    ValueRow(screen, display, 3, "FRAME CAP", "frameCap", true, true);
+    ValueRow(screen, display, 4, "UI SCALE", "uiScale", true, true);
+    ValueRow(screen, display, 5, "GRAPHICS", "graphics", true, true);
+    ValueRow(screen, display, 6, "SCENE RESOLUTION", "renderScale", true, true);
 
     GameObject* controls = Node(d.panel, "ControlsPage");
     ValueRow(screen, controls, 0, "MOUSE LOOK IN LEVELS", "mouseLook", false);

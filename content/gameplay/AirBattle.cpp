@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/CraftWallWarning.h"
@@ -172,36 +173,44 @@ eng::MaterialPtr Smoky() {
     return m;
 }
 
+eng::ParticleLook FireLook(float scale) {
+    return eng::ParticleLook{.angle = 15.f,
+                             .radius = 0.5f * scale,
+                             .lifetime = {0.3f, 0.6f},
+                             .speed = {1.f, 2.5f},
+                             .size = {1.2f * scale, 2.f * scale},
+                             .color = eng::ParticleSystem::ColorRange(Color(1.f, 0.75f, 0.3f, 0.95f),
+                                                                      Color(1.f, 0.4f, 0.1f, 0.9f)),
+                             .rate = 40.f,
+                             .maxParticles = 40,
+                             .fadeOverLife = true,
+                             .fadeTo = Color(0.5f, 0.1f, 0.05f, 0.f),
+                             .growOverLife = true,
+                             .growTo = 0.4f};
+}
+
 eng::ParticleSystem* Fire(GameObject* o, float scale) {
     auto* p = Particles(o, Smoky());
-    p->shape.angle = 15.f;
-    p->shape.radius = 0.5f * scale;
-    p->startSpeed = {1.f, 2.5f};
-    p->startLifetime = {0.3f, 0.6f};
-    p->startSize = {1.2f * scale, 2.f * scale};
-    p->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.75f, 0.3f, 0.95f), Color(1.f, 0.4f, 0.1f, 0.9f));
-    p->colorOverLifetime.end = Color(0.5f, 0.1f, 0.05f, 0.f);
-    p->sizeOverLifetime.end = 0.4f;
-    p->emission.rateOverTime = 40.f;
-    p->maxParticles = 40;
+    eng::Apply(*p, FireLook(scale));
     return p;
 }
 
 eng::ParticleSystem* Smoke(GameObject* o, float scale) {
     auto* p = Particles(o, Smoky());
-    p->shape.angle = 20.f;
-    p->shape.radius = 0.6f * scale;
-    p->startSpeed = {1.f, 3.f};
-    p->startLifetime = {1.5f, 2.5f};
-    p->startSize = {1.5f * scale, 2.5f * scale};
-    p->startColor =
-        eng::ParticleSystem::ColorRange(Color(0.12f, 0.12f, 0.12f, 0.8f), Color(0.25f, 0.24f, 0.23f, 0.7f));
-    p->colorOverLifetime.end = Color(0.3f, 0.3f, 0.3f, 0.f);
-    p->sizeOverLifetime.start = 0.6f;
-    p->sizeOverLifetime.end = 3.f;
-    p->emission.rateOverTime = 30.f;
-    p->maxParticles = 90;
+    eng::Apply(*p, eng::ParticleLook{.angle = 20.f,
+                                     .radius = 0.6f * scale,
+                                     .lifetime = {1.5f, 2.5f},
+                                     .speed = {1.f, 3.f},
+                                     .size = {1.5f * scale, 2.5f * scale},
+                                     .color = eng::ParticleSystem::ColorRange(
+                                         Color(0.12f, 0.12f, 0.12f, 0.8f), Color(0.25f, 0.24f, 0.23f, 0.7f)),
+                                     .rate = 30.f,
+                                     .maxParticles = 90,
+                                     .fadeOverLife = true,
+                                     .fadeTo = Color(0.3f, 0.3f, 0.3f, 0.f),
+                                     .growOverLife = true,
+                                     .growFrom = 0.6f,
+                                     .growTo = 3.f});
     return p;
 }
 
@@ -296,7 +305,9 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     kits::FlightGun* gun = Gun(f, "Gun", Vec3(0.f, -0.2f, 4.6f) * kS, d.aircraftGun,
                                Color(1.f, 0.35f, 0.2f, 1.f), ClipSynth::Get("enemyFireSound"), 0.9f * kS);
     gun->targetTag = "Player";
-    gun->assistDegrees = 3.f;
+    // A fair gun: within its firing cone it lays its rounds on the target, and the spread decides
+    // how many strike, so a jet that has the player in its sights is a danger, not scenery.
+    gun->assistDegrees = 18.f;
     gun->onHit = HitRobot;
 
     auto* ai = f->AddComponent<kits::EnemyAircraftAi>();
@@ -306,6 +317,7 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     ai->attackSpeed = d.attackSpeed;
     ai->detectRange = d.detectRange;
     ai->fireRange = d.aircraftGun.range;
+    ai->fireCone = 18.f;
     ai->burstTime = d.burstTime;
     ai->burstPause = d.burstPause;
     ai->obstacleMask = kWalkableMask;
@@ -320,11 +332,12 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     AddRocketDamageArea(f, 0.4f, Vec3(0.f));
 
     GameObject* jet = Node("Exhaust", f, Vec3(0.f, 0.f, -3.5f) * kS, eng::Euler(0.f, 180.f, 0.f));
-    auto* flame = Fire(jet, kS);
-    flame->startSpeed = {6.f, 9.f};
-    flame->startLifetime = {0.08f, 0.15f};
-    flame->startSize = {0.7f, 1.f};
-    flame->emission.rateOverTime = 60.f;
+    eng::ParticleLook flame = FireLook(kS);
+    flame.speed = {6.f, 9.f};
+    flame.lifetime = {0.08f, 0.15f};
+    flame.size = {0.7f, 1.f};
+    flame.rate = 60.f;
+    eng::Apply(*Particles(jet, Smoky()), flame);
     return f;
 }
 
@@ -346,8 +359,20 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
 
     GameObject* body = jet->FindChild("Body");
     auto* look = body ? body->GetComponent<eng::MeshRenderer>() : nullptr;
-    GameObject* wreck = WreckTemplate(holder, "FlyingCarWreck", player::Cars().jet,
-                                      look ? look->sharedMaterials : std::vector<eng::MaterialPtr>{}, 1.f,
+    // The wreck is the car's own model, its paint burnt to soot and bare metal.
+    std::vector<eng::MaterialPtr> charred;
+    if (look)
+        for (const eng::MaterialPtr& paint : look->sharedMaterials) {
+            eng::MaterialPtr c = paint ? paint->Clone() : eng::Material::Create("FlyingCarWreck");
+            c->name += "Charred";
+            c->color = Color(c->color.r * 0.22f + 0.05f, c->color.g * 0.2f + 0.045f,
+                             c->color.b * 0.2f + 0.04f, c->color.a);
+            c->emissionColor = Color::Black();
+            c->metallic = 0.1f;
+            c->smoothness = 0.08f;
+            charred.push_back(c);
+        }
+    GameObject* wreck = WreckTemplate(holder, "FlyingCarWreck", player::Cars().jet, charred, 1.f,
                                       {4.6f, 1.2f, 5.4f}, bigBlast);
     auto* health = jet->AddComponent<FlyingCarDamage>();
     health->HP = health->maxHP = d.carHitPoints;

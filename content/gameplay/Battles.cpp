@@ -21,6 +21,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/CutSceneCamera.h"
 #include "game/hud/GpUiManager.h"
@@ -151,54 +152,60 @@ GameObject* Shape(const std::string& name, GameObject* parent, const eng::MeshPt
 // Sparks thrown out once, then a few more while it burns.
 void SparkBurst(GameObject* o, const eng::MaterialPtr& look, int count, float rate, float scale) {
     auto* p = Particles(o, look);
-    p->shape.type = eng::ParticleSystem::ShapeType::Sphere;
-    p->shape.radius = 0.5f * scale;
-    p->startSpeed = {3.f * scale, 9.f * scale};
-    p->startLifetime = {0.4f, 1.f};
-    p->startSize = {0.12f * scale, 0.25f * scale};
-    p->gravityModifier = 1.f;
-    p->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.45f, 1.f), Color(1.f, 0.55f, 0.15f, 1.f));
-    p->colorOverLifetime.end = Color(1.f, 0.3f, 0.1f, 0.f);
-    p->sizeOverLifetime.end = 0.3f;
-    p->emission.rateOverTime = rate;
-    p->emission.bursts.push_back({0.f, count, 1, 0.01f});
-    p->duration = 8.f;
-    p->loop = false;
+    eng::Apply(*p, eng::ParticleLook{.shape = eng::ParticleSystem::ShapeType::Sphere,
+                                     .radius = 0.5f * scale,
+                                     .lifetime = {0.4f, 1.f},
+                                     .speed = {3.f * scale, 9.f * scale},
+                                     .size = {0.12f * scale, 0.25f * scale},
+                                     .color = eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.45f, 1.f),
+                                                                              Color(1.f, 0.55f, 0.15f, 1.f)),
+                                     .gravity = 1.f,
+                                     .rate = rate,
+                                     .bursts = {{0.f, count, 1, 0.01f}},
+                                     .loop = false,
+                                     .duration = 8.f,
+                                     .fadeOverLife = true,
+                                     .fadeTo = Color(1.f, 0.3f, 0.1f, 0.f),
+                                     .growOverLife = true,
+                                     .growTo = 0.3f});
 }
 
 void SmokeColumn(GameObject* o, const eng::MaterialPtr& look, float scale, float seconds, float rate) {
     auto* p = Particles(o, look);
-    p->shape.angle = 14.f;
-    p->shape.radius = 0.7f * scale;
-    p->startSpeed = {1.2f * scale, 2.4f * scale};
-    p->startLifetime = {2.f, 3.2f};
-    p->startSize = {0.9f * scale, 1.4f * scale};
-    p->startColor =
-        eng::ParticleSystem::ColorRange(Color(0.16f, 0.16f, 0.17f, 0.7f), Color(0.3f, 0.3f, 0.31f, 0.6f));
-    p->colorOverLifetime.end = Color(0.45f, 0.45f, 0.47f, 0.f);
-    p->sizeOverLifetime.end = 3.f;
-    p->emission.rateOverTime = rate;
-    p->duration = seconds;
-    p->loop = false;
+    eng::Apply(*p, eng::ParticleLook{.angle = 14.f,
+                                     .radius = 0.7f * scale,
+                                     .lifetime = {2.f, 3.2f},
+                                     .speed = {1.2f * scale, 2.4f * scale},
+                                     .size = {0.9f * scale, 1.4f * scale},
+                                     .color = eng::ParticleSystem::ColorRange(
+                                         Color(0.16f, 0.16f, 0.17f, 0.7f), Color(0.3f, 0.3f, 0.31f, 0.6f)),
+                                     .rate = rate,
+                                     .loop = false,
+                                     .duration = seconds,
+                                     .fadeOverLife = true,
+                                     .fadeTo = Color(0.45f, 0.45f, 0.47f, 0.f),
+                                     .growOverLife = true,
+                                     .growTo = 3.f});
 }
 
 void Fireball(GameObject* o, const eng::MaterialPtr& look, float scale) {
     auto* p = Particles(o, look);
-    p->shape.type = eng::ParticleSystem::ShapeType::Sphere;
-    p->shape.radius = 0.6f * scale;
-    p->startSpeed = {1.5f * scale, 5.f * scale};
-    p->startLifetime = {0.35f, 0.7f};
-    p->startSize = {1.2f * scale, 2.2f * scale};
-    p->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.85f, 0.35f, 1.f), Color(1.f, 0.45f, 0.1f, 0.9f));
-    p->colorOverLifetime.end = Color(0.5f, 0.12f, 0.05f, 0.f);
-    p->sizeOverLifetime.start = 0.6f;
-    p->sizeOverLifetime.end = 1.6f;
-    p->emission.rateOverTime = 0.f;
-    p->emission.bursts.push_back({0.f, 26, 1, 0.01f});
-    p->duration = 1.f;
-    p->loop = false;
+    eng::Apply(*p, eng::ParticleLook{.shape = eng::ParticleSystem::ShapeType::Sphere,
+                                     .radius = 0.6f * scale,
+                                     .lifetime = {0.35f, 0.7f},
+                                     .speed = {1.5f * scale, 5.f * scale},
+                                     .size = {1.2f * scale, 2.2f * scale},
+                                     .color = eng::ParticleSystem::ColorRange(Color(1.f, 0.85f, 0.35f, 1.f),
+                                                                              Color(1.f, 0.45f, 0.1f, 0.9f)),
+                                     .rate = 0.f,
+                                     .bursts = {{0.f, 26, 1, 0.01f}},
+                                     .loop = false,
+                                     .duration = 1.f,
+                                     .fadeOverLife = true,
+                                     .fadeTo = Color(0.5f, 0.12f, 0.05f, 0.f),
+                                     .growOverLife = true,
+                                     .growFrom = 0.6f,
+                                     .growTo = 1.6f});
 }
 
 // ---------------------------------------------------------------- the robot
@@ -318,15 +325,18 @@ GameObject* RocketTemplate(GameObject* holder, const BattleKind& kind, GameObjec
         ->AddComponent<eng::MeshRenderer>(eng::Mesh::Cone(0.12f, 0.5f, 8), flame);
     GameObject* trail = Node("Trail", t, {0.f, 0.f, -0.7f}, eng::Euler(180.f, 0.f, 0.f));
     auto* p = Particles(trail, look);
-    p->shape.angle = 6.f;
-    p->shape.radius = 0.08f;
-    p->startSpeed = {0.5f, 1.2f};
-    p->startLifetime = {0.9f, 1.4f};
-    p->startSize = {0.35f, 0.55f};
-    p->startColor = eng::ParticleSystem::ColorRange(Color(0.82f, 0.8f, 0.78f, 0.75f));
-    p->colorOverLifetime.end = Color(0.6f, 0.6f, 0.62f, 0.f);
-    p->sizeOverLifetime.end = 2.6f;
-    p->emission.rateOverTime = 45.f;
+    eng::Apply(*p,
+               eng::ParticleLook{.angle = 6.f,
+                                 .radius = 0.08f,
+                                 .lifetime = {0.9f, 1.4f},
+                                 .speed = {0.5f, 1.2f},
+                                 .size = {0.35f, 0.55f},
+                                 .color = eng::ParticleSystem::ColorRange(Color(0.82f, 0.8f, 0.78f, 0.75f)),
+                                 .rate = 45.f,
+                                 .fadeOverLife = true,
+                                 .fadeTo = Color(0.6f, 0.6f, 0.62f, 0.f),
+                                 .growOverLife = true,
+                                 .growTo = 2.6f});
     auto* rocket = t->AddComponent<EnemyRocket>();
     rocket->damage = kind.rocketDamage;
     rocket->explosion = blast;

@@ -52,7 +52,9 @@
 #include "game/gameplay/JetToRobotConversionTriger.h"
 #include "game/hud/Crosshair.h"
 #include "game/hud/CutSceneHud.h"
+#include "game/hud/FlightHint.h"
 #include "game/hud/GpUiManager.h"
+#include "game/hud/HintTimeout.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/LevelHint.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
@@ -519,6 +521,19 @@ Hud BuildHud(GamePlayRefs& refs) {
             hints->texts.resize(static_cast<size_t>(r.level) + 1);
         hints->texts[static_cast<size_t>(r.level)] = r.hint;
     }
+    // How flight steers, once per profile at the first take-off of the robot and of the flying car.
+    GameObject* flightHint = Hint(canvas, "FlightHint", "");
+    flightHint->AddComponent<HintTimeout>();
+    auto* flight = canvas->AddComponent<FlightHint>();
+    flight->panel = flightHint;
+    flight->label = flightHint->FindChild("Text")->GetComponent<eng::Text>();
+    flight->otherPanel = levelHint;
+    if (GameObject* robot = refs.Named("myPlayer"))
+        flight->robot = robot->GetComponent<kits::HeroController>();
+    flight->jet = refs.Named("jet");
+    flight->robotText =
+        "In flight you go where you look: {look} up to climb, down to dive, and push forward.";
+    flight->jetText = "Flying car: {jetSteer}. It flies on while you steer and slows when you let go.";
     BuildPauseDialog(hud, canvas, out.map);
     BuildLevelEnd(hud, canvas, refs);
 

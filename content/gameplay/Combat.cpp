@@ -1,6 +1,7 @@
 #include "content/gameplay/Combat.h"
 
 #include "content/city/CityLayers.h"
+#include "content/effects/Looks.h"
 #include "content/gameplay/Parts.h"
 #include "content/gameplay/Rockets.h"
 #include "engine/anim/Animation.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/levels/CharacterDamage.h"
@@ -32,22 +34,11 @@ using eng::Vec3;
 // How far the miniguns reach: across two city blocks.
 constexpr float kGunReach = 130.f;
 
+// The sparks a round strikes off whatever it meets, bright enough to glow.
 eng::ParticleSystem* Sparks(GameObject* o, Color c, int count, float speed) {
-    static eng::MaterialPtr mat = Plain("spark", Color(1.f, 1.f, 1.f, 1.f));
     auto* p = o->AddComponent<eng::ParticleSystem>();
-    p->material = mat;
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->loop = false;
-    p->duration = 0.3f;
-    p->emission.rateOverTime = 0.f;
-    p->emission.bursts.push_back({0.f, count, 1, 0.01f});
-    p->shape.type = eng::ParticleSystem::ShapeType::Sphere;
-    p->shape.radius = 0.05f;
-    p->startSpeed = {speed * 0.5f, speed};
-    p->startLifetime = {0.15f, 0.35f};
-    p->startSize = {0.06f, 0.14f};
-    p->startColor = eng::ParticleSystem::ColorRange(c);
-    p->gravityModifier = 1.f;
+    p->material = looks::SparkMaterial();
+    eng::Apply(*p, looks::ImpactSparks(c, count, speed));
     return p;
 }
 
@@ -104,16 +95,17 @@ void ArmGun(MiniGun_FireScript_Handler* gun, bool gunOne, GameObject* camera, co
         static eng::MaterialPtr tracerLook = Plain("tracer", Color(1.f, 0.9f, 0.5f, 1.f));
         auto* p = tracer->AddComponent<eng::ParticleSystem>();
         p->material = tracerLook;
-        p->simulationSpace = eng::ParticleSystem::Space::World;
-        p->emission.rateOverTime = 30.f;
         p->emission.enabled = false;
-        p->shape.type = eng::ParticleSystem::ShapeType::Cone;
-        p->shape.angle = 1.5f;
-        p->shape.radius = 0.03f;
-        p->startSpeed = {110.f, 130.f};
-        p->startLifetime = {0.25f, 0.3f};
-        p->startSize = {0.08f, 0.1f};
-        p->startColor = eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.55f, 1.f));
+        eng::Apply(*p,
+                   eng::ParticleLook{.shape = eng::ParticleSystem::ShapeType::Cone,
+                                     .angle = 1.5f,
+                                     .radius = 0.03f,
+                                     .lifetime = {0.25f, 0.3f},
+                                     .speed = {110.f, 130.f},
+                                     .size = {0.08f, 0.1f},
+                                     .color = eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.55f, 1.f)),
+                                     .rate = 30.f,
+                                     .space = eng::ParticleSystem::Space::World});
         gun->bulletTracer = tracer;
     }
 }

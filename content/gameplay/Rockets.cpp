@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/weapons/AimMarker.h"
@@ -112,29 +113,34 @@ GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
     // The flame and its smoke are the first child: they go out at the impact.
     GameObject* exhaust = Node("Exhaust", m, {0.f, 0.f, -0.65f}, eng::Euler(0.f, 180.f, 0.f));
     auto* flame = Particles(exhaust, Glow());
-    flame->shape.angle = 6.f;
-    flame->shape.radius = 0.05f;
-    flame->startSpeed = {6.f, 9.f};
-    flame->startLifetime = {0.06f, 0.12f};
-    flame->startSize = {0.35f, 0.5f};
-    flame->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.5f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f));
-    flame->colorOverLifetime.end = Color(1.f, 0.3f, 0.05f, 0.f);
-    flame->emission.rateOverTime = 90.f;
-    flame->maxParticles = 40;
+    eng::Apply(*flame, eng::ParticleLook{.angle = 6.f,
+                                         .radius = 0.05f,
+                                         .lifetime = {0.06f, 0.12f},
+                                         .speed = {6.f, 9.f},
+                                         .size = {0.35f, 0.5f},
+                                         .color = eng::ParticleSystem::ColorRange(
+                                             Color(1.f, 0.9f, 0.5f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f)),
+                                         .rate = 90.f,
+                                         .maxParticles = 40,
+                                         .fadeOverLife = true,
+                                         .fadeTo = Color(1.f, 0.3f, 0.05f, 0.f),
+                                         .growOverLife = true});
     GameObject* smoke = Node("Smoke", exhaust);
     auto* puff = Particles(smoke, Glow());
-    puff->shape.angle = 10.f;
-    puff->shape.radius = 0.1f;
-    puff->startSpeed = {0.5f, 1.5f};
-    puff->startLifetime = {0.8f, 1.3f};
-    puff->startSize = {0.5f, 0.8f};
-    puff->startColor = eng::ParticleSystem::ColorRange(Color(0.85f, 0.85f, 0.85f, 0.55f));
-    puff->colorOverLifetime.end = Color(0.7f, 0.7f, 0.7f, 0.f);
-    puff->sizeOverLifetime.start = 0.6f;
-    puff->sizeOverLifetime.end = 2.6f;
-    puff->emission.rateOverTime = 45.f;
-    puff->maxParticles = 80;
+    eng::Apply(*puff,
+               eng::ParticleLook{.angle = 10.f,
+                                 .radius = 0.1f,
+                                 .lifetime = {0.8f, 1.3f},
+                                 .speed = {0.5f, 1.5f},
+                                 .size = {0.5f, 0.8f},
+                                 .color = eng::ParticleSystem::ColorRange(Color(0.85f, 0.85f, 0.85f, 0.55f)),
+                                 .rate = 45.f,
+                                 .maxParticles = 80,
+                                 .fadeOverLife = true,
+                                 .fadeTo = Color(0.7f, 0.7f, 0.7f, 0.f),
+                                 .growOverLife = true,
+                                 .growFrom = 0.6f,
+                                 .growTo = 2.6f});
 
     // The white ribbon stays on the casing, so it fades out in the air after the burst.
     auto* trail = m->AddComponent<eng::TrailRenderer>();
@@ -195,7 +201,7 @@ void StoppingVolumes(GameObject* parent) {
 GameObject* MakeExplosionTemplate(GameObject* holder, const std::string& name, float scale, bool withSound) {
     // The missions' fireball, flash and debris, plus the jolt of the camera and, for wrecks, a bang.
     GameObject* e = Inactive(AddExplosion(holder, name, Vec3(0.f), scale));
-    e->AddComponent<BlastFlash>()->shakeReach = 55.f * scale;
+    if (auto* jolt = e->GetComponent<BlastFlash>()) jolt->shakeReach = 55.f * scale;
     if (withSound) {
         auto* bang = e->AddComponent<eng::AudioSource>();
         bang->SetClip(ClipSynth::Get("blastSound"));

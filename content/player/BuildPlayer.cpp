@@ -39,6 +39,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/TrailRenderer.h"
@@ -237,18 +238,20 @@ eng::ParticleSystem* Particles(GameObject* o, const Materials& m) {
 }
 
 void Thruster(eng::ParticleSystem* p) {
-    p->shape.type = eng::ParticleSystem::ShapeType::Cone;
-    p->shape.angle = 8.f;
-    p->shape.radius = 0.08f;
-    p->startSpeed = {5.f, 7.f};
-    p->startLifetime = {0.25f, 0.4f};
-    p->startSize = {0.35f, 0.5f};
-    p->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.75f, 0.3f, 0.9f), Color(1.f, 0.5f, 0.15f, 0.9f));
-    p->colorOverLifetime.end = Color(1.f, 0.2f, 0.05f, 0.f);
-    p->sizeOverLifetime.end = 0.15f;
-    p->emission.rateOverTime = 70.f;
-    p->maxParticles = 60;
+    eng::Apply(*p, eng::ParticleLook{.shape = eng::ParticleSystem::ShapeType::Cone,
+                                     .angle = 8.f,
+                                     .radius = 0.08f,
+                                     .lifetime = {0.25f, 0.4f},
+                                     .speed = {5.f, 7.f},
+                                     .size = {0.35f, 0.5f},
+                                     .color = eng::ParticleSystem::ColorRange(Color(1.f, 0.75f, 0.3f, 0.9f),
+                                                                              Color(1.f, 0.5f, 0.15f, 0.9f)),
+                                     .rate = 70.f,
+                                     .maxParticles = 60,
+                                     .fadeOverLife = true,
+                                     .fadeTo = Color(1.f, 0.2f, 0.05f, 0.f),
+                                     .growOverLife = true,
+                                     .growTo = 0.15f});
 }
 
 // ---------------------------------------------------------------- clips and animation sets
@@ -484,21 +487,24 @@ GameObject* BuildRobot(GamePlayRefs& refs, GameObject* parent, PlayerAssets& a, 
     GameObject* dust = Inactive(Node("Dust", robot, {0, 0.1f, 0}, eng::Euler(-90.f, 0, 0)));
     {
         auto* p = Particles(dust, m);
-        p->loop = false;
-        p->duration = 1.f;
-        p->emission.rateOverTime = 0.f;
-        p->emission.bursts.push_back({0.f, 36, 1, 0.01f});
-        p->shape.type = eng::ParticleSystem::ShapeType::Cone;
-        p->shape.angle = 80.f;
-        p->shape.radius = 0.6f;
-        p->startSpeed = {2.5f, 4.5f};
-        p->startLifetime = {0.6f, 0.9f};
-        p->startSize = {0.6f, 1.0f};
-        p->startColor = eng::ParticleSystem::ColorRange(Color(0.62f, 0.58f, 0.52f, 0.7f));
-        p->colorOverLifetime.end = Color(0.7f, 0.66f, 0.6f, 0.f);
-        p->sizeOverLifetime.start = 1.f;
-        p->sizeOverLifetime.end = 2.5f;
-        p->gravityModifier = -0.05f;
+        eng::Apply(
+            *p, eng::ParticleLook{.shape = eng::ParticleSystem::ShapeType::Cone,
+                                  .angle = 80.f,
+                                  .radius = 0.6f,
+                                  .lifetime = {0.6f, 0.9f},
+                                  .speed = {2.5f, 4.5f},
+                                  .size = {0.6f, 1.0f},
+                                  .color = eng::ParticleSystem::ColorRange(Color(0.62f, 0.58f, 0.52f, 0.7f)),
+                                  .gravity = -0.05f,
+                                  .rate = 0.f,
+                                  .bursts = {{0.f, 36, 1, 0.01f}},
+                                  .loop = false,
+                                  .duration = 1.f,
+                                  .fadeOverLife = true,
+                                  .fadeTo = Color(0.7f, 0.66f, 0.6f, 0.f),
+                                  .growOverLife = true,
+                                  .growFrom = 1.f,
+                                  .growTo = 2.5f});
     }
 
     auto* capsule = robot->AddComponent<eng::CapsuleCollider>();
@@ -613,17 +619,19 @@ GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
         GameObject* flame = Node(side < 0 ? "FlameL" : "FlameR", boost, {side * 0.72f, 0.95f, -3.05f},
                                  eng::Euler(0, 180.f, 0));
         auto* p = Particles(flame, m);
-        p->shape.angle = 4.f;
-        p->shape.radius = 0.15f;
-        p->startSpeed = {14.f, 18.f};
-        p->startLifetime = {0.15f, 0.25f};
-        p->startSize = {0.5f, 0.7f};
-        p->startColor =
-            eng::ParticleSystem::ColorRange(Color(0.7f, 0.85f, 1.f, 0.9f), Color(0.5f, 0.7f, 1.f, 0.9f));
-        p->colorOverLifetime.end = Color(0.3f, 0.4f, 1.f, 0.f);
-        p->sizeOverLifetime.end = 0.2f;
-        p->emission.rateOverTime = 120.f;
-        p->maxParticles = 60;
+        eng::Apply(*p, eng::ParticleLook{.angle = 4.f,
+                                         .radius = 0.15f,
+                                         .lifetime = {0.15f, 0.25f},
+                                         .speed = {14.f, 18.f},
+                                         .size = {0.5f, 0.7f},
+                                         .color = eng::ParticleSystem::ColorRange(
+                                             Color(0.7f, 0.85f, 1.f, 0.9f), Color(0.5f, 0.7f, 1.f, 0.9f)),
+                                         .rate = 120.f,
+                                         .maxParticles = 60,
+                                         .fadeOverLife = true,
+                                         .fadeTo = Color(0.3f, 0.4f, 1.f, 0.f),
+                                         .growOverLife = true,
+                                         .growTo = 0.2f});
     }
     // Short vapour ribbons off the wingtips that breathe in and out as the car flies.
     static const eng::MaterialPtr vapour = [] {
@@ -697,29 +705,34 @@ void BuildDeathScene(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     Shape("Wreck", scene, Robot().wreck, RobotSlots(a, m));
     GameObject* flare = Node("FlareParticles", scene, {0.f, 0.8f, 0.3f}, eng::Euler(-90.f, 0, 0));
     auto* sparks = Particles(flare, m);
-    sparks->shape.angle = 35.f;
-    sparks->shape.radius = 0.4f;
-    sparks->startSpeed = {3.f, 7.f};
-    sparks->startLifetime = {0.4f, 0.9f};
-    sparks->startSize = {0.12f, 0.22f};
-    sparks->gravityModifier = 1.f;
-    sparks->startColor =
-        eng::ParticleSystem::ColorRange(Color(1.f, 0.9f, 0.4f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f));
-    sparks->colorOverLifetime.end = Color(1.f, 0.3f, 0.1f, 0.f);
-    sparks->sizeOverLifetime.end = 0.3f;
-    sparks->emission.rateOverTime = 30.f;
-    sparks->emission.bursts.push_back({0.f, 40, 1, 0.01f});
+    eng::Apply(*sparks, eng::ParticleLook{.angle = 35.f,
+                                          .radius = 0.4f,
+                                          .lifetime = {0.4f, 0.9f},
+                                          .speed = {3.f, 7.f},
+                                          .size = {0.12f, 0.22f},
+                                          .color = eng::ParticleSystem::ColorRange(
+                                              Color(1.f, 0.9f, 0.4f, 1.f), Color(1.f, 0.6f, 0.2f, 1.f)),
+                                          .gravity = 1.f,
+                                          .rate = 30.f,
+                                          .bursts = {{0.f, 40, 1, 0.01f}},
+                                          .fadeOverLife = true,
+                                          .fadeTo = Color(1.f, 0.3f, 0.1f, 0.f),
+                                          .growOverLife = true,
+                                          .growTo = 0.3f});
     GameObject* smoke = Node("Smoke", scene, {0.f, 0.6f, 0.f}, eng::Euler(-90.f, 0, 0));
     auto* p = Particles(smoke, m);
-    p->shape.angle = 12.f;
-    p->shape.radius = 0.6f;
-    p->startSpeed = {1.2f, 2.f};
-    p->startLifetime = {2.f, 3.f};
-    p->startSize = {0.8f, 1.2f};
-    p->startColor = eng::ParticleSystem::ColorRange(Color(0.25f, 0.25f, 0.26f, 0.6f));
-    p->colorOverLifetime.end = Color(0.4f, 0.4f, 0.42f, 0.f);
-    p->sizeOverLifetime.end = 3.f;
-    p->emission.rateOverTime = 8.f;
+    eng::Apply(*p,
+               eng::ParticleLook{.angle = 12.f,
+                                 .radius = 0.6f,
+                                 .lifetime = {2.f, 3.f},
+                                 .speed = {1.2f, 2.f},
+                                 .size = {0.8f, 1.2f},
+                                 .color = eng::ParticleSystem::ColorRange(Color(0.25f, 0.25f, 0.26f, 0.6f)),
+                                 .rate = 8.f,
+                                 .fadeOverLife = true,
+                                 .fadeTo = Color(0.4f, 0.4f, 0.42f, 0.f),
+                                 .growOverLife = true,
+                                 .growTo = 3.f});
     refs.named["robotDeathScene"] = scene;
     refs.named["flareParticles"] = flare;
 }

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleLook.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace content {
@@ -432,22 +433,23 @@ void Smoke(eng::GameObject* parent, float len, float height) {
     o->transform().SetLocalRotation(eng::Euler(-90.f, 0.f, 0.f));  // the cone opens upwards
     auto* p = o->AddComponent<eng::ParticleSystem>();
     p->material = SmokeMaterial();
-    p->simulationSpace = eng::ParticleSystem::Space::World;
-    p->shape.type = eng::ParticleSystem::ShapeType::Cone;
-    p->shape.angle = 12.f;
-    p->shape.radius = 0.35f;
-    p->emission.rateOverTime = 7.f;
-    p->startLifetime = {2.2f, 3.2f};
-    p->startSpeed = {1.1f, 1.8f};
-    p->startSize = {0.8f, 1.3f};
-    p->startColor = eng::ParticleSystem::ColorRange(Rgb(60, 58, 56, 170), Rgb(96, 94, 92, 140));
-    p->gravityModifier = -0.02f;
-    p->maxParticles = 40;
-    p->colorOverLifetime.enabled = true;
-    p->colorOverLifetime.end = Color(1.f, 1.f, 1.f, 0.f);
-    p->sizeOverLifetime.enabled = true;
-    p->sizeOverLifetime.start = 0.6f;
-    p->sizeOverLifetime.end = 2.4f;
+    eng::Apply(*p, eng::ParticleLook{
+                       .shape = eng::ParticleSystem::ShapeType::Cone,
+                       .angle = 12.f,
+                       .radius = 0.35f,
+                       .lifetime = {2.2f, 3.2f},
+                       .speed = {1.1f, 1.8f},
+                       .size = {0.8f, 1.3f},
+                       .color = eng::ParticleSystem::ColorRange(Rgb(60, 58, 56, 170), Rgb(96, 94, 92, 140)),
+                       .gravity = -0.02f,
+                       .rate = 7.f,
+                       .maxParticles = 40,
+                       .space = eng::ParticleSystem::Space::World,
+                       .fadeOverLife = true,
+                       .fadeTo = Color(1.f, 1.f, 1.f, 0.f),
+                       .growOverLife = true,
+                       .growFrom = 0.6f,
+                       .growTo = 2.4f});
 }
 
 // The flashing lamps of a light bar: red and blue by turns, twice a second.

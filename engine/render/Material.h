@@ -23,10 +23,14 @@ class Material {
     Vec2 mainTextureScale{1.f, 1.f};
     Vec2 mainTextureOffset{0.f, 0.f};
     Color emissionColor = Color::Black();  // "_EmissionColor"; black is no emission
-    float metallic = 0.f;                  // "_Metallic", 0..1
-    float smoothness = 0.5f;               // "_Glossiness" / "_Smoothness", 0..1
-    bool transparent = false;              // alpha blended, drawn after opaque geometry
-    bool unlit = false;                    // ignores lights and fog shading
+    // How much the surface glows through the bloom of the better GRAPHICS levels: 0 none (a
+    // material with an emission glows by its emission anyway), 1 its full colour. Effects (fire,
+    // muzzle flashes, trails, beacons) set it to make their particles, ribbons or meshes shine.
+    float glow = 0.f;
+    float metallic = 0.f;      // "_Metallic", 0..1
+    float smoothness = 0.5f;   // "_Glossiness" / "_Smoothness", 0..1
+    bool transparent = false;  // alpha blended, drawn after opaque geometry
+    bool unlit = false;        // ignores lights and fog shading
     bool doubleSided = false;
     int renderQueue = 2000;  // lower draws first; transparent ones use 3000
 

@@ -57,6 +57,17 @@ const std::vector<int>& OptionsScreen::FrameCaps() {
     return caps;
 }
 
+const std::vector<int>& OptionsScreen::GraphicsLevels() {
+    static const std::vector<int> levels = {GameOptions::kGraphicsAuto, 0, 1, 2};
+    return levels;
+}
+
+const std::vector<int>& OptionsScreen::RenderScales() {
+    // 0 (AUTO) first, then full resolution and down.
+    static const std::vector<int> scales = {0, 100, 85, 70, 50};
+    return scales;
+}
+
 const std::vector<float>& OptionsScreen::UiScales() {
     static const std::vector<float> scales = {0.75f, 0.9f, 1.f, 1.15f, 1.3f, 1.5f};
     return scales;
@@ -142,6 +153,16 @@ void OptionsScreen::CycleClicked(const std::string& option) {
         options_.frameCap =
             Next(FrameCaps(), options_.frameCap, [&](int a, int b) { return rank(a) < rank(b); });
     }
+    if (option == "graphics") {
+        const auto& l = GraphicsLevels();
+        auto it = std::find(l.begin(), l.end(), options_.graphics);
+        options_.graphics = it == l.end() || it + 1 == l.end() ? l.front() : *(it + 1);
+    }
+    if (option == "renderScale") {
+        const auto& l = RenderScales();
+        auto it = std::find(l.begin(), l.end(), options_.renderScale);
+        options_.renderScale = it == l.end() || it + 1 == l.end() ? l.front() : *(it + 1);
+    }
     if (option == "uiScale")
         options_.uiScale = Next(UiScales(), options_.uiScale, [](float a, float b) { return a + 1e-3f < b; });
     Store();
@@ -214,6 +235,11 @@ void OptionsScreen::Refresh() {
     Put(values, "padInvertY", OnOff(options_.padInvertY));
     Put(values, "mouseLook", options_.mouseLookAlways ? "ALWAYS" : "RIGHT BUTTON");
     Put(values, "pauseOnFocusLoss", OnOff(options_.pauseOnFocusLoss));
+    static const char* const kLevels[] = {"LOW", "MEDIUM", "HIGH"};
+    Put(values, "graphics",
+        options_.graphics < 0 ? std::string("AUTO") : kLevels[std::min(options_.graphics, 2)]);
+    Put(values, "renderScale",
+        options_.renderScale <= 0 ? std::string("AUTO") : std::to_string(options_.renderScale) + "%");
     if (eng::Slider* s = lookSlider.get()) s->SetValueWithoutNotify(options_.lookSensitivity);
     if (eng::Slider* s = padLookSlider.get()) s->SetValueWithoutNotify(options_.padLookSensitivity);
     for (auto& [id, key] : KeyBindings::Current())

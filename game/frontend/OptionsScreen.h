@@ -23,7 +23,7 @@ class OptionsScreen : public eng::Behaviour {
     std::vector<eng::Ref<eng::GameObject>> tabs;
     // The value shown beside each option row, by option id: "fullscreen", "windowSize", "vsync",
     // "frameCap", "uiScale", "lookSensitivity", "invertY", "padLookSensitivity", "padInvertY",
-    // "mouseLook", "pauseOnFocusLoss".
+    // "mouseLook", "pauseOnFocusLoss", "graphics", "renderScale".
     std::map<std::string, eng::Ref<eng::Text>> values;
     eng::Ref<eng::Slider> lookSlider;
     eng::Ref<eng::Slider> padLookSlider;
@@ -36,6 +36,9 @@ class OptionsScreen : public eng::Behaviour {
     static const std::vector<std::pair<int, int>>& WindowSizes();
     static const std::vector<int>& FrameCaps();
     static const std::vector<float>& UiScales();
+    // GameOptions::kGraphicsAuto, then LOW, MEDIUM, HIGH; scene scales in percent, 0 AUTO first.
+    static const std::vector<int>& GraphicsLevels();
+    static const std::vector<int>& RenderScales();
 
     // Shows the screen in place of `from` (hidden until Back).
     void Open(eng::GameObject* from);
@@ -43,7 +46,7 @@ class OptionsScreen : public eng::Behaviour {
     void TabClicked(int page);
     // Flips an on/off row ("fullscreen", "vsync", "invertY", "padInvertY", "mouseLook", "pauseOnFocusLoss").
     void ToggleClicked(const std::string& option);
-    // Steps a row to its next preset ("windowSize", "frameCap", "uiScale").
+    // Steps a row to its next preset ("windowSize", "frameCap", "uiScale", "graphics", "renderScale").
     void CycleClicked(const std::string& option);
     // A slider's value shows while it moves; it is stored once the player settles on it.
     void LookSliderChanged();

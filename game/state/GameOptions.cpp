@@ -44,6 +44,10 @@ GameOptions GameOptions::Load() {
     s.padInvertY = Flag(SaveKeys::appPadInvertY, d.padInvertY);
     s.mouseLookAlways = Flag(SaveKeys::appMouseLookAlways, d.mouseLookAlways);
     s.pauseOnFocusLoss = Flag(SaveKeys::appPauseOnFocusLoss, d.pauseOnFocusLoss);
+    int g = PlayerPrefs::GetInt(SaveKeys::appGraphics, d.graphics);
+    s.graphics = g < 0 ? kGraphicsAuto : std::min(g, 2);
+    int scale = PlayerPrefs::GetInt(SaveKeys::appRenderScale, d.renderScale);
+    s.renderScale = scale <= 0 ? 0 : std::clamp(scale, 50, 100);
     s.gles = Flag(SaveKeys::appGles, d.gles);
     return s;
 }
@@ -61,6 +65,8 @@ void GameOptions::Save() const {
     PutInt(SaveKeys::appPadInvertY, padInvertY);
     PutInt(SaveKeys::appMouseLookAlways, mouseLookAlways);
     PutInt(SaveKeys::appPauseOnFocusLoss, pauseOnFocusLoss);
+    PutInt(SaveKeys::appGraphics, graphics);
+    PutInt(SaveKeys::appRenderScale, renderScale);
     PutInt(SaveKeys::appGles, gles);
     Touch();
 }

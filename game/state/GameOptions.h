@@ -22,6 +22,13 @@ struct GameOptions {
     // playing and set free under every dialog and the pause).
     bool mouseLookAlways = true;
     bool pauseOnFocusLoss = true;
+    // The GRAPHICS level: kGraphicsAuto leaves it to the game (picked from the measured frame
+    // time), else 0 LOW, 1 MEDIUM, 2 HIGH.
+    int graphics = kGraphicsAuto;
+    // The share of the window the 3D scene is drawn at, in percent (50 .. 100); 0 AUTO lets the
+    // game lower it while frames run long.
+    int renderScale = 0;
+    static constexpr int kGraphicsAuto = -1;
     // Draw through OpenGL ES 3.0 rather than desktop OpenGL; taken at the next start.
     bool gles = false;
 

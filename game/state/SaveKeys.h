@@ -52,6 +52,11 @@ class SaveKeys {
     static constexpr const char* appPauseOnFocusLoss = "app.pauseOnFocusLoss";
     static constexpr const char* appGles = "app.gles";
     static constexpr const char* appFrameCap = "app.frameCap";
+    static constexpr const char* appGraphics = "app.graphics";
+    static constexpr const char* appRenderScale = "app.renderScale";
+    // The GRAPHICS level and scene scale the game settled on when left to pick (the next start
+    // begins there): "level:percent".
+    static constexpr const char* appGraphicsPicked = "app.graphicsPicked";
     static constexpr const char* appVsync = "app.vsync";
     static constexpr const char* appFullscreen = "app.fullscreen";
     static constexpr const char* appWindowWidth = "app.windowWidth";

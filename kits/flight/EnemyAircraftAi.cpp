@@ -71,7 +71,9 @@ void EnemyAircraftAi::Shooting(bool inSights, float dt) {
     FlightGun* g = gun.get();
     if (!g) return;
     burstClock_ += dt;
-    if (burstClock_ > burstTime + burstPause) burstClock_ = 0.f;
+    // A burst starts as soon as the gun has rested and the target is in the sights, not on a clock of
+    // its own: a pass that lasts a second or two would otherwise often see no round at all.
+    if (burstClock_ >= burstTime + burstPause && inSights) burstClock_ = 0.f;
     g->trigger = inSights && burstClock_ < burstTime;
 }
 

@@ -152,6 +152,18 @@ void HeroController::MoveOnFoot(float dt, bool faceCamera) {
     if (glm::length(stick) > 1.f) stick = glm::normalize(stick);
     Vec3 dir = CameraForwardFlat() * stick.y + CameraRightFlat() * stick.x;
 
+    // A drop ahead: hold at the edge for a moment.
+    atEdge_ = false;
+    if (grounded && edgeHold > 0.f && glm::length(dir) > 0.01f) {
+        const eng::CapsuleCollider* c = capsule();
+        const float reach = (c ? c->radius : 0.5f) + edgeProbe;
+        const Vec3 ahead = transform().position() + glm::normalize(dir) * reach + Vec3(0.f, 0.5f, 0.f);
+        atEdge_ = !eng::Physics::Raycast(ahead, Vec3(0.f, -1.f, 0.f), 0.5f + edgeDrop, groundLayers,
+                                         eng::QueryTriggerInteraction::Ignore);
+    }
+    edgeTime_ = atEdge_ ? edgeTime_ + dt : 0.f;
+    if (atEdge_ && edgeTime_ < edgeHold) dir = Vec3(0.f);
+
     Vec3 vel = b->velocity();
     Vec3 flat(vel.x, 0.f, vel.z);
     float accel = groundAccel * (grounded ? 1.f : airControl);

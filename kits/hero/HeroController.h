@@ -73,6 +73,13 @@ class HeroController : public eng::Behaviour {
     float jumpSpeed = 6.f;     // upward speed of a jump
     float airControl = 0.3f;   // share of the steering kept while falling
     float groundAccel = 40.f;  // how fast the walking speed is reached, metres per second squared
+    // At the edge of a drop (a roof) the hero stops rather than walk off on a tap of the stick: it
+    // looks edgeProbe metres past its capsule for ground no deeper than edgeDrop, and steps off
+    // only when pushed on for edgeHold seconds. 0 walks off at once.
+    float edgeProbe = 0.8f;
+    float edgeDrop = 2.5f;
+    float edgeHold = 0.5f;
+    bool atEdge() const { return atEdge_; }
 
     // Ground probe: a ray from the capsule's centre down the hero's up axis.
     float groundedDistance = 1.15f;
@@ -144,6 +151,8 @@ class HeroController : public eng::Behaviour {
     void TurnTowards(eng::Vec3 flatDir, float maxDegrees);
 
   private:
+    bool atEdge_ = false;
+    float edgeTime_ = 0.f;
     eng::Ref<eng::Rigidbody> body_;
     eng::Ref<eng::CapsuleCollider> capsule_;
     bool lastDoCombat_ = false;

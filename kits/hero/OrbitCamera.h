@@ -49,8 +49,8 @@ class OrbitCamera : public eng::Behaviour {
     // to its upright axis, figureHeight tall) and is gone at fadeNear, so a camera pushed in
     // by walls never shows the inside of the robot's head.
     float figureHeight = 3.3f;
-    float fadeNear = 0.9f;
-    float fadeFar = 2.2f;
+    float fadeNear = 0.6f;
+    float fadeFar = 1.6f;
     float figureAlpha() const { return alpha_; }
 
     // Where the camera looks at.

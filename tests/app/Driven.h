@@ -106,10 +106,13 @@ class Run {
 
     // Resets the game, makes the directory NAME-PID and begins; false with `error` set when the
     // session would not begin. `options` has its directories and trace file set from the directory.
-    bool Start(const std::string& name, uint64_t seed, std::optional<int> level, std::string& error) {
+    // `dt` is the frame time the run is meant to be played at (options.dt).
+    bool Start(const std::string& name, uint64_t seed, std::optional<int> level, std::string& error,
+               double dt = 1.0 / 60.0) {
         ResetGame();
         dir = FreshDir(name);
         options = Options(dir, seed, level);
+        options.dt = dt;
         sink_ = eng::Trace::AddSink([this](const eng::Trace::Json& j) { lines.push_back(j.dump()); });
         started_ = true;
         return session.Begin(options, error) == 0;

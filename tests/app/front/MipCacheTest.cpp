@@ -89,4 +89,35 @@ TEST(MipCache, ALaterFrontEndDrawsTheSameLevelsFromTheCache) {
     fs::remove_all(dir);
 }
 
+// A kept file whose chains went black (a driver once read them back empty) is not served: the levels
+// are made again, the picture looks as it should, and the file is mended for the next start.
+TEST(MipCache, StoredLevelsThatDoNotMatchTheirPictureAreMadeAgain) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("mips-black-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    content::AssetCache::SetDirectory(dir.string());
+    Drawn first, second, third;
+    bool drawn = Draw(first);
+    const std::string stamp = front::gl::MipCache::Current().stamp();
+    auto entries = content::AssetCache::Read(front::gl::MipCache::kFileName, stamp);
+    std::vector<content::AssetCache::EntryView> views;
+    for (auto& e : entries) {
+        std::fill(e.data.begin(), e.data.end(), uint8_t{0});
+        views.push_back({e.key, e.meta, e.data.data(), e.data.size()});
+    }
+    bool blackened =
+        !entries.empty() && content::AssetCache::Write(front::gl::MipCache::kFileName, views, stamp);
+    drawn = drawn && Draw(second) && Draw(third);
+    content::AssetCache::SetDirectory({});
+    if (!drawn) GTEST_SKIP() << "no GL here";
+    ASSERT_TRUE(blackened);
+    EXPECT_EQ(second.reused, 0);
+    EXPECT_GE(second.made, 1);
+    EXPECT_TRUE(first.pixels == second.pixels);
+    EXPECT_EQ(third.made, 0);
+    EXPECT_GE(third.reused, 1);
+    EXPECT_TRUE(first.pixels == third.pixels);
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -93,16 +93,22 @@ TEST_F(PeopleTest, FiguresOfOneLookShareMeshesAndMaterials) {
     EXPECT_EQ(ra->sharedMaterials, rb->sharedMaterials);
 }
 
-TEST_F(PeopleTest, AnExplosionFlashesOnceWhileFireBurnsOn) {
+TEST_F(PeopleTest, AnExplosionFlashesOnceAndLeavesASmokeColumnWhileFireBurnsOn) {
     GameObject* blast = content::AddExplosion(root_, "Blast", Vec3(0.f), 1.f);
     GameObject* fire = content::AddFire(root_, "Fire", Vec3(10.f, 0.f, 0.f), 1.f);
+    auto* flash = blast->FindChild("Flash")->GetComponent<eng::Light>();
     Run(0.1f);
-    EXPECT_TRUE(blast->FindChild("Flash")->activeSelf());
-    EXPECT_GT(blast->FindChild("Fireball")->GetComponent<ParticleSystem>()->particleCount(), 10);
+    EXPECT_TRUE(flash->enabled());
+    auto* fireball = blast->FindChild("Fireball")->GetComponent<ParticleSystem>();
+    EXPECT_GT(fireball->particleCount(), 10);
+    const float early = fireball->particles().front().size;
     Run(0.4f);
-    EXPECT_FALSE(blast->FindChild("Flash")->activeSelf());
+    EXPECT_FALSE(flash->enabled());
+    EXPECT_GT(fireball->particles().front().size, early) << "the fireball swells as it fades";
     Run(6.f);
-    EXPECT_FALSE(blast->FindChild("Fireball")->GetComponent<ParticleSystem>()->IsAlive());
+    EXPECT_FALSE(fireball->IsAlive());
+    EXPECT_GT(blast->FindChild("SmokeColumn")->GetComponent<ParticleSystem>()->particleCount(), 5)
+        << "smoke still rises where it went off";
     auto* flames = fire->FindChild("Flames")->GetComponent<ParticleSystem>();
     EXPECT_TRUE(flames->isEmitting());
     EXPECT_GT(flames->particleCount(), 5);

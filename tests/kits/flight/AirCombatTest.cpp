@@ -134,4 +134,34 @@ TEST(AirCombat, AnEnemyPilotPatrolsAttacksInRangeAndBreaksAwayUpClose) {
     kittest::Unload();
 }
 
+// A pass through the sights may last a second: a rested gun opens up the moment the target comes
+// into them, not when a clock of its own says so.
+TEST(AirCombat, ARestedEnemyGunOpensUpAsSoonAsTheTargetIsInItsSights) {
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(pass);
+        GameObject* enemy = nullptr;
+        kits::EnemyAircraftAi* ai = nullptr;
+        kittest::Load([&] {
+            kittest::Ground(0, 4000.f);
+            enemy = Craft("Enemy", {0.f, 80.f, 0.f}, "Enemy", 100.f);
+            enemy->AddComponent<kits::FlightSystem>();
+            kits::FlightGun* gun = GunOn(enemy);
+            gun->targetTag = "Player";
+            ai = enemy->AddComponent<kits::EnemyAircraftAi>();
+            ai->detectRange = 400.f;
+            ai->burstTime = 0.5f;
+            ai->burstPause = 2.f;
+            Craft("Player", {300.f, 80.f, 0.f}, "Player", 1e6f);  // off to the side, out of the sights
+        });
+        // Rested by then, whatever the clock it started on; then the target is put on the nose.
+        RunFor(2.6f + 0.3f * static_cast<float>(pass));
+        const int before = ai->gun.get()->roundsFired();
+        GameObject* player = GameObject::FindWithTag("Player");
+        player->transform().SetPosition(enemy->transform().position() + enemy->transform().forward() * 100.f);
+        RunFor(0.15f);
+        EXPECT_GT(ai->gun.get()->roundsFired(), before) << "the gun waited with the target in its sights";
+        kittest::Unload();
+    }
+}
+
 }  // namespace

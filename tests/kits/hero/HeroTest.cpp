@@ -118,6 +118,38 @@ TEST_F(HeroTest, StopsAtAWall) {
     EXPECT_TRUE(Hero()->grounded);
 }
 
+// On a roof a tap of the stick towards the edge stops the hero at it; pushing on for a moment
+// steps off, and walking along the edge is never held.
+TEST_F(HeroTest, HoldsAtTheEdgeOfADropUntilPushedOn) {
+    kittest::Load([] {
+        kittest::Ground();
+        kittest::Box("Roof", {0.f, 4.f, 0.f}, {20.f, 8.f, 8.f});  // top at y = 8, edge at z = 4
+        MakeCamera(0.f);
+        MakeHero({0, 8.05f, 1.f});
+    });
+    RunFor(0.5f);
+    ASSERT_TRUE(Hero()->grounded);
+    // A tap forward, and the stick held for a short while, end on the roof.
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(0.4f);
+    EXPECT_TRUE(Hero()->atEdge());
+    Input::SetAxis("Vertical", 0.f);
+    RunFor(0.5f);
+    EXPECT_GT(Hero()->transform().position().y, 7.9f);
+    EXPECT_LT(Hero()->transform().position().z, 4.f);
+    // Along the edge the hero walks freely.
+    const float x = Hero()->transform().position().x;
+    Input::SetAxis("Horizontal", 1.f);
+    RunFor(0.5f);
+    Input::SetAxis("Horizontal", 0.f);
+    EXPECT_GT(Hero()->transform().position().x - x, 2.f);
+    // Pushed on, it steps off.
+    Input::SetAxis("Vertical", 1.f);
+    RunFor(1.5f);
+    Input::SetAxis("Vertical", 0.f);
+    EXPECT_LT(Hero()->transform().position().y, 7.f);
+}
+
 TEST_F(HeroTest, GroundProbeSeesOnlyTheGroundLayersWithinItsLength) {
     struct Case {
         float height;  // feet above the ground
