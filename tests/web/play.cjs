@@ -75,8 +75,14 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
   const cdp = await page.target().createCDPSession();
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id === undefined ? i : p.id })) });
-  const rectOf = name => page.evaluate(n => (window.Module && Module.mechshiftButtonRect)
-                                              ? Module.mechshiftButtonRect(n) : null, name);
+  // A question to the page that meets a navigation or a busy moment is asked again later.
+  const ask = async (fn, arg, fallback) => {
+    try { return await page.evaluate(fn, arg); } catch (e) { return fallback; }
+  };
+  const rectOf = name => ask(n => (window.Module && Module.mechshiftButtonRect)
+                                  ? Module.mechshiftButtonRect(n) : null, name, null);
+  const savedCoins = () => ask(() => (window.Module && Module.mechshiftSavedInt)
+                                     ? Module.mechshiftSavedInt('coins', -1) : -1, null, -1);
   const centre = r => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
   async function tap(p) {
     await touch('touchStart', [p]);
@@ -132,7 +138,7 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
     if (!fire) await sleep(200);
   }
   if (!fire) fail('FIRE never came up');
-  const view = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
+  const view = await ask(() => ({ w: window.innerWidth, h: window.innerHeight }), null, { w: 923, h: 415 });
   const stick = { x: view.w * 0.14, y: view.h * 0.72, id: 1 };
   const forward = { x: stick.x, y: stick.y - view.h * 0.12, id: 1 };
   const thumb = Object.assign(centre(fire), { id: 0 });
@@ -168,13 +174,17 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
   console.log(`trace: ${trace.length} lines, ${shots.length} bursts fired by touch`);
 
   // The coins the welcome bonus paid are in IndexedDB: a reload starts with them.
-  const coins = await page.evaluate(() => Module.mechshiftSavedInt('coins', -1));
+  const coins = await savedCoins();
   await sleep(1500);  // the copy to IndexedDB runs after each save
   firstFrameAt = 0;
   await page.reload();
   const again = Date.now();
   while (!firstFrameAt && Date.now() - again < 60000) await sleep(50);
-  const coinsAfter = firstFrameAt ? await page.evaluate(() => Module.mechshiftSavedInt('coins', -1)) : -1;
+  let coinsAfter = -1;
+  for (let i = 0; i < 50 && firstFrameAt && coinsAfter < 0; ++i) {
+    coinsAfter = await savedCoins();
+    if (coinsAfter < 0) await sleep(200);
+  }
   console.log(`coins ${coins} before the reload, ${coinsAfter} after`);
   if (coins <= 0 || coinsAfter !== coins) problems.push(`the coins were not kept (${coins}, then ${coinsAfter})`);
 
