@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace content {
 
@@ -60,13 +62,75 @@ DataFile DataFile::Load(const std::string& name) {
     return FromString(name, ss.str());
 }
 
+namespace {
+
+// Where the parser is in the file ("levels[3].killTarget"), followed through its callback, so a
+// value it cannot read (a number no double holds) is named by its field.
+class ParsePath {
+  public:
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+                frames_.push_back({false, 0, {}});
+                break;
+            case E::array_start:
+                frames_.push_back({true, 0, {}});
+                break;
+            case E::key:
+                if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                [[fallthrough]];
+            case E::value:
+                if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+                break;
+        }
+        return true;
+    }
+    std::string Where() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.array)
+                out += "[" + std::to_string(f.index) + "]";
+            else
+                out += (out.empty() ? "" : ".") + f.key;
+        }
+        return out.empty() ? "(top)" : out;
+    }
+
+  private:
+    struct Frame {
+        bool array;
+        size_t index;
+        std::string key;
+    };
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 DataFile DataFile::FromString(const std::string& name, const std::string& text) {
     DataFile f;
     f.name_ = name;
+    auto path = std::make_shared<ParsePath>();
     try {
-        f.root_ = nlohmann::json::parse(text);
+        f.root_ = nlohmann::json::parse(
+            text, [path](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                return (*path)(depth, event, parsed);
+            });
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(name + ": not valid JSON: " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // "number overflow parsing '1e400'": the value the field could not hold, by its field.
+        const std::string what = e.what();
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        const std::string value =
+            open != std::string::npos && close > open ? what.substr(open, close - open + 1) : std::string();
+        throw DataError(name + ": " + path->Where() + ": number out of range" +
+                        (value.empty() ? std::string() : " (" + value + ")"));
     }
     return f;
 }

@@ -113,7 +113,7 @@ void AdMediation::Finish(bool watchedToEnd) {
     ShownAd ended = s.shown;
     s.shown = ShownAd{};
     bool rewarded = ended.kind == AdKind::Rewarded && watchedToEnd;
-    TraceCall("closed", {{"kind", ended.kind == AdKind::Rewarded ? "rewarded" : "interstitial"},
+    TraceCall("closed", {{"ad", ended.kind == AdKind::Rewarded ? "rewarded" : "interstitial"},
                          {"placement", ended.placement},
                          {"completed", rewarded}});
     if (rewarded) onRewardedVideoCompleted.Raise();

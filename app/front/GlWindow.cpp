@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "app/front/WindowIcon.h"
 #include "app/platform/GlApi.h"
 #include "app/platform/Platform.h"
@@ -14,6 +16,10 @@ bool InitVideo(bool hidden, std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // The desktop matches the window to its launcher entry (StartupWMClass, the Wayland app id) by
     // this name, which is the desktop file's own.
+    // SDL 2.26 reads the X11 class from the environment alone (a hint is not seen there), so it goes
+    // there before the video starts; one the player set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", "net.mechshift.Mechshift", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.mechshift.Mechshift", 0);
     SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "net.mechshift.Mechshift");
     SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "net.mechshift.Mechshift");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;

@@ -111,22 +111,34 @@ void OpenAlDevice::Watch(double now) {
         if (now < nextCheck_ && !suspect_) return;
         nextCheck_ = now + kCheckEvery;
         suspect_ = false;
-        if (output_->Connected()) return;
-        eng::Log::Warning("audio: the output device was lost; trying to reopen it every " +
-                          std::to_string(static_cast<int>(kRetryEvery)) + " s");
+        if (output_->Connected()) {
+            // A reopened output that held until this check is back: one line says so.
+            if (resumed_ >= 0)
+                eng::Log::Line("audio: the output device is back; ", resumed_,
+                               resumed_ == 1 ? " sound" : " sounds", " playing again");
+            resumed_ = -1;
+            lossTold_ = false;
+            return;
+        }
+        const bool flapping = resumed_ >= 0;
+        if (!lossTold_)
+            eng::Log::Warning("audio: the output device was lost; trying to reopen it every " +
+                              std::to_string(static_cast<int>(kRetryEvery)) + " s");
+        lossTold_ = true;
+        resumed_ = -1;
         Drop();
-        nextRetry_ = now;  // another output (the speakers after the headphones) may be there at once
+        // Another output (the speakers after the headphones) may be there at once; one that went
+        // again straight after opening waits for the next retry.
+        nextRetry_ = flapping ? now + kRetryEvery : now;
     }
     if (now < nextRetry_) return;
     nextRetry_ = now + kRetryEvery;
     std::string error;
     if (!output_->Open(error)) return;
     live_ = true;
-    nextCheck_ = now + kCheckEvery;
+    nextCheck_ = now;  // the next Watch checks that it holds
     alDistanceModel(AL_NONE);
-    int resumed = Restore();
-    eng::Log::Line("audio: the output device is back; ", resumed, resumed == 1 ? " sound" : " sounds",
-                   " playing again");
+    resumed_ = Restore();
 }
 
 void OpenAlDevice::WatchInstalled(double now) {

@@ -99,6 +99,10 @@ class OpenAlDevice : public eng::AudioDevice {
     bool suspect_ = false;  // a source could not be made: check the output at the next Watch
     double nextCheck_ = 0;  // while live: when to ask the output next
     double nextRetry_ = 0;  // while lost: when to try to reopen it
+    // The loss has been told and the output has not yet passed a check since: an output that opens
+    // and is gone again at once (a dying USB headset) is retried quietly.
+    bool lossTold_ = false;
+    int resumed_ = -1;  // sounds brought back by the last reopen, told once the output holds
     mutable std::map<eng::AudioSourceId, State> states_;
     std::map<const eng::AudioClip*, Buffer> buffers_;
     std::vector<unsigned> retiredBuffers_;  // a clip's buffer outlives the clip while a voice may use it

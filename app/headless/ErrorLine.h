@@ -8,7 +8,8 @@
 
 namespace app {
 
-// `text` with every control character written as an escape (\n, \r, \t, \e, \xNN).
+// `text` with every control character written as an escape (\n, \r, \t, \e, \xNN), and so is each
+// byte that is not part of UTF-8 text (\xff); letters of any script stay as they are.
 std::string Printable(std::string_view text);
 
 // Printable(text) in single quotes: how a refusal shows the value it refused.

@@ -1,12 +1,14 @@
 #include "app/headless/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Commands.h"
@@ -79,6 +81,33 @@ bool SplitIndex(const std::string& name, std::string& base, int& index) {
     return index > 0 && !base.empty();
 }
 
+// The axes the game reads; a script setting any other tests nothing.
+constexpr const char* kAxes[] = {"Horizontal",     "Vertical",        "Horizontal_Touch",
+                                 "Vertical_Touch", "PlaneHorizontal", "PlaneVertical"};
+
+// Keys as the game names them: by their place on a US keyboard, lower case.
+bool IsKeyName(std::string key) {
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (key.size() == 1)
+        return std::isalnum(static_cast<unsigned char>(key[0])) ||
+               std::string("-=[]\\;'`,./#").find(key[0]) != std::string::npos;
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
+        const int n = std::atoi(key.c_str() + 1);
+        return key.find_first_not_of("0123456789", 1) == std::string::npos && n >= 1 && n <= 24;
+    }
+    static const char* const kNamed[] = {
+        "escape",     "return",    "space",      "tab",      "backspace", "capslock",   "printscreen",
+        "scrolllock", "pause",     "insert",     "home",     "pageup",    "delete",     "end",
+        "pagedown",   "up",        "down",       "left",     "right",     "numlock",    "application",
+        "menu",       "left ctrl", "left shift", "left alt", "left gui",  "right ctrl", "right shift",
+        "right alt",  "right gui", "keypad /",   "keypad *", "keypad -",  "keypad +",   "keypad enter",
+        "keypad .",   "keypad 0",  "keypad 1",   "keypad 2", "keypad 3",  "keypad 4",   "keypad 5",
+        "keypad 6",   "keypad 7",  "keypad 8",   "keypad 9"};
+    for (const char* k : kNamed)
+        if (key == k) return true;
+    return false;
+}
+
 std::string CommandText(const ScriptCommand& c) {
     std::string s = c.verb;
     for (auto& a : c.args) s += " " + a;
@@ -127,11 +156,23 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, Scrip
             if (args.size() != 2) return fail("'axis' needs AXIS VALUE");
             double value = 0;
             if (!ParseNumber(args[1], value)) return fail("axis value '" + args[1] + "' is not a number");
+            if (std::find_if(std::begin(kAxes), std::end(kAxes),
+                             [&](const char* a) { return args[0] == a; }) == std::end(kAxes))
+                return fail("unknown axis '" + args[0] +
+                            "' (the game reads Horizontal, Vertical, Horizontal_Touch, Vertical_Touch, "
+                            "PlaneHorizontal and PlaneVertical)");
             cmd.args = args;
         } else if (v == "key") {
-            if (args.size() != 2 || (args[1] != "down" && args[1] != "up"))
+            // A key's name may be two words ("left shift"); the last word is down or up.
+            if (args.size() < 2 || (args.back() != "down" && args.back() != "up"))
                 return fail("'key' needs KEY down|up");
-            cmd.args = args;
+            const std::string rest = AfterWords(line, 3);
+            const std::string key = Trim(rest.substr(0, rest.size() - args.back().size()));
+            if (!IsKeyName(key))
+                return fail("unknown key '" + key +
+                            "' (keys are named as on a US keyboard: a, 1, space, "
+                            "escape, left shift, f1, ...)");
+            cmd.args = {key, args.back()};
         } else if (v == "ad") {
             bool ok = (args.size() == 1 && (args[0] == "complete" || args[0] == "close")) ||
                       (args.size() == 2 && args[0] == "available" && (args[1] == "0" || args[1] == "1"));

@@ -211,25 +211,34 @@ void AddMissionScene(int level, std::vector<Vec3>& spots) {
     const DataFile file = DataFile::Load("missions.json");
     const nlohmann::json& missions = file.root().value("missions", nlohmann::json::array());
     for (const nlohmann::json& m : missions) {
-        if (!m.is_object() || m.value("level", -1) != level) continue;
-        std::map<std::string, Vec3> groups;
-        auto add = [&](Vec3 p) {
-            if (!std::isnan(p.x)) spots.push_back(p);
-        };
-        if (m.contains("person") && m["person"].contains("position")) add(PointOf(m["person"]["position"]));
-        for (const nlohmann::json& a : m.value("actors", nlohmann::json::array())) {
-            if (!a.is_object()) continue;
-            Vec3 base(0.f);
-            if (a.contains("in") && a["in"].is_string() && groups.count(a["in"].get<std::string>()))
-                base = groups[a["in"].get<std::string>()];
-            Vec3 at = a.contains("position") ? PointOf(a["position"]) : Vec3(0.f);
-            if (!std::isnan(at.x)) {
-                add(base + at);
-                if (a.value("type", "") == "group" && a.contains("name") && a["name"].is_string())
-                    groups[a["name"].get<std::string>()] = base + at;
+        // A level that is not a whole number, or a field of the wrong type below, is the missions'
+        // builder's to name (file and field); here that mission is passed over.
+        const auto levelOf = m.is_object() ? m.find("level") : m.end();
+        if (!m.is_object() || levelOf == m.end() || !levelOf->is_number_integer() ||
+            levelOf->get<int64_t>() != level)
+            continue;
+        try {
+            std::map<std::string, Vec3> groups;
+            auto add = [&](Vec3 p) {
+                if (!std::isnan(p.x)) spots.push_back(p);
+            };
+            if (m.contains("person") && m["person"].contains("position"))
+                add(PointOf(m["person"]["position"]));
+            for (const nlohmann::json& a : m.value("actors", nlohmann::json::array())) {
+                if (!a.is_object()) continue;
+                Vec3 base(0.f);
+                if (a.contains("in") && a["in"].is_string() && groups.count(a["in"].get<std::string>()))
+                    base = groups[a["in"].get<std::string>()];
+                Vec3 at = a.contains("position") ? PointOf(a["position"]) : Vec3(0.f);
+                if (!std::isnan(at.x)) {
+                    add(base + at);
+                    if (a.value("type", "") == "group" && a.contains("name") && a["name"].is_string())
+                        groups[a["name"].get<std::string>()] = base + at;
+                }
+                if (a.contains("path") && a["path"].is_array())
+                    for (const nlohmann::json& p : a["path"]) add(PointOf(p));
             }
-            if (a.contains("path") && a["path"].is_array())
-                for (const nlohmann::json& p : a["path"]) add(PointOf(p));
+        } catch (const nlohmann::json::exception&) {
         }
     }
 }
@@ -341,15 +350,12 @@ void BuildTraffic(GamePlayRefs& refs) {
     eng::GameObject* people = eng::GameObject::Create("Pedestrians", refs.npcManager);
     refs.named["traffic"] = traffic;
     refs.named["liveEnvironment"] = people;
-    try {
-        TrafficPlan plan = LoadTrafficPlan();
-        std::vector<Vec3> spots = MissionSpots(GameConstants::currentLevel);
-        AddTraffic(traffic, plan, spots);
-        AddPedestrians(people, plan, spots);
-    } catch (const DataError& e) {
-        // The city goes on without its traffic; the file is left as it is for the report.
-        eng::Log::Error(std::string("no traffic: ") + e.what());
-    }
+    // A damaged traffic.json stops the start like any other data file, naming its field: a city
+    // left quietly empty would hide it.
+    TrafficPlan plan = LoadTrafficPlan();
+    std::vector<Vec3> spots = MissionSpots(GameConstants::currentLevel);
+    AddTraffic(traffic, plan, spots);
+    AddPedestrians(people, plan, spots);
 }
 
 }  // namespace content

@@ -81,8 +81,11 @@ struct Store {
     std::shared_ptr<Draft> draft;  // opened by the first picture drawn with an asset cache to write
     // How to draw a picture read from the asset cache again, should its bytes there be damaged.
     std::map<std::string, std::function<eng::TexturePtr()>> redraw;
-    bool read = false;   // the asset cache has been looked at
-    bool drawn = false;  // something was drawn since it was read or written
+    // The pictures whose pixels are in the draft now (until a write moves them to the asset cache).
+    std::vector<eng::TexturePtr> spilt;
+    bool noDrafts = false;  // the disk ran short in this run: pictures stay in memory
+    bool read = false;      // the asset cache has been looked at
+    bool drawn = false;     // something was drawn since it was read or written
 };
 
 Store& TheStore() {
@@ -152,17 +155,37 @@ void KeepOnDisk(Store& store) {
         t.ReleasePixels();
     }
     store.draft.reset();
+    store.spilt.clear();
+}
+
+// The disk is short of room: every picture in the draft comes back into memory and the draft goes,
+// giving its space back to the saved progress. No draft is opened again in this run.
+void GiveUpDrafts(Store& store) {
+    if (!store.noDrafts)
+        eng::Log::Warning("art: the disk is nearly full; pictures drawn in this run stay in memory");
+    store.noDrafts = true;
+    for (const eng::TexturePtr& t : store.spilt) {
+        t->EnsurePixels();
+        t->fetch = nullptr;
+    }
+    store.spilt.clear();
+    store.draft.reset();
 }
 
 // A picture just drawn goes to the draft and is read back when the front end uploads it or the asset
 // cache is written; should the draft fail to give it back, it is drawn again.
 template <class F>
-void Spill(Store& store, const std::string& key, eng::Texture& t, const F& draw) {
+void Spill(Store& store, const std::string& key, const eng::TexturePtr& picture, const F& draw) {
+    eng::Texture& t = *picture;
     const size_t size = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
-    if (AssetCache::Directory().empty() || t.fetch || size == 0 || t.pixels.size() != size) return;
+    if (AssetCache::Directory().empty() || store.noDrafts || t.fetch || size == 0 || t.pixels.size() != size)
+        return;
+    if (!AssetCache::HasRoomFor(size)) return GiveUpDrafts(store);
     if (!store.draft) store.draft = Draft::Open();
     uint64_t at = 0;
-    if (!store.draft || !store.draft->Put(t.pixels, at)) return;
+    if (!store.draft) return;
+    if (!store.draft->Put(t.pixels, at)) return GiveUpDrafts(store);
+    store.spilt.push_back(picture);
     store.redraw.emplace(key, draw);
     t.fetch = [draft = store.draft, at, key](eng::Texture& texture) {
         texture.pixels.resize(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4);
@@ -189,7 +212,7 @@ eng::TexturePtr Cached(const std::string& key, F&& draw) {
     eng::TexturePtr t = draw();
     store.pictures[key] = t;
     store.drawn = true;
-    Spill(store, key, *t, draw);
+    Spill(store, key, t, draw);
     return t;
 }
 

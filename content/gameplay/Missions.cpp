@@ -530,7 +530,8 @@ void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameOb
         h->cutSceneCam = cam;
     } else if (handler == "roofTopFire") {
         auto* h = host->AddComponent<RoofTopFireHandler>();
-        h->pickingPoint = pickUp();
+        // Also a plain opening shot for a level with nobody to rescue (the police-station raid).
+        if (m.levelObject->FindChild("PickUpPoint")) h->pickingPoint = pickUp();
         h->cutSceneCam = cam;
         h->dummyAmbulance = m.Maybe("dummyAmbulance");
         h->dummyFireCar = m.Maybe("dummyFireCar");

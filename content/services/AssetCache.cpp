@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -183,6 +185,30 @@ bool AssetCache::File::Load(size_t i, std::vector<uint8_t>& out) const {
     return false;
 }
 
+namespace {
+std::optional<uint64_t>& MarginOverride() {
+    static std::optional<uint64_t> margin;
+    return margin;
+}
+}  // namespace
+
+bool AssetCache::HasRoomFor(uint64_t bytes) {
+    if (Dir().empty()) return false;
+    // The cache's folder may not exist yet: its nearest existing parent is on the same disk.
+    std::filesystem::path at = Dir();
+    struct statvfs fs {};
+    while (::statvfs(at.c_str(), &fs) != 0) {
+        if (!at.has_parent_path() || at.parent_path() == at) return true;
+        at = at.parent_path();
+    }
+    const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * static_cast<uint64_t>(fs.f_frsize);
+    return free >= bytes + MarginOverride().value_or(kFreeSpaceMargin);
+}
+
+void AssetCache::SetFreeSpaceMarginForTests(std::optional<uint64_t> margin) {
+    MarginOverride() = margin;
+}
+
 void AssetCache::SetDirectory(std::string dir) {
     Dir() = std::move(dir);
 }
@@ -327,6 +353,16 @@ bool AssetCache::WriteFrom(const std::string& name, const std::vector<EntrySourc
     head.Int(static_cast<uint64_t>(index.bytes().size()));
     head.Raw(index.bytes().data(), index.bytes().size());
     const uint64_t body = head.bytes().size() + data;
+    // The saved progress comes first: on a nearly full disk the assets are made again next time.
+    if (!HasRoomFor(body + 16)) {
+        static std::set<std::string> told;
+        if (told.insert(name).second)
+            eng::Log::Warning("asset cache " + path + ": not stored, the disk is too full (" +
+                              std::to_string((body >> 20) + 1) + " MB needed and " +
+                              std::to_string(MarginOverride().value_or(kFreeSpaceMargin) >> 20) +
+                              " MB kept free for the saved progress)");
+        return false;
+    }
 
     // A temp name of this process and call: a second game writing at the same moment has its own.
     static std::atomic<unsigned> serial{0};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,15 @@ class AssetCache {
     // else $XDG_CACHE_HOME/mechshift, else ~/.cache/mechshift; empty when there is no home.
     static std::string DirectoryFor(const std::string& dataDirFlag, const char* xdgCacheHome,
                                     const char* home);
+
+    // The cache never takes the space the saved progress needs: a write (a file, a draft's picture) is
+    // made only while at least `bytes` plus this margin stay free on the cache's file system.
+    static constexpr uint64_t kFreeSpaceMargin = 64ull << 20;
+    // Whether `bytes` more fit on the cache's file system with the margin to spare. A file system
+    // that cannot be asked counts as roomy: the write itself then finds out.
+    static bool HasRoomFor(uint64_t bytes);
+    // Tests: the margin in place of kFreeSpaceMargin (nullopt: back to it).
+    static void SetFreeSpaceMarginForTests(std::optional<uint64_t> margin);
 
     // The game's version and a digest of the code that makes the assets: a file made by any other
     // build is made again.

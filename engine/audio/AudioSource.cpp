@@ -112,6 +112,9 @@ void AudioSource::TraceOp(const char* op, float volume, const AudioClipPtr& clip
     j["source"] = DebugName();
     j["op"] = op;
     j["volume"] = volume;
+    // What the player hears of it: its own volume through its group's (the SOUND and MUSIC sliders)
+    // and the listener's.
+    j["heard"] = mute_ ? 0.f : volume * AudioMixer::Volume(group_) * AudioListener::volume();
     j["clip"] = clip ? clip->name : std::string();
     Trace::Emit("sound", std::move(j));
 }

@@ -25,7 +25,6 @@ struct PendingDestroy {
 };
 struct State {
     std::map<std::string, SceneManager::Builder> builders;
-    std::unique_ptr<Scene> current;
     Scene* building = nullptr;
     bool activating = false;
     std::optional<std::string> pendingLoad;
@@ -46,6 +45,8 @@ struct State {
     std::vector<std::function<void()>> ui;
     double fixedAccum = 0;
     bool tearingDown = false;
+    // Last, so that a scene still up at exit goes first, while the lists its components leave exist.
+    std::unique_ptr<Scene> current;
 };
 State& S() {
     static State s;

@@ -224,6 +224,8 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActivate() {
+    if (!activeInHierarchy()) return;
+    live_ = true;
     // Components may create, reparent or deactivate objects while activating: walk by index and
     // re-check that this object is still active before each step.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -239,10 +241,14 @@ void GameObject::PropagateActivate() {
 }
 
 void GameObject::PropagateDeactivate() {
+    live_ = false;
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->InternalDeactivate();
+    // A child a hook above has just switched off (a glow put out as its button goes) only had its
+    // flag changed, its parent being on the way out already: its components still run, so it is
+    // walked too. Left running, they would outlive the scene in the engine's lists.
     for (size_t i = 0; i < children_.size(); ++i) {
         GameObject* ch = children_[i].get();
-        if (ch->activeSelf_) ch->PropagateDeactivate();
+        if (ch->activeSelf_ || ch->live_) ch->PropagateDeactivate();
     }
 }
 
@@ -250,7 +256,10 @@ void GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {
     Behaviour* raw = c.get();
     raw->go_ = this;
     components_.push_back(std::move(c));
-    if (!SceneBuilding() && activeInHierarchy()) raw->InternalActivate();
+    if (!SceneBuilding() && activeInHierarchy()) {
+        live_ = true;
+        raw->InternalActivate();
+    }
 }
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
@@ -422,6 +431,12 @@ void GameObject::MarkDestroyPending() {
 // A clone is of the same type, so it leaves out the same hooks.
 Behaviour::Behaviour(const Behaviour& o)
     : Object(o), cloneFn_(o.cloneFn_), hooksLeftOut_(o.hooksLeftOut_), enabled_(o.enabled_) {}
+
+// The engine's per-frame lists hold plain pointers: a component freed while it still runs (which
+// a deactivation should have prevented) leaves them, rather than leave a pointer to freed memory.
+Behaviour::~Behaviour() {
+    if (running_) Engine::Unregister(this);
+}
 
 void Behaviour::FixedUpdate() {
     Engine::LeaveOut(this, Engine::kFixedUpdateList);

@@ -207,6 +207,8 @@ class GameObject final : public Object {
 
     Transform transform_;
     bool activeSelf_ = true;
+    // Its components have been activated since it last went inactive, so they may be running.
+    bool live_ = false;
     bool destroyPending_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -228,7 +230,7 @@ class Behaviour : public Object {
     Behaviour() = default;
     Behaviour(const Behaviour& o);
     Behaviour& operator=(const Behaviour&) = delete;
-    ~Behaviour() override = default;
+    ~Behaviour() override;
 
     GameObject* gameObject() const { return go_; }
     Transform& transform() const;

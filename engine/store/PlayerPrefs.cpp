@@ -156,6 +156,12 @@ struct Store {
     std::string dir;
     int failures = 0;
     std::string lastFailure;
+    // The open Transaction's depth, and whether one of its writes failed (the rest are then skipped).
+    int groupDepth = 0;
+    bool groupOpen = false;  // BEGIN ran on the file
+    bool groupFailed = false;
+    std::string groupWhat, groupWhy;
+    std::function<bool(const std::string&)> fault;
 
     // A write that did not reach the file: an error line, and a count the game shows the player.
     void Failed(const std::string& what, const std::string& why) {
@@ -276,6 +282,23 @@ std::string QueryText(sqlite3* db, const char* sql, const std::string& path) {
     return out;
 }
 
+// A stored text as one printable line for the log, cut short when long.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 64)) {
+        if (c < 0x20 || c == 0x7f || c >= 0x80) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > 64) out += "...";
+    return out;
+}
+
 void LoadRows(sqlite3* db, const std::string& path, std::unordered_map<std::string, Value>& out) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
@@ -292,8 +315,14 @@ void LoadRows(sqlite3* db, const std::string& path, std::unordered_map<std::stri
             sqlite3_int64 v = sqlite3_column_int64(st, 2);
             if (sqlite3_column_type(st, 2) != SQLITE_INTEGER || v < std::numeric_limits<int32_t>::min() ||
                 v > std::numeric_limits<int32_t>::max()) {
-                sqlite3_finalize(st);
-                throw Damaged{"int key \"" + key + "\" holds no 32-bit int"};
+                // One bad value (a hand edit, an older tool) costs that key alone: it reads as its
+                // default until the game sets it again, and every other key keeps its value.
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                std::string shown = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 2)))
+                                         : std::string("NULL");
+                Log::Warning("store: int key \"" + OneLine(key) + "\" holds no 32-bit int (" +
+                             OneLine(shown) + "); it reads as its default");
+                continue;
             }
             out[key] = static_cast<int32_t>(v);
         } else if (type == 1) {
@@ -451,14 +480,27 @@ void Put(const std::string& key, Value value) {
             auto& str = std::get<std::string>(value);
             sqlite3_bind_text(st, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
         }
-        int rc = sqlite3_step(st);
+        int rc = SQLITE_FULL;
+        if (s.groupFailed) {
+            rc = SQLITE_ABORT;  // the group is rolled back anyway
+        } else if (!s.fault || !s.fault(key)) {
+            rc = sqlite3_step(st);
+        }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        // The value still takes effect for this run; the player is told it may not be kept.
-        if (rc != SQLITE_DONE)
+        if (s.groupDepth > 0) {
+            // Inside a group the failure is the group's: reported once, when it ends.
+            if (rc != SQLITE_DONE && !s.groupFailed) {
+                s.groupFailed = true;
+                s.groupWhat = "save \"" + key + "\" to " + s.dir;
+                s.groupWhy = sqlite3_errstr(rc);
+            }
+        } else if (rc != SQLITE_DONE) {
+            // The value still takes effect for this run; the player is told it may not be kept.
             s.Failed("save \"" + key + "\" to " + s.dir, sqlite3_errstr(rc));
-        else
+        } else {
             s.disk.Request();
+        }
         s.CheckSync();
     }
     s.values.insert_or_assign(key, std::move(value));
@@ -472,6 +514,54 @@ const T* Find(const std::string& key) {
 }
 
 }  // namespace
+
+PlayerPrefs::Transaction::Transaction() {
+    Store& s = S();
+    if (s.groupDepth++ > 0 || !s.db) return;
+    s.groupFailed = false;
+    // IMMEDIATE takes the write lock now (waiting out a checkpoint like a single set does), so no
+    // write inside the group meets a lock it cannot wait for.
+    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        s.groupOpen = true;
+    } else {
+        s.groupFailed = true;
+        s.groupWhat = "start saving to " + s.dir;
+        s.groupWhy = sqlite3_errmsg(s.db);
+    }
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+    Store& s = S();
+    if (s.groupDepth == 0 || --s.groupDepth > 0) return;
+    if (!s.db) {
+        s.groupOpen = s.groupFailed = false;
+        return;
+    }
+    if (s.groupOpen && !s.groupFailed) {
+        int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            s.groupFailed = true;
+            s.groupWhat = "save to " + s.dir;
+            s.groupWhy = sqlite3_errmsg(s.db);
+        }
+    }
+    // A failed COMMIT can leave the transaction open; it is rolled back so the file keeps the values
+    // from before the group and the next set starts clean.
+    if (s.groupFailed && !sqlite3_get_autocommit(s.db))
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool failed = s.groupFailed;
+    s.groupOpen = s.groupFailed = false;
+    if (failed) {
+        s.Failed(s.groupWhat, s.groupWhy);
+    } else {
+        s.disk.Request();
+    }
+}
+
+void PlayerPrefs::SetWriteFaultForTests(std::function<bool(const std::string& key)> fault) {
+    S().fault = std::move(fault);
+}
 
 std::string ResolveDataDir(const std::string& dataDirOverride) {
     if (!dataDirOverride.empty()) return dataDirOverride;

@@ -58,6 +58,22 @@ class PlayerPrefs {
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
+    // Sets made while one is alive reach the file together or not at all: a kill of the process or a
+    // failed write between two of them leaves the file as it was before the first. Nested ones join the
+    // outermost. A failure rolls the whole group back on the file and counts as one failed write; the
+    // values still hold for this run, as with a single failed set.
+    class Transaction {
+      public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
+    // Tests: called with each key just before its row is written; returning true makes that write fail
+    // as a full disk would. Empty (the default) writes everything.
+    static void SetWriteFaultForTests(std::function<bool(const std::string& key)> fault);
+
     // Sets (and syncs) that failed to reach the file since it was opened, and the reason of the
     // last one ("database or disk is full"): the game tells the player.
     static int FailedWrites();

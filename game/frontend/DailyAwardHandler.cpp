@@ -7,10 +7,12 @@
 
 void DailyAwardHandler::ClaimAwardClicked() {
     SoundManager::instance->PlayClaimRewardSound();
-    eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) + AwardCoins);
-    // After the coins: a run ended between the two writes offers the award once more rather than
-    // losing it.
-    eng::PlayerPrefs::SetInt(SaveKeys::dailyAwardPending, 0);
+    {
+        // The coins and the award's end are kept together: paid once, never lost.
+        eng::PlayerPrefs::Transaction save;
+        eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) + AwardCoins);
+        eng::PlayerPrefs::SetInt(SaveKeys::dailyAwardPending, 0);
+    }
     DailyRewardManager::awardPending = false;
     gameObject()->SetActive(false);
 }

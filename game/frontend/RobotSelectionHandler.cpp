@@ -175,8 +175,12 @@ void RobotSelectionHandler::YesClicked() {
         notEnoughCoinsDialogue->SetActive(true);
         return;
     }
-    if (const char* key = OwnershipKey(currentRobot)) eng::PlayerPrefs::SetInt(key, 1);
-    eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) - price);
+    {
+        // The robot and its price are kept together or not at all.
+        eng::PlayerPrefs::Transaction save;
+        if (const char* key = OwnershipKey(currentRobot)) eng::PlayerPrefs::SetInt(key, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) - price);
+    }
     SetTotalCoins();
     SwitchButtons(currentRobot);
     purchaseSuccessfulDialogue->SetActive(true);

@@ -4,7 +4,11 @@
 #include "game/state/SaveKeys.h"
 
 void welcomebonus::Onclaim() {
-    eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) + BonusCoins);
+    {
+        // The coins and the flag that they were paid are kept together, so the bonus is paid once.
+        eng::PlayerPrefs::Transaction save;
+        eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) + BonusCoins);
+        eng::PlayerPrefs::SetInt(SaveKeys::welcomeBonus, 1);
+    }
     gameObject()->SetActive(false);
-    eng::PlayerPrefs::SetInt(SaveKeys::welcomeBonus, 1);
 }

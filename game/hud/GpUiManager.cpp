@@ -330,12 +330,16 @@ void GpUiManager::ShowLevelCompleteDialogue() {
     GameConstants::isShowingWarning = false;
     GameConstants::levelComplete = true;
 
-    // Only the newest open level unlocks the next one; replays unlock nothing.
-    int unlocked = eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0);
-    if (unlocked == levelNumber && unlocked < GameConstants::TotalLevels)
-        eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, levelNumber + 1);
+    // Only the newest open level unlocks the next one; replays unlock nothing. The unlock and the
+    // coins are kept together or not at all.
     int coins = eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) + 50;
-    eng::PlayerPrefs::SetInt(SaveKeys::coins, coins);
+    {
+        eng::PlayerPrefs::Transaction save;
+        int unlocked = eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0);
+        if (unlocked == levelNumber && unlocked < GameConstants::TotalLevels)
+            eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, levelNumber + 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::coins, coins);
+    }
     if (eng::Text* t = coinText.get()) t->text = std::to_string(coins);
 
     SoundManager* s = Sound();

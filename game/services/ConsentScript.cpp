@@ -31,15 +31,21 @@ void ConsentScript::OnDisable() {
 }
 
 void ConsentScript::YesClicked() {
-    eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
-    eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+    {
+        eng::PlayerPrefs::Transaction save;
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+    }
     InitilizedSDKs(true);
     if (consentDialog) consentDialog->SetActive(false);
 }
 
 void ConsentScript::NoClicked() {
-    eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 0);
-    eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+    {
+        eng::PlayerPrefs::Transaction save;
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 0);
+        eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+    }
     InitilizedSDKs(false);
     if (consentDialog) consentDialog->SetActive(false);
 }

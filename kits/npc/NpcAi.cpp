@@ -112,6 +112,14 @@ eng::GameObject* NpcAi::CurrentTarget() {
     return t;
 }
 
+namespace {
+bool IsPartOf(const eng::GameObject* o, const eng::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
 // The wanted heading if the way is clear, else the nearest of a fan of headings that is.
 eng::Vec3 NpcAi::SteerAround(eng::Vec3 wanted) const {
     const eng::Vec3 from = transform().position() + eng::Vec3(0.f, probeHeight, 0.f);
@@ -143,7 +151,18 @@ void NpcAi::Update() {
     const eng::Vec3 heading = toTarget / distance;
 
     eng::Vec3 move(0.f), strafe(0.f);
-    if (distance > shootDistance) {
+    // In shooting distance but behind a wall from the target (a robot tucked into a corner), it keeps
+    // coming round until it has a clear line: a corner is no shelter from someone who walks up.
+    if (distance <= shootDistance && eng::Time::timeD() >= nextSightCheck_) {
+        const eng::Vec3 chest = me + eng::Vec3(0.f, probeHeight, 0.f);
+        const eng::Vec3 aim = t->transform().position() + eng::Vec3(0.f, probeHeight, 0.f);
+        eng::RaycastHit blocker;
+        inSight_ = !eng::Physics::Linecast(chest, aim, blocker, obstacleMask,
+                                           eng::QueryTriggerInteraction::Ignore) ||
+                   IsPartOf(blocker.gameObject, t);
+        nextSightCheck_ = eng::Time::timeD() + 0.2;
+    }
+    if (distance > shootDistance || (!inSight_ && distance > 2.f)) {
         move = SteerAround(heading);
         SetState(State::Chase);
     } else {

@@ -79,7 +79,10 @@ class NpcAi : public eng::Behaviour {
     bool stopped_ = false;
     float strafeSide_ = 1.f;
     double strafeUntil_ = -1.0;
-    double nextLook_ = -1.0;  // after a look that found nobody, the game time of the next one
+    double nextLook_ = -1.0;
+    bool inSight_ = true;  // the last look along the line of fire found it clear
+    double nextSightCheck_ =
+        -1.0;  // game time of the next look  // after a look that found nobody, the game time of the next one
     // The animator the state was last written to, and that state: the bools change only with it.
     eng::Ref<eng::Animator> shownOn_;
     State shownState_ = State::Idle;

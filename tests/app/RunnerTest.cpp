@@ -1,5 +1,8 @@
 // The headless run end to end: time limit, summary, scripts and the store lock.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -299,33 +302,121 @@ TEST_F(HeadlessRun, StoreThatCannotBeWrittenExitsTwo) {
     eng::PlayerPrefs::Close();
 }
 
+// A data folder on a small, nearly empty disk (a 2 MB tmpfs, mounted in a mount namespace of the
+// test's own): a newcomer's first minutes (consent, the welcome bonus, a robot bought) are all saved,
+// because the asset cache keeps its margin of free space and gives its drafts' room back.
+TEST_F(HeadlessRun, ASmallDiskKeepsEverySaveAndNoCache) {
+    const std::string script = Write("buy.txt",
+                                     "at 0 wait ConsentScript.YesClicked 20\n"
+                                     "at 0.2 click ConsentScript.YesClicked\n"
+                                     "at 0 wait ClaimBonusButton 20\n"
+                                     "at 0.2 click ClaimBonusButton\n"
+                                     "at 0.5 click PlayButton\n"
+                                     "at 1 click LevelCard0\n"
+                                     "at 0 wait BuyButton 10\n"
+                                     "at 0.2 click BuyButton\n"
+                                     "at 0.4 click YesButton\n"
+                                     "at 0.6 click PurchaseOkButton\n"
+                                     "at 0.8 click RightArrow\n"
+                                     "at 1.0 click BuyButton\n"
+                                     "at 1.2 click YesButton\n"
+                                     "at 1.4 click PurchaseOkButton\n"
+                                     "at 1.6 click SelectButton\n"
+                                     "at 6 quit\n");
+    const fs::path small = dir_ / "small", kept = dir_ / "kept", log = dir_ / "game.log";
+    fs::create_directories(small);
+    fs::create_directories(kept);
+    constexpr int kNoMount = 77;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root needs only a mount namespace; anyone else gets one through a user namespace.
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(kNoMount);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=2m") != 0)
+            _exit(kNoMount);
+        const std::string cmd = std::string(MECHSHIFT_EXE) + " --headless --until 40 --script '" + script +
+                                "' --data-dir '" + (small / "data").string() + "' >'" + log.string() +
+                                "' 2>&1; status=$?; cp '" + (small / "data").string() + "'/prefs.sqlite* '" +
+                                kept.string() + "'/; exit $status";
+        const int status = std::system(cmd.c_str());
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << "no mount namespace here to hold a small tmpfs";
+    std::ifstream in(log);
+    const std::string output{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(output.find("could not save"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Progress could not be saved"), std::string::npos) << output;
+    EXPECT_NE(output.find("kept free for the saved progress"), std::string::npos) << output;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((kept / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    auto value = [&](const char* key) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(value("ConsentAccepted"), 1);
+    EXPECT_EQ(value("welcomeBonus"), 1);
+    EXPECT_EQ(value("robot1"), 1);
+    EXPECT_EQ(value("coins"), 0);
+    sqlite3_close(db);
+}
+
 // The game's data files are outside input too: a number too large for its field stops the run with
 // status 2 and one line naming the file and the field, not a bare conversion error.
-TEST_F(HeadlessRun, ADataFileNumberOutOfRangeNamesTheFileAndTheField) {
-    const fs::path data = dir_ / "game-data";
-    fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
-    std::string levels;
-    {
-        std::ifstream in(data / "levels.json");
-        levels.assign(std::istreambuf_iterator<char>(in), {});
+TEST_F(HeadlessRun, ADamagedDataFileNamesTheFileAndTheFieldAndExitsTwo) {
+    struct Case {
+        const char* file;
+        std::string from, to;  // to empty: the file is not there
+        const char* named;
+        int status;
+    };
+    const Case cases[] = {
+        {"levels.json", "\"killTarget\": 5,", "\"killTarget\": 5000000000,",
+         "levels.json: levels[0].killTarget: expected a whole number from ", 2},
+        {"levels.json", "\"killTarget\": 5,", "\"killTarget\": 1e400,",
+         "levels.json: levels[0].killTarget: number out of range ('1e400')", 2},
+        {"air.json", "\"hitPoints\": 100,", "\"hitPoints\": -1e400,", "air.json: ", 2},
+        {"battles.json", "\"hitPoints\": 650,", "\"hitPoints\": 1e999,", "battles.json: ", 2},
+        {"missions.json", "\"level\": 1,", "\"level\": \"1\",", "missions.json: missions[0].level: ", 2},
+        {"traffic.json", "\"laneOffset\": 2.2,", "\"laneOffset\": \"wide\",",
+         "traffic.json: laneOffset: expected a number", 2},
+        {"traffic.json", "", "", "traffic.json: cannot be read", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.to);
+        const fs::path data = dir_ / "game-data";
+        fs::remove_all(data);
+        fs::copy(content::DataFile::Directory(), data, fs::copy_options::recursive);
+        if (c.from.empty()) {
+            fs::remove(data / c.file);
+        } else {
+            std::ifstream in(data / c.file);
+            std::string text{std::istreambuf_iterator<char>(in), {}};
+            ASSERT_NE(text.find(c.from), std::string::npos);
+            text.replace(text.find(c.from), c.from.size(), c.to);
+            std::ofstream(data / c.file) << text;
+        }
+        std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
+                          " --headless --level 1 --until 0.5 --data-dir '" + options_.dataDir +
+                          "' 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string output;
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) output += buf;
+        int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << output;
+        EXPECT_NE(output.find(std::string("mechshift: ") + c.named), std::string::npos) << output;
+        EXPECT_EQ(output.find("json.exception"), std::string::npos) << output;
     }
-    const std::string from = "\"killTarget\": 5,";
-    ASSERT_NE(levels.find(from), std::string::npos);
-    levels.replace(levels.find(from), from.size(), "\"killTarget\": 5000000000,");
-    std::ofstream(data / "levels.json") << levels;
-
-    std::string cmd = "MECHSHIFT_DATA='" + data.string() + "' " + MECHSHIFT_EXE +
-                      " --headless --level 0 --until 0.5 --data-dir '" + options_.dataDir +
-                      "' 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
-    EXPECT_NE(output.find("mechshift: levels.json: levels[0].killTarget: expected a whole number from "),
-              std::string::npos)
-        << output;
 }

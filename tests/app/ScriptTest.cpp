@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
@@ -89,6 +90,14 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"at 1 axis Horizontal", "needs AXIS VALUE"},
         {"at 1 axis Horizontal fast", "not a number"},
         {"at 1 key escape sideways", "down|up"},
+        {"at 1 key nosuchkey down", "unknown key 'nosuchkey'"},
+        {"at 1 key left shoft down", "unknown key 'left shoft'"},
+        {"at 1 axis NoSuchAxis 1", "unknown axis 'NoSuchAxis'"},
+        {"at 1 axis horizontal 1", "unknown axis 'horizontal'"},
+        {"at 1 key nosuchkey down", "unknown key 'nosuchkey'"},
+        {"at 1 key left shoft down", "unknown key 'left shoft'"},
+        {"at 1 axis NoSuchAxis 1", "unknown axis 'NoSuchAxis'"},
+        {"at 1 axis horizontal 1", "unknown axis 'horizontal'"},
         {"at 1 ad watch", "'ad' needs"},
         {"at 1 ad available 2", "'ad' needs"},
         {"at 1 quit now", "takes no arguments"},
@@ -107,6 +116,22 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirLineNumber) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
         EXPECT_TRUE(s.empty());
     }
+}
+
+// A key with a name of two words is one key; bytes that are not text are shown escaped in the error,
+// while letters of any script stay as they are.
+TEST(ScriptParse, KeysOfTwoWordsAndBytesThatAreNotText) {
+    app::Script s;
+    std::string error;
+    ASSERT_TRUE(app::Script::Parse("at 1 key left shift down\nat 2 key Escape up\n", "t.script", s, error))
+        << error;
+    EXPECT_EQ(s.commands()[0].args, (std::vector<std::string>{"left shift", "down"}));
+    EXPECT_FALSE(app::Script::Parse("at 1 cl\xffk Play\n", "t.script", s, error));
+    EXPECT_NE(app::ErrorLine(error).find("unknown command 'cl\\xffk'"), std::string::npos) << error;
+    EXPECT_EQ(app::Printable("caf\xc3\xa9 \xe2\x86\x92"), "caf\xc3\xa9 \xe2\x86\x92");
+    EXPECT_EQ(app::Printable("\xc2\x9b"
+                             "2J \xc3 \xe2\x82"),
+              "\\xc2\\x9b2J \\xc3 \\xe2\\x82");
 }
 
 TEST(ScriptParse, AWaitStartsANewStretchOfTimes) {

@@ -275,3 +275,38 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
 }
 
 }  // namespace
+
+// On a disk short of room the saved progress comes first: the pictures waiting in the draft come
+// back into memory as they were (the draft and its space go), later ones stay in memory, and neither
+// the picture file nor a clip file is written.
+TEST_F(AssetCacheTest, ADiskShortOfRoomGetsTheDraftsSpaceBackAndNoFile) {
+    content::art::ForgetCache();
+    content::ClipSynth::ForgetCache();
+    AssetCache::SetDirectory({});
+    const std::vector<uint8_t> coin = content::art::CoinIcon()->pixels;
+    const std::vector<uint8_t> lock = content::art::LockIcon()->pixels;
+    content::art::ForgetCache();
+    AssetCache::SetDirectory(dir_.string());
+
+    eng::TexturePtr coinDrawn = content::art::CoinIcon();
+    EXPECT_TRUE(coinDrawn->pixels.empty()) << "waits in the draft";
+    EXPECT_TRUE(AssetCache::HasRoomFor(1));
+    // The margin above what is free: as if the disk had filled since.
+    AssetCache::SetFreeSpaceMarginForTests(uint64_t{1} << 62);
+    EXPECT_FALSE(AssetCache::HasRoomFor(1));
+    eng::LogCapture log;
+    eng::TexturePtr lockDrawn = content::art::LockIcon();
+    EXPECT_EQ(lockDrawn->pixels, lock);
+    EXPECT_EQ(coinDrawn->pixels, coin);
+    EXPECT_FALSE(coinDrawn->fetch) << "still reads from the draft";
+    content::art::StoreCache();
+    content::ClipSynth::Get("blastSound");
+    content::ClipSynth::StoreCache();
+    AssetCache::SetFreeSpaceMarginForTests(std::nullopt);
+    EXPECT_FALSE(fs::exists(PathOf("art.cache")));
+    EXPECT_FALSE(fs::exists(PathOf("clips.cache")));
+    for (const auto& e : fs::directory_iterator(dir_)) ADD_FAILURE() << "left behind: " << e.path();
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_NE(log.lines()[0].find("nearly full"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[1].find("kept free for the saved progress"), std::string::npos) << log.lines()[1];
+}

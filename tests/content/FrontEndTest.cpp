@@ -371,6 +371,33 @@ TEST_F(FrontEndTest, BuyingAsksAtThePriceTakesExactlyItAndOneCoinShortChangesNot
     EXPECT_FALSE(Shown("RobotSelection/RobotCanvas/Info/BuyButton"));
 }
 
+// Coins and what they were paid for are saved together: the second write failing (a full disk, a
+// kill) keeps neither on file, so the bonus is never paid twice and no robot is owned unpaid.
+TEST_F(FrontEndTest, TheBonusAndAPurchaseAreSavedWholeOrNotAtAll) {
+    DiskStore store;
+    eng::PlayerPrefs::SetInt(SaveKeys::ConsentAccepted, 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::ConsentGiven, 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    Launch();
+    DiskStore::FailWritesOf(SaveKeys::welcomeBonus);
+    ASSERT_TRUE(Click("ClaimBonusButton"));
+    EXPECT_EQ(Coins(), 1000);
+    store.Reopen();
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::welcomeBonus, 0), 0);
+
+    eng::PlayerPrefs::SetInt(SaveKeys::coins, 1000);
+    OpenRobotSelection();
+    ASSERT_TRUE(Click("RightArrow"));
+    ASSERT_TRUE(Click("BuyButton"));
+    DiskStore::FailWritesOf(SaveKeys::coins);
+    ASSERT_TRUE(Click("YesButton"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::robot1, 0), 1);
+    store.Reopen();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::robot1, 0), 0);
+    EXPECT_EQ(Coins(), 1000);
+}
+
 TEST_F(FrontEndTest, CoinVideoOnRobotSelectionPaysOnceAndNeverTouchesLevels) {
     eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
     eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, 5);

@@ -436,3 +436,33 @@ TEST_F(CoreTest, ManyBehavioursSwitchedOffLeaveTheRestInOrder) {
     SceneManager::Unload();
     EXPECT_EQ(Engine::RunningCount(), 0u);
 }
+
+namespace {
+// Puts its `light` out when it goes, as a button's glow does.
+struct PutsOut : Behaviour {
+    GameObject* light = nullptr;
+    void OnDisable() override {
+        if (light) light->SetActive(false);
+    }
+};
+}  // namespace
+
+// A hook that switches a child off while its parent is on the way out leaves nothing running under
+// the inactive parent, and nothing in the engine's lists once the scene is gone.
+TEST_F(CoreTest, AChildSwitchedOffByAHookAsItsParentGoesStopsToo) {
+    GameObject* controls = GameObject::Create("controls");
+    GameObject* button = GameObject::Create("button", controls);
+    GameObject* glow = GameObject::Create("glow", button);
+    Add(glow, "glow");
+    button->AddComponent<PutsOut>()->light = glow;
+    Frames(1);
+    gCalls.clear();
+    controls->SetActive(false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"glow:OnDisable"}));
+    EXPECT_EQ(Engine::RunningCount(), 0u);
+    controls->SetActive(true);
+    glow->SetActive(true);
+    EXPECT_EQ(Engine::RunningCount(), 2u);
+    SceneManager::Unload();
+    EXPECT_EQ(Engine::RunningCount(), 0u);
+}

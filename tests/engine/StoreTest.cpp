@@ -483,3 +483,104 @@ TEST(ResolveDataDir, OverrideThenXdgThenHome) {
 }
 
 }  // namespace
+
+// Progress that belongs together (a level's unlock and its coins, a robot and its price, the welcome
+// bonus and its flag) is written as one group: a kill of the process between its two sets, or a
+// failed second write, leaves the file as it was before the first.
+TEST_F(StoreTest, AGroupOfSetsIsKeptWholeOrNotAtAll) {
+    PlayerPrefs::Open(Dir());
+    PlayerPrefs::SetInt("coins", 100);
+    PlayerPrefs::Close();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            PlayerPrefs::Open(Dir());
+            PlayerPrefs::SetWriteFaultForTests([](const std::string& key) {
+                if (key == "robot1") raise(SIGKILL);
+                return false;
+            });
+            PlayerPrefs::Transaction save;
+            PlayerPrefs::SetInt("coins", 0);
+            PlayerPrefs::SetInt("robot1", 1);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed between the two sets";
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 100);
+    EXPECT_FALSE(PlayerPrefs::HasKey("robot1"));
+
+    // A failed second write: the run keeps both values, the file neither, and the player hears of
+    // one failure.
+    PlayerPrefs::SetWriteFaultForTests([](const std::string& key) { return key == "welcomeBonus"; });
+    {
+        PlayerPrefs::Transaction save;
+        PlayerPrefs::SetInt("coins", 1100);
+        PlayerPrefs::SetInt("welcomeBonus", 1);
+    }
+    PlayerPrefs::SetWriteFaultForTests(nullptr);
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 1);
+    EXPECT_EQ(PlayerPrefs::LastFailure(), "database or disk is full");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 1100);
+    // The store goes on: the next set and the next group reach the file.
+    PlayerPrefs::SetInt("RateUs", 1);
+    {
+        PlayerPrefs::Transaction outer;
+        PlayerPrefs::SetInt("LevelsUnlocked", 4);
+        {
+            PlayerPrefs::Transaction inner;  // joins the outer one
+            PlayerPrefs::SetInt("robot2", 1);
+        }
+        PlayerPrefs::SetInt("coins", 150);
+    }
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 1);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 150);
+    EXPECT_FALSE(PlayerPrefs::HasKey("welcomeBonus"));
+    EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelsUnlocked", 0), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("robot2", 0), 1);
+}
+
+// A value of one key that no int can hold (a hand edit, a tool) costs that key alone: it reads as its
+// default with one warning, and the rest of the store (coins, unlocks) loads as it was.
+TEST_F(StoreTest, OneBadValueReadsAsItsKeysDefaultAndTouchesNothingElse) {
+    PlayerPrefs::Open(Dir());
+    PlayerPrefs::SetInt("coins", 777);
+    PlayerPrefs::SetInt("LevelsUnlocked", 6);
+    PlayerPrefs::SetInt("app.windowWidth", 1280);
+    PlayerPrefs::SetInt("app.windowHeight", 720);
+    PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE prefs SET value = 99999999999 WHERE key = 'app.windowWidth';"
+                           "UPDATE prefs SET value = 'wide' WHERE key = 'app.windowHeight';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    PlayerPrefs::Open(Dir());
+    EXPECT_TRUE(Damaged(Dir()).empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 777);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelsUnlocked", 0), 6);
+    EXPECT_EQ(PlayerPrefs::GetInt("app.windowWidth", 1600), 1600);
+    EXPECT_EQ(PlayerPrefs::GetInt("app.windowHeight", 900), 900);
+    ASSERT_EQ(log.lines().size(), 2u);
+    const std::string both = log.lines()[0] + "\n" + log.lines()[1];
+    EXPECT_NE(both.find("\"app.windowWidth\" holds no 32-bit int (99999999999)"), std::string::npos) << both;
+    EXPECT_NE(both.find("\"app.windowHeight\" holds no 32-bit int (wide)"), std::string::npos) << both;
+    // The next set of the key replaces the bad row.
+    PlayerPrefs::SetInt("app.windowWidth", 1920);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(Dir());
+    EXPECT_EQ(PlayerPrefs::GetInt("app.windowWidth", 0), 1920);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 777);
+}

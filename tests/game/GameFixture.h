@@ -3,8 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -37,6 +40,38 @@ inline void ResetGameProcess() {
     DailyClock::SetNowForTests(std::nullopt);
     DailyClock::SetZoneOffsetForTests(std::nullopt);
 }
+
+// A store on disk in a folder of its own for one test, which a new launch would open again; gone (and
+// the store back in memory) at the end of the test.
+class DiskStore {
+  public:
+    DiskStore() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "mechshift-game-store-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) dir_ = tmpl;
+        eng::PlayerPrefs::Open(dir_);
+    }
+    ~DiskStore() {
+        eng::PlayerPrefs::SetWriteFaultForTests(nullptr);
+        eng::PlayerPrefs::OpenInMemory();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    DiskStore(const DiskStore&) = delete;
+    DiskStore& operator=(const DiskStore&) = delete;
+    // What the next launch reads: the values on file, not those of this run.
+    void Reopen() {
+        eng::PlayerPrefs::SetWriteFaultForTests(nullptr);
+        eng::PlayerPrefs::Close();
+        eng::PlayerPrefs::Open(dir_);
+    }
+    // The write of `key` fails from now on, as on a full disk.
+    static void FailWritesOf(std::string key) {
+        eng::PlayerPrefs::SetWriteFaultForTests([key](const std::string& k) { return k == key; });
+    }
+
+  private:
+    std::string dir_;
+};
 
 class GameFixture : public ::testing::Test {
   protected:

@@ -143,8 +143,17 @@ TEST(OpenAlLoss, ALostOutputIsReopenedAndItsLoopsPlayAgain) {
     EXPECT_EQ(plug.opens, 1 + 3);  // the first open, then at 1, 3 and 5 s
     EXPECT_EQ(log.lines().size(), 1u);
 
-    plug.lost = plug.refuse = false;
-    d.Watch(7.5);
+    // An output that opens and is gone again at once is retried every two seconds without a word.
+    plug.refuse = false;
+    const int opensBefore = plug.opens;
+    for (double t = 7.0; t < 11.0; t += 0.1) d.Watch(t);
+    EXPECT_EQ(plug.opens - opensBefore, 2);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // One that holds is back, and says so once.
+    plug.lost = false;
+    d.Watch(11.5);
+    d.Watch(11.6);
     ASSERT_TRUE(d.live());
     EXPECT_EQ(log.Count("output device is back; 1 sound playing again"), 1);
     // The loop plays on the new output from a buffer uploaded there.
@@ -152,7 +161,7 @@ TEST(OpenAlLoss, ALostOutputIsReopenedAndItsLoopsPlayAgain) {
     EXPECT_EQ(d.voiceCount(), 1u);
     d.PlayOneShot(2, blast, 1.f, 1.f);
     EXPECT_EQ(d.OneShotCount(2), 1);
-    d.Watch(9.0);
+    d.Watch(13.0);
     EXPECT_EQ(log.lines().size(), 2u);
 }
 

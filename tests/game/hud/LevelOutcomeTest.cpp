@@ -278,6 +278,22 @@ TEST_F(LevelOutcomeTest, CompletingUnlocksOnlyTheNewestLevelAndAlwaysPays) {
     }
 }
 
+// The next level and the coins that pay for this one are saved together: a failed second write keeps
+// neither on file, so the level is played again for its coins rather than its coins lost.
+TEST_F(LevelOutcomeTest, TheUnlockAndTheCoinsAreSavedTogether) {
+    DiskStore store;
+    eng::PlayerPrefs::SetInt("LevelsUnlocked", 3);
+    eng::PlayerPrefs::SetInt("coins", 100);
+    HudRig& ui = Playing(3);
+    DiskStore::FailWritesOf("coins");
+    ui.hud->ShowLevelCompleteDialogue();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("LevelsUnlocked", -1), 4);  // this run goes on with both
+    EXPECT_EQ(eng::PlayerPrefs::FailedWrites(), 1);
+    store.Reopen();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("LevelsUnlocked", -1), 3);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("coins", -1), 100);
+}
+
 TEST_F(LevelOutcomeTest, TheCompleteDialogShowsTheCoinsTwoSecondsOnAndSlowsTheWorld) {
     HudRig& ui = Playing();
     eng::TraceCapture trace;
