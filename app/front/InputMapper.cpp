@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/hud/ControlPrompts.h"
 #include "game/hud/DialogInputLock.h"
+#include "game/services/AdsUtility.h"
 #include "game/state/KeyBindings.h"
 
 namespace front {
@@ -253,7 +254,12 @@ void InputMapper::FocusLost() {
     if (!b) return;
     eng::Ref<eng::Button> ref(b);
     eng::Engine::PostUi([ref] {
-        if (eng::Button* btn = ref.get()) btn->Click();
+        eng::Button* btn = ref.get();
+        if (!btn) return;
+        // The pause it makes shows no interstitial: the player is away, and would come back to one.
+        AdsUtility::interstitialsHeld = true;
+        btn->Click();
+        AdsUtility::interstitialsHeld = false;
     });
 }
 

@@ -14,10 +14,18 @@ void DailyRewardManager::Awake() {
         eng::PlayerPrefs::SetInt(SaveKeys::playingForTheFirstTime, 1);
 
     currentDate = DailyClock::Now();
-    oldDate = DailyClock::ReadTime(SaveKeys::sysString, currentDate);
-    TimeSpan gap = currentDate - oldDate;
-    GameConstants::difference = DailyClock::ReadSpan(SaveKeys::differnce, gap);
-    GameConstants::difference += gap;
+    if (eng::PlayerPrefs::GetString(SaveKeys::sysString, "").empty()) {
+        // The first run has stored no quit yet: it counts from the game's start, so every load of
+        // it (each would otherwise start again from zero) sees the whole run so far.
+        oldDate = DailyClock::Unpack(GameConstants::gameStartTime);
+        GameConstants::difference = DailyClock::ReadSpan(SaveKeys::differnce, TimeSpan::Zero());
+        GameConstants::difference += currentDate - oldDate;
+    } else {
+        oldDate = DailyClock::ReadTime(SaveKeys::sysString, currentDate);
+        TimeSpan gap = currentDate - oldDate;
+        GameConstants::difference = DailyClock::ReadSpan(SaveKeys::differnce, gap);
+        GameConstants::difference += gap;
+    }
     eng::Log::Info(std::to_string(GameConstants::difference.Hours()));
 
     // An award reached in an earlier run and not claimed before it ended is still due.

@@ -35,8 +35,10 @@ void MainMenuHandler::Start() {
 
 void MainMenuHandler::Update() {
     // Held, not pressed: while the key stays down the request repeats once a second.
-    // Over the options screen the back key only closes that screen.
-    if (eng::Input::GetKey("escape") && !once && !OptionsScreen::AnyOpen()) {
+    // Over the options screen the back key only closes that screen. A tap shorter than a frame is
+    // already up again when the frame runs: its press still counts, once.
+    const bool back = eng::Input::GetKey("escape") || eng::Input::GetKeyDown("escape");
+    if (back && !once && !OptionsScreen::AnyOpen()) {
         once = true;
         AdsUtility::showExitAd();
         StartRoutine(EnableExitAd());

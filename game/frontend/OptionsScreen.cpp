@@ -90,6 +90,7 @@ bool OptionsScreen::AnyOpen() {
 
 void OptionsScreen::OnEnable() {
     options_ = GameOptions::Load();
+    shownRevision_ = GameOptions::revision();
     waitingFor_.clear();
     TabClicked(page_);
 }
@@ -199,6 +200,13 @@ void OptionsScreen::ResetKeysClicked() {
 }
 
 void OptionsScreen::Update() {
+    if (GameOptions::revision() != shownRevision_) {
+        // Stored elsewhere while the screen is open (F11 switches full screen): the window mode is
+        // the one option that can change so, and a slider being dragged keeps its place.
+        shownRevision_ = GameOptions::revision();
+        options_.fullscreen = GameOptions::Load().fullscreen;
+        Refresh();
+    }
     // While a key is awaited the arrows and Enter are candidates too, not menu moves.
     eng::UiFocus::CaptureKeys(waitingFor_.empty() ? nullptr : this);
     if (waitingFor_.empty()) return;
@@ -218,6 +226,7 @@ void OptionsScreen::Update() {
 
 void OptionsScreen::Store() {
     options_.Save();
+    shownRevision_ = GameOptions::revision();
     Refresh();
 }
 

@@ -73,6 +73,8 @@ class OptionsScreen : public eng::Behaviour {
     void Click();
 
     GameOptions options_;
+    // The options' revision this screen shows: a change made elsewhere (F11) is shown at once.
+    uint64_t shownRevision_ = 0;
     eng::Ref<eng::GameObject> returnTo_;
     std::string waitingFor_;
     int page_ = 0;

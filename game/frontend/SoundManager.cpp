@@ -152,6 +152,8 @@ void SoundManager::PreviewMusicValue(float v) {
 
 void SoundManager::PreviewSoundValue(float v) {
     soundValue = v;
+    // The effects playing now (the engine, the fire) follow the slider as it moves.
+    eng::AudioMixer::SetVolume(eng::AudioGroup::Effects, v);
 }
 
 void SoundManager::musicValueChanged(float v) {

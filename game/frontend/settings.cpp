@@ -7,8 +7,9 @@
 #include "game/state/SaveKeys.h"
 
 void settings::Start() {
-    musicSlider->SetValue(SoundManager::instance->musicValue);
-    soundSlider->SetValue(SoundManager::instance->soundValue);
+    // Showing the stored volumes is no change of them: nothing is previewed or stored for it.
+    musicSlider->SetValueWithoutNotify(SoundManager::instance->musicValue);
+    soundSlider->SetValueWithoutNotify(SoundManager::instance->soundValue);
 }
 
 // A drag sends a change per mouse motion; storing each would put a disk write in every one of them.

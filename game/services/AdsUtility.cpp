@@ -9,6 +9,7 @@
 #include "sdk/Platform.h"
 
 void AdsUtility::showAd(int placement) {
+    if (interstitialsHeld) return;
     ad_Counter += 1;
     if (ad_Counter == 3) {
         // Every third request goes to the rotation placement instead of the one asked for.

@@ -23,6 +23,9 @@ class AdsUtility {
     static inline std::string productName = "Mechshift";
 
     static void showAd(int placement);
+    // While held, showAd serves nothing: a pause the window's losing focus made is no moment for a
+    // full-screen ad, which the player would meet on coming back.
+    static inline bool interstitialsHeld = false;
     static void showExitAd();
     static void showBanner();
     static void hideBanner();

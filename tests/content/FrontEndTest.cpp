@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "GameFixture.h"
 #include "content/Scenes.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Log.h"
@@ -194,15 +196,22 @@ TEST_F(FrontEndTest, RateUsOnEveryThirdMenuStartUntilRateOrNever) {
 // write when the button is let go.
 TEST_F(FrontEndTest, SettingsSlidersAreHeardWhileDraggedAndStoredOnReleaseAndBackReloadsTheMenu) {
     Launch();
-    ASSERT_TRUE(Click("SettingsButton"));
-    ASSERT_TRUE(Shown("MainMenu/MenuOverlays/Settings"));
-    Frames(1);
+    {
+        // Opening the dialog shows the stored volumes; it stores nothing.
+        eng::TraceCapture trace;
+        ASSERT_TRUE(Click("SettingsButton"));
+        ASSERT_TRUE(Shown("MainMenu/MenuOverlays/Settings"));
+        Frames(2);
+        EXPECT_TRUE(trace.OfKind("store").empty()) << trace.OfKind("store")[0].dump();
+    }
     auto* music = eng::GameObject::Find("MusicSlider")->GetComponent<eng::Slider>();
     auto* sound = eng::GameObject::Find("SoundSlider")->GetComponent<eng::Slider>();
     EXPECT_FLOAT_EQ(music->value(), 0.6f);
     EXPECT_FLOAT_EQ(sound->value(), 0.8f);
 
-    auto drag = [](eng::Slider* slider, std::initializer_list<float> stops, const eng::TraceCapture& trace) {
+    // `heard` is the volume the slider moves: the music's source, or the effects group.
+    auto drag = [](eng::Slider* slider, std::initializer_list<float> stops, const eng::TraceCapture& trace,
+                   const std::function<float()>& heard) {
         eng::UiElement el;
         ASSERT_TRUE(eng::UiSystem::ElementOf(slider->gameObject(), el));
         const eng::Rect& r = el.screenRect;
@@ -215,6 +224,7 @@ TEST_F(FrontEndTest, SettingsSlidersAreHeardWhileDraggedAndStoredOnReleaseAndBac
             eng::UiSystem::PointerMove(1, x(v), y);
             Frames(1);
             EXPECT_NEAR(slider->value(), v, 0.01f);
+            EXPECT_NEAR(heard(), v, 0.01f) << "not heard while dragged";
         }
         EXPECT_TRUE(trace.OfKind("store").empty()) << "stored while dragging";
         eng::UiSystem::PointerUp(1, x(*std::prev(stops.end())), y);
@@ -222,7 +232,7 @@ TEST_F(FrontEndTest, SettingsSlidersAreHeardWhileDraggedAndStoredOnReleaseAndBac
     };
     {
         eng::TraceCapture trace;
-        drag(music, {0.5f, 0.4f, 0.3f, 0.25f}, trace);
+        drag(music, {0.5f, 0.4f, 0.3f, 0.25f}, trace, [] { return SoundManager::instance->mm->volume(); });
         auto stored = trace.OfKind("store");
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0]["key"], SaveKeys::musicValue);
@@ -231,7 +241,7 @@ TEST_F(FrontEndTest, SettingsSlidersAreHeardWhileDraggedAndStoredOnReleaseAndBac
     }
     {
         eng::TraceCapture trace;
-        drag(sound, {0.5f, 0.f}, trace);
+        drag(sound, {0.5f, 0.f}, trace, [] { return eng::AudioMixer::Volume(eng::AudioGroup::Effects); });
         ASSERT_EQ(trace.OfKind("store").size(), 1u);
         EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SaveKeys::fxValue, 1), 0.f);
     }
@@ -496,6 +506,14 @@ TEST_F(FrontEndTest, HoldingTheBackKeyAsksToQuitOnceASecond) {
     eng::Input::SetKey("escape", false);
     Frames(120);
     EXPECT_EQ(Count(trace, "sdk", "call", "showExitDialog"), 3);
+
+    // A tap that is down and up again between two frames (12 ms) asks once too.
+    eng::Input::SetKey("escape", true);
+    eng::Input::SetKey("escape", false);
+    Frames(1);
+    EXPECT_EQ(Count(trace, "sdk", "call", "showExitDialog"), 4);
+    Frames(120);
+    EXPECT_EQ(Count(trace, "sdk", "call", "showExitDialog"), 4);
 }
 
 // Every front-end button handler starts with the click sound, before anything else it does; the two

@@ -177,6 +177,13 @@ TEST_F(OptionsScreenTest, EveryRowStoresItsOptionAtOnceAndShowsIt) {
     ASSERT_TRUE(Press("SettingsOptionsButton"));
     ASSERT_TRUE(Press("OptionsDisplayTab"));
     EXPECT_EQ(Caption("FullscreenButton"), "FULL SCREEN");
+
+    // F11 stores the window mode while the page is open: the page follows at the next frame.
+    GameOptions windowed = GameOptions::Load();
+    windowed.fullscreen = false;
+    windowed.Save();
+    Frames(1);
+    EXPECT_EQ(Caption("FullscreenButton"), "WINDOW");
 }
 
 TEST_F(OptionsScreenTest, ARebindWaitsForTheNextKeyAndKeepsTheGamesOwnKeys) {

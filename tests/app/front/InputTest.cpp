@@ -4,11 +4,13 @@
 
 #include "app/front/InputMapper.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "game/services/AdsUtility.h"
 
 namespace {
 
@@ -160,7 +162,7 @@ TEST_F(InputMapping, AxesSetByTheHudAreNotOverridden) {
 }
 
 TEST_F(InputMapping, FocusLossLiftsWhatIsHeldAndPressesPause) {
-    LoadHud("GpUiManager.fireButtonPressed", "GpUiManager.ShowPauseDialogue");
+    eng::Button* pause = LoadHud("GpUiManager.fireButtonPressed", "GpUiManager.ShowPauseDialogue");
     mapper_.KeyDown("f");
     mapper_.KeyDown("w");
     Frame();
@@ -171,6 +173,18 @@ TEST_F(InputMapping, FocusLossLiftsWhatIsHeldAndPressesPause) {
     EXPECT_EQ(log_, (std::vector<std::string>{"down", "up", "click", "click"}));
     EXPECT_FALSE(eng::Input::GetKey("f"));
     EXPECT_EQ(eng::Input::GetAxis("Vertical"), 0.f);
+
+    // The pause asks for an interstitial, as the game's does; one made by focus loss shows none.
+    pause->AddListener("GpUiManager.ShowPauseDialogue", [] { AdsUtility::showAd(3); });
+    eng::TraceCapture ads;
+    mapper_.FocusLost();
+    Frame();
+    EXPECT_EQ(log_.back(), "click");
+    EXPECT_TRUE(ads.OfKind("ads").empty()) << ads.OfKind("ads")[0].dump();
+    // The same button pressed by the player asks for its ad.
+    pause->Click();
+    ASSERT_EQ(ads.OfKind("ads").size(), 1u);
+    EXPECT_EQ(ads.OfKind("ads")[0].value("call", ""), "showInterstitial");
 }
 
 TEST_F(InputMapping, UiScaleAndInvertY) {

@@ -75,6 +75,19 @@ TEST_F(DailyRewardTest, TwentyHoursStoredAndFiveOfflineReachTheClaimPointOnce) {
     EXPECT_EQ(GameConstants::difference, TimeSpan{kHour});
 }
 
+// Before any quit is stored, each load counts from the game's start: a first run of 470 s with
+// five loads stores 470 s, not the time since its last load.
+TEST_F(DailyRewardTest, TheFirstRunsLoadsCountFromTheGamesStart) {
+    for (int64_t s : {0, 60, 130, 250, 400}) {
+        At(kStart + s * TimeSpan::TicksPerSecond);
+        LoadScene();
+        EXPECT_EQ(GameConstants::difference, TimeSpan{s * TimeSpan::TicksPerSecond});
+    }
+    At(kStart + 470 * TimeSpan::TicksPerSecond);
+    QuitApp();
+    EXPECT_EQ(StoredSpan(), "00:07:50");
+}
+
 TEST_F(DailyRewardTest, SeveralLoadsInOneRunCountTheTimeOnce) {
     At(kStart);
     LoadScene();
