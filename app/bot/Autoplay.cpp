@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/bot/NavMesh.h"
-#include "app/headless/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -125,12 +124,10 @@ struct Autoplay::State {
     NavMesh nav;
     bool navTried = false;
 
-    // What the player has seen of the HUD, looked at a few times a second.
-    struct Seen {
-        eng::Ref<eng::Button> button;
-        double at = -1.0;
-    };
-    std::unordered_map<std::string, Seen> buttons;
+    // The HUD's buttons by label, every one the scene holds (shown or not), gathered once a scene
+    // and again when a label is not among them; each look asks only whether one is up.
+    std::unordered_map<std::string, std::vector<eng::Ref<eng::Button>>> buttons;
+    double buttonsAt = -1.0;
 
     double controlSince = -1.0;  // game time the player first had the controls
     double endedAtReal = -1.0;
@@ -139,8 +136,9 @@ struct Autoplay::State {
     // Decisions, made at the pace of the skill's reaction.
     double nextThink = 0.0, nextLook = 0.0;
     double dialogSeenAt = -1.0;
-    eng::Ref<GameObject> target;
-    double targetSince = 0.0;
+    eng::Ref<GameObject> target, sightOf;
+    double targetSince = 0.0, sightAt = 0.0;
+    bool inSightNow = false;
     Vec3 aimOffset{0.f};  // the wander of the aim, in degrees (yaw, pitch)
     double aimRedrawAt = 0.0;
     bool fireHeld = false, jetFireHeld = false;
@@ -156,6 +154,7 @@ struct Autoplay::State {
     Vec3 lastPos{0.f};
     double lastMovedAt = 0.0, unstickUntil = 0.0;
     float unstickSide = 1.f;
+    double pickSeenAt = -1.0;
     double flyPressedAt = -10.0, pickPressedAt = -10.0, modePressedAt = -10.0, landedAt = -10.0;
 
     State(Skill s, uint64_t seed) : skill(s), tune(TuningOf(s)), rng(seed * 7919 + 17) {}
@@ -165,14 +164,20 @@ struct Autoplay::State {
     // --- what the player sees ---------------------------------------------------------------
 
     eng::Button* Button(const std::string& label, double now) {
-        Seen& s = buttons[label];
-        if (s.at < 0.0 || now - s.at >= 0.15) {
-            std::string why;
-            s.button = app::FindScriptButton(label, why);
-            s.at = now;
+        auto it = buttons.find(label);
+        if (it == buttons.end() && (buttonsAt < 0.0 || now - buttonsAt >= 2.0)) {
+            buttonsAt = now;
+            buttons.clear();
+            if (eng::Scene* sc = eng::SceneManager::Current())
+                for (const auto& root : sc->roots())
+                    for (eng::Button* b : root->GetComponentsInChildren<eng::Button>(true))
+                        for (const std::string& l : b->Labels()) buttons[l].emplace_back(b);
+            it = buttons.find(label);
         }
-        eng::Button* b = s.button.get();
-        return b && b->gameObject()->activeInHierarchy() && b->IsInteractable() ? b : nullptr;
+        if (it == buttons.end()) return nullptr;
+        for (const auto& ref : it->second)
+            if (eng::Button* b = ref.get(); b && b->isActiveAndEnabled() && b->IsInteractable()) return b;
+        return nullptr;
     }
     bool Tap(const std::string& label, double now) {
         eng::Button* b = Button(label, now);
@@ -417,6 +422,7 @@ void Autoplay::State::Frame() {
     if (eng::SceneManager::Current() != scene) {
         scene = eng::SceneManager::Current();
         buttons.clear();
+        buttonsAt = -1.0;
         view = nullptr;
         FindPlayer();
         navTried = false;
@@ -525,7 +531,13 @@ bool Autoplay::State::Fight(double now, Vec3 me) {
     }
     const Vec3 base = t->transform().position();
     const Vec3 tp = base + Vec3(0.f, 1.2f, 0.f);
-    const bool inSight = Sees(eye, base);
+    // Whether it is still in sight, looked at as often as an eye would.
+    if (now >= sightAt || t != sightOf.get()) {
+        sightAt = now + 0.1;
+        sightOf = t;
+        inSightNow = Sees(eye, base);
+    }
+    const bool inSight = inSightNow;
     const float dist = glm::distance(tp, me);
 
     // The aim wanders round the target, redrawn now and then.
@@ -545,7 +557,8 @@ bool Autoplay::State::Fight(double now, Vec3 me) {
     Fire(reacted && inSight && dist < 110.f && yawToTarget < tune.fireCone + 6.f, now);
 
     // A rocket once the marker holds the target.
-    if (tune.rockets && reacted && inSight && yawToTarget < 6.f && dist < 120.f) {
+    if (tune.rockets && reacted && inSight && yawToTarget < 6.f && dist < 120.f &&
+        Button("GpUiManager.rocketFireButtonPressed", now)) {
         GameObject* marker = GameObject::FindWithTag("Target");
         GameObject* reticle = marker ? marker->FindChild("Reticle") : nullptr;
         if (reticle && reticle->activeInHierarchy()) Tap("GpUiManager.rocketFireButtonPressed", now);
@@ -587,12 +600,15 @@ void Autoplay::State::OnFoot(double now, Vec3 me) {
     if (Button("GpUiManager.pickUpButtonPressed", now)) {
         Still();
         Fire(false, now);
-        if (now - pickPressedAt > 1.5 && now - landedAt > tune.reaction) {
+        // The button is seen, and a moment later pressed (by then a robot that flew in has landed).
+        if (pickSeenAt < 0.0) pickSeenAt = now;
+        if (now - pickSeenAt > tune.reaction + 0.3 && now - pickPressedAt > 1.5) {
             pickPressedAt = now;
             Tap("GpUiManager.pickUpButtonPressed", now);
         }
         return;
     }
+    pickSeenAt = -1.0;
     // Enemies first: the minimap shows where they are.
     if (Fight(now, me)) return;
     bool beacon = false, high = false;
@@ -634,7 +650,8 @@ void Autoplay::State::Flying(double now, Vec3 me) {
     Vec3 aim = dest + Vec3(0.f, 3.f, 0.f);
     if (high) {
         // Climb clear of the walls out over the street, then across to the roof and down onto it.
-        if (me.y < dest.y + 2.f && flat < 45.f) {
+        // Out while the rest of the climb would be steeper than the flight's pitch allows.
+        if (me.y + flat * 0.6f < dest.y + 3.f) {
             Vec3 away = me - dest;
             away.y = 0.f;
             away = Flat(away) > 1e-3f ? glm::normalize(away) : Vec3(0.f, 0.f, -1.f);

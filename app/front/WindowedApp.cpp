@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/bot/Autoplay.h"
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
 #include "app/front/LogHeader.h"
@@ -35,6 +36,7 @@ struct WindowedRun {
     AppOptions options;
     front::LogFile logFile;
     std::optional<ScriptPlayer> player;
+    std::optional<bot::Autoplay> autoplay;  // --autoplay: the bot plays in the window
     std::unique_ptr<front::FrontEnd> fe;
     bool screenshotRun = false;
     bool wasInteractive = false;
@@ -74,6 +76,7 @@ struct WindowedRun {
         front::OpenAlDevice::WatchInstalled(Now());
         fe->BeginFrame(static_cast<float>(dt));
         if (player) player->BeforeFrame();
+        if (autoplay) autoplay->BeforeFrame();
         eng::Engine::Frame(dt);
         if (player && player->failed()) {
             std::cerr << ErrorLine(player->error());
@@ -150,6 +153,12 @@ int RunWindowed(const AppOptions& options) {
             return 2;
         }
         run->player.emplace(std::move(script));
+    }
+
+    if (options.autoplay) {
+        bot::Skill skill = bot::Skill::Expert;
+        bot::ParseSkill(options.skill, skill);
+        run->autoplay.emplace(skill, options.seed);
     }
 
     const bool screenshotRun = !options.screenshotFile.empty();

@@ -570,6 +570,8 @@ void BuildBattle(GamePlayRefs& refs, const DataFile& file, const BattlesData& da
     std::map<std::string, GameObject*> templates;
     std::map<std::string, KindParts> parts;
     auto* director = battle->AddComponent<BattleWaveDirector>();
+    director->growEvery = b.growEvery;
+    director->mostEnemies = b.mostEnemies;
     for (const std::string& name : b.waves) {
         if (!templates.count(name)) {
             const BattleKind& kind = *data.Kind(name);
@@ -650,6 +652,12 @@ BattlesData ReadBattles(const DataFile& file) {
                 file.Fail(at + ".waves[" + std::to_string(w) + "]", "no robot kind '" + b.waves[w] + "'");
         b.group2At = Positive(file, j, "group2At", at, true);
         b.cutSceneLength = Positive(file, j, "cutSceneLength", at, true);
+        if (j.contains("growEvery")) b.growEvery = Count(file, j, "growEvery", at, 0);
+        if (j.contains("mostEnemies")) {
+            b.mostEnemies = Count(file, j, "mostEnemies", at, 0);
+            if (b.mostEnemies > 0 && b.mostEnemies < b.maxEnemies - 1)
+                file.Fail(at + ".mostEnemies", "expected at least the largest first wave (maxEnemies - 1)");
+        }
         out.battles.push_back(std::move(b));
     }
     return out;

@@ -39,6 +39,8 @@ struct BattleLevel {
     std::vector<std::string> waves;  // kind names, wave by wave
     float group2At = 1.5f;
     float cutSceneLength = 3.f;
+    int growEvery = 0;    // waves after which a wave holds one robot more (0: never)
+    int mostEnemies = 0;  // the largest a wave grows to (0: no limit)
 };
 
 struct BattlesData {

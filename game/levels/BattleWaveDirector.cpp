@@ -92,6 +92,12 @@ eng::Routine BattleWaveDirector::NextWave() {
     RobotBattleHandler* b = battle.get();
     if (!b) co_return;
     if (eng::GameObject* next = TemplateForWave(b->wavesSpawned)) b->enemyTemplate = next;
+    // The battle builds up: every growEvery waves, a wave holds one robot more, up to mostEnemies.
+    if (growEvery > 0 && b->wavesSpawned % growEvery == 0 &&
+        (mostEnemies <= 0 || b->maximumEnemiesToSpawn <= mostEnemies)) {
+        ++b->minimumEnemiesToSpawn;
+        ++b->maximumEnemiesToSpawn;
+    }
     eng::Log::Info("Battle: wave " + std::to_string(b->wavesSpawned + 1) + " begins");
     b->ManageEnemies();
 }

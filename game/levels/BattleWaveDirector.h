@@ -21,6 +21,10 @@ class BattleWaveDirector : public eng::Behaviour {
     // The robot kinds by wave: wave k takes entry k while there is one, later waves any of them.
     std::vector<eng::Ref<eng::GameObject>> waveTemplates;
     float nextWaveDelay = 4.f;
+    // Every growEvery waves (0: never) the waves hold one robot more, until they hold up to mostEnemies
+    // (0: no limit).
+    int growEvery = 0;
+    int mostEnemies = 0;
     float announceFor = 2.5f;
 
     eng::Ref<eng::GameObject> statusPanel;   // the HUD panel of the two labels below, shown on battles

@@ -86,8 +86,12 @@ void RobotBattleHandler::SpawnEnemy() {
     for (int i = 0; i < numberOfEnemiesToSpawn; ++i) {
         eng::GameObject* point = spawnPositions[static_cast<size_t>(newPositions[i])].get();
         if (!point) continue;
-        eng::GameObject* enemy = eng::Instantiate(templ, point->transform().position(),
-                                                  point->transform().rotation(), gameObject()->parent());
+        // A wave larger than the arena shares points: each robot more on a point stands 4 m aside.
+        int before = 0;
+        for (int k = 0; k < i; ++k) before += newPositions[k] == newPositions[i];
+        const eng::Vec3 at = point->transform().position() + point->transform().right() * (4.f * before);
+        eng::GameObject* enemy =
+            eng::Instantiate(templ, at, point->transform().rotation(), gameObject()->parent());
         enemy->SetActive(true);
         spawnedEnemies.emplace_back(enemy);
     }

@@ -99,6 +99,10 @@ void TutorialHandler::FlyButtonClicked() {
         SetText(3);
         if (!touchDetails.empty()) SetShown(touchDetails.front(), true);
         SetShown(pointerToFly, true);
+        // The beacon stands from the take-off on: a player who flies straight off up the street
+        // must not pass its place before it is there.
+        SetShown(mapData, true);
+        SetShown(secondPosition, true);
         StartRoutine(PointerToFlyHandler());
         return;
     }
@@ -109,16 +113,20 @@ void TutorialHandler::FlyButtonClicked() {
 
 eng::Routine TutorialHandler::PointerToFlyHandler() {
     co_await eng::Seconds(6);
+    // Reached the beacon already: the prompts have moved on to landing.
+    if (beaconReached_) co_return;
     SetText(4);
     SetShown(pointerToFly, false);
     SetShown(joyStickButton, true);
     co_await eng::Seconds(6);
+    if (beaconReached_) co_return;
     SetText(5);
-    SetShown(mapData, true);
-    SetShown(secondPosition, true);
 }
 
 void TutorialHandler::FinalPointReached() {
+    beaconReached_ = true;
+    SetShown(pointerToFly, false);
+    SetShown(joyStickButton, true);
     SetShown(mapData, false);
     SetShown(secondPosition, false);
     JoyStickTutorial(false);

@@ -59,4 +59,5 @@ class TutorialHandler : public eng::Behaviour {
     eng::Routine Fade(std::function<void()> last);
     void SetText(size_t entry);
     void ReleaseJoystick();
+    bool beaconReached_ = false;
 };

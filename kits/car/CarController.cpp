@@ -114,7 +114,8 @@ void CarController::FixedUpdate() {
     float angle = glm::radians(wheelSteer_ * maxSteerAngle) / (1.f + std::abs(speed) / 40.f);
     float yawRate = speed * std::tan(angle) / std::max(0.5f, wheelBase);
     if (maxCornering > 0.f && std::abs(speed) > 0.1f) {
-        const float most = maxCornering / std::abs(speed);
+        // The tyres' hold grows with the wheel angle, so the ramp is felt at speed as well.
+        const float most = std::abs(wheelSteer_) * maxCornering / std::abs(speed);
         yawRate = std::clamp(yawRate, -most, most);
     }
     Vec3 w = b->angularVelocity();

@@ -18,6 +18,7 @@ TEST(Windowed, ScreenshotRunWritesOnePngAtTheAskedTimeAndExits) {
     fs::path dir = fs::path(::testing::TempDir()) / ("windowed-" + std::to_string(getpid()));
     fs::remove_all(dir);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    unsetenv("SDL_VIDEO_X11_WMCLASS");
     eng::Engine::ResetForTests();
     eng::PlayerPrefs::OpenInMemory();
     eng::SceneManager::Register("Blank", [](eng::Scene&) {});
@@ -49,6 +50,10 @@ TEST(Windowed, ScreenshotRunWritesOnePngAtTheAskedTimeAndExits) {
         // 0.5 s at the default step of 1/60 s.
         EXPECT_NEAR(eng::Time::unscaledTimeD(), 0.5, 1.0 / 60 + 1e-6);
     }
+    // SDL reads the X11 window class from the environment only: the window carries the launcher's
+    // name there, so the dock groups it with its entry.
+    ASSERT_NE(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "net.mechshift.Mechshift");
     // Every run leaves its log lines in the state directory.
     EXPECT_TRUE(fs::exists(dir / "state" / "mechshift" / "mechshift.log"));
     eng::SceneManager::Unload();

@@ -303,4 +303,29 @@ TEST_F(WaveDirectorTest, NoWaveComesOnceTheRobotHasFallen) {
     EXPECT_EQ(director->wavesCleared, 2);
 }
 
+TEST_F(WaveDirectorTest, WavesGrowByOneEveryFewWavesUpToTheLargest) {
+    director->growEvery = 2;
+    director->mostEnemies = 3;
+    battle->ManageEnemies();
+    for (int wave = 0; wave < 6; ++wave) {
+        KillWave();
+        Frames(1);
+        RunFor(4.1);
+    }
+    // Two a wave at first, three from the third wave on, never four.
+    EXPECT_THAT(targets_, ::testing::ElementsAre(2, 2, 3, 3, 3, 3, 3));
+}
+
+TEST_F(RobotBattleTest, RobotsSentToOnePointStandApart) {
+    RobotBattleHandler* h = Build(1, 3, 4);  // one point, three robots
+    root_->SetActive(true);
+    h->ManageEnemies();
+    ASSERT_EQ(h->spawnedEnemies.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t k = i + 1; k < 3; ++k)
+            EXPECT_GE(glm::distance(h->spawnedEnemies[i]->transform().position(),
+                                    h->spawnedEnemies[k]->transform().position()),
+                      3.f);
+}
+
 }  // namespace

@@ -219,19 +219,38 @@ TEST_F(TutorialTest, FirstFlyPressShowsEntriesThreeFourFiveAtZeroSixTwelveSecond
     EXPECT_TRUE(lookHint_->activeSelf());
     EXPECT_FALSE(stickHint_->activeSelf());
     EXPECT_TRUE(pointer_->activeSelf());
+    // The beacon and its map dot stand from the take-off on: flying straight off, the player must
+    // not pass its place before it is there.
+    EXPECT_TRUE(map_->activeSelf());
+    EXPECT_TRUE(final_->gameObject()->activeSelf());
 
     RunFor(5.9);
     EXPECT_EQ(text_->text, "entry 3");
     RunFor(0.2);
     EXPECT_EQ(text_->text, "entry 4");
     EXPECT_FALSE(pointer_->activeSelf());
-    EXPECT_FALSE(map_->activeSelf());
     RunFor(5.8);
     EXPECT_EQ(text_->text, "entry 4");
     RunFor(0.2);
     EXPECT_EQ(text_->text, "entry 5");
     EXPECT_TRUE(map_->activeSelf());
     EXPECT_TRUE(final_->gameObject()->activeSelf());
+}
+
+// A player who reaches the beacon before the prompts have got to it is told to land, and the
+// prompts do not go back to steering.
+TEST_F(TutorialTest, TheBeaconReachedEarlyMovesStraightOnToLanding) {
+    Build();
+    Listen();
+    ToFlyButton();
+    handler_->FlyButtonClicked();
+    RunFor(3.0);
+    WalkThrough(final_);
+    EXPECT_EQ(text_->text, "entry 6");
+    EXPECT_TRUE(fly_->activeSelf());
+    RunFor(10.0);
+    EXPECT_EQ(text_->text, "entry 6");
+    EXPECT_FALSE(map_->activeSelf());
 }
 
 TEST_F(TutorialTest, FinalPointThenSecondPressCompletesFourSecondsLaterAndPutsTheGuideAway) {

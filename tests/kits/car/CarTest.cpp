@@ -104,16 +104,16 @@ TEST_F(CarTest, AShortTapOfTheSteeringChangesLaneNotDirection) {
     RunFor(1.f);
     const float tapped = std::remainder(Heading() - before, 360.f);
     EXPECT_GT(tapped, 3.f);   // it did steer
-    EXPECT_LT(tapped, 25.f);  // a lane, not a new direction (a full lock at once made it about 90)
+    EXPECT_LT(tapped, 18.f);  // a lane, not a new direction (a full lock at once made it about 90)
     EXPECT_FLOAT_EQ(car_->wheelSteer(), 0.f);
 
-    // At full speed a held turn keeps within what the tyres hold: about 40 degrees a second.
+    // At full speed a held turn keeps within what the tyres hold: about 33 degrees a second.
     Input::SetAxis("Horizontal", -1.f);
     const float start = Heading();
     RunFor(1.f);
     const float rate = -std::remainder(Heading() - start, 360.f);
-    EXPECT_GT(rate, 25.f);
-    EXPECT_LT(rate, 55.f);
+    EXPECT_GT(rate, 20.f);
+    EXPECT_LT(rate, 50.f);
 }
 
 TEST_F(CarTest, ChaseCameraFollowsBehindTheCar) {
