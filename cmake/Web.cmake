@@ -47,6 +47,11 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/app/platform/web/compat)
 add_compile_definitions(constinit=)
 
+# -O2 and -O3 meet a crash of LLVM 14's coroutine splitting under WebAssembly exceptions (a routine
+# that returns from inside a loop); -Os compiles it, and makes the download smaller.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+
 # Exceptions carry data errors and the command line's refusals; WebAssembly's own are the cheap kind.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

@@ -6,6 +6,7 @@
 
 #include "app/front/WindowIcon.h"
 #include "app/platform/GlApi.h"
+#include "app/platform/Platform.h"
 
 namespace front {
 
@@ -50,7 +51,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | (platform::DrawAtFullDensity() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 

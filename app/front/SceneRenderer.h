@@ -3,11 +3,10 @@
 // a mesh and a material are drawn in one instanced call.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 
+#include "app/platform/GlApi.h"
 #include "engine/render/Graphics.h"
 
 namespace front {

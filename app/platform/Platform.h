@@ -43,6 +43,13 @@ void RunFrames(std::function<bool()> frame, std::function<void()> done);
 // change always following); on the desktop they are on disk already.
 void SavesChanged();
 
+// Whether the window draws one pixel per device pixel. The browser draws one per CSS pixel and the page
+// scales the picture up: a phone has 2 to 3 device pixels to each, several times what software or a
+// phone's GPU draws at a playable rate.
+constexpr bool DrawAtFullDensity() {
+    return !kWeb;
+}
+
 // Dots per inch of the window's display; 0 when unknown.
 float DisplayDpi(SDL_Window* window);
 

@@ -33,3 +33,19 @@ Module.preRun.push(function () {
 if (typeof location !== 'undefined') {
   Module.arguments = new URLSearchParams(location.search).getAll('arg');
 }
+
+// The running game, asked by the page's script: a button's rectangle in the canvas's CSS pixels
+// (null when it is not on screen), and a saved number.
+Module.mechshiftButtonRect = function (name) {
+  if (!runtimeInitialized) return null;
+  var at = ccall('mechshift_button_rect', 'number', ['string'], [name]);
+  if (!at) return null;
+  var f = HEAPF32.subarray(at >> 2, (at >> 2) + 4);
+  var box = Module.canvas.getBoundingClientRect();
+  return { x: box.left + f[0] * box.width, y: box.top + f[1] * box.height,
+           width: f[2] * box.width, height: f[3] * box.height };
+};
+Module.mechshiftSavedInt = function (key, fallback) {
+  if (!runtimeInitialized) return fallback;
+  return ccall('mechshift_saved_int', 'number', ['string', 'number'], [key, fallback]);
+};

@@ -3,6 +3,8 @@
 // and the HUD's layout on the two screen sizes the game is checked on.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "GameFixture.h"
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
@@ -395,6 +397,12 @@ TEST_F(GamePlaySceneTest, TheHudsControlsFitAndDoNotOverlap) {
             EXPECT_LE(e.screenRect.yMax(), h) << path;
             if (w == 1280.f && h == 720.f) {
                 EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), 56.f) << path;
+            }
+            if (w == 2400.f && h == 1080.f && o->GetComponent<eng::Button>()) {
+                // A 6.5-inch phone held sideways (405 pixels an inch): 9 mm under a thumb, FIRE 12 mm.
+                const float pixelsPerMm = std::hypot(w, h) / 6.5f / 25.4f;
+                const float mm = o->name == "FireButton" ? 12.f : 9.f;
+                EXPECT_GE(std::min(e.screenRect.width, e.screenRect.height), mm * pixelsPerMm) << path;
             }
             rects.emplace_back(path, e.screenRect);
         }
