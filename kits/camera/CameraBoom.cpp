@@ -42,4 +42,11 @@ float CameraBoom::Reach(eng::Vec3 pivot, eng::Vec3 back, float wanted, float dt,
     return current_;
 }
 
+eng::Vec3 CameraBoom::Place(eng::Vec3 pivot, eng::Vec3 wanted, float dt, bool snap) {
+    const eng::Vec3 line = wanted - pivot;
+    const float len = glm::length(line);
+    if (len <= 1e-4f) return wanted;
+    return pivot + line / len * Reach(pivot, line / len, len, dt, snap);
+}
+
 }  // namespace kits

@@ -22,6 +22,9 @@ struct CameraBoom {
     // The distance to stand at this frame for a line from `pivot` along the unit `back`, wanting
     // `wanted`; `snap` places it at once (a new level, a teleport).
     float Reach(eng::Vec3 pivot, eng::Vec3 back, float wanted, float dt, bool snap);
+    // Where to stand this frame, wanting `wanted`, on the line from `pivot` (Reach along it); a
+    // wanted place on the pivot itself is taken as it is.
+    eng::Vec3 Place(eng::Vec3 pivot, eng::Vec3 wanted, float dt, bool snap);
 
     float distance() const { return current_; }
     // True while something solid keeps the camera closer than it wants.

@@ -44,17 +44,12 @@ void CarCamera::Place(float dt, bool snap) {
     Vec3 wanted = base + Vec3(0.f, height, 0.f) + back;
     free_ = snap ? wanted : free_ + (wanted - free_) * (1.f - std::exp(-followSharpness * dt));
 
-    Vec3 line = free_ - look;
-    float len = glm::length(line);
-    Vec3 pos = free_;
-    if (len > 1e-4f) {
-        boom_.layers = collisionLayers;
-        boom_.insideLayers = insideLayers;
-        boom_.radius = collisionMargin;
-        boom_.minDistance = 0.5f;
-        boom_.easeOut = easeOut;
-        pos = look + line / len * boom_.Reach(look, line / len, len, dt, snap);
-    }
+    boom_.layers = collisionLayers;
+    boom_.insideLayers = insideLayers;
+    boom_.radius = collisionMargin;
+    boom_.minDistance = 0.5f;
+    boom_.easeOut = easeOut;
+    const Vec3 pos = boom_.Place(look, free_, dt, snap);
     eng::Transform& me = transform();
     me.SetPosition(pos);
     me.SetRotation(eng::LookRotation(look - pos));

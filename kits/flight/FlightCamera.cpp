@@ -36,16 +36,12 @@ void FlightCamera::Place(float dt, bool snap) {
     Vec3 look = base + Vec3(0.f, lookHeight, 0.f);
     Vec3 back = eng::Euler(-pitch_, yaw_, 0.f) * Vec3(0.f, 0.f, -distance);
     Vec3 wanted = base + Vec3(0.f, height, 0.f) + back;
-    Vec3 line = wanted - look;
-    float len = glm::length(line);
-    if (len > 1e-4f) {
-        boom_.layers = collisionLayers;
-        boom_.insideLayers = insideLayers;
-        boom_.radius = collisionMargin;
-        boom_.minDistance = 0.5f;
-        boom_.easeOut = easeOut;
-        wanted = look + line / len * boom_.Reach(look, line / len, len, dt, snap);
-    }
+    boom_.layers = collisionLayers;
+    boom_.insideLayers = insideLayers;
+    boom_.radius = collisionMargin;
+    boom_.minDistance = 0.5f;
+    boom_.easeOut = easeOut;
+    wanted = boom_.Place(look, wanted, dt, snap);
     eng::Transform& me = transform();
     me.SetPosition(wanted);
     me.SetRotation(eng::LookRotation(look - wanted));
