@@ -117,6 +117,7 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uTexGlow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -161,7 +162,8 @@ float Shadow(vec3 n) {
 
 void main() {
 #if TEXTURED
-    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec4 texel = texture(uTex, vUv);
+    vec4 base = texel * uColor * vColor;
 #else
     vec4 base = uColor * vColor;
 #endif
@@ -198,6 +200,10 @@ void main() {
 #endif
 #endif
     c += uEmission;
+#if TEXTURED
+    // Pictures mark what shines by itself (lit windows at dusk) clear in alpha.
+    c += texel.rgb * uColor.rgb * (uTexGlow * (1.0 - texel.a));
+#endif
 #if FOG
     float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     c = mix(c, uFogColor, f);
@@ -1048,6 +1054,7 @@ void SceneRenderer::Impl::DrawBatch(View& v, const BatchKey* key, Batch& b, int 
     Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
     mp->Set("uColor", Vec4(c.r, c.g, c.b, c.a));
     mp->Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
+    mp->Set("uTexGlow", m && m->HasProperty("_WindowGlow") ? m->GetFloat("_WindowGlow") : 0.f);
     mp->Set("uSmoothness", smoothness);
     mp->Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
     mp->Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));
