@@ -53,6 +53,7 @@
 #include "game/hud/Crosshair.h"
 #include "game/hud/CutSceneHud.h"
 #include "game/hud/FlightHint.h"
+#include "game/hud/GoalGuide.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/HintTimeout.h"
 #include "game/hud/LevelEndHandler.h"
@@ -534,6 +535,10 @@ Hud BuildHud(GamePlayRefs& refs) {
     flight->robotText =
         "In flight you go where you look: {look} up to climb, down to dive, and push forward.";
     flight->jetText = "Flying car: {jetSteer}. It flies on while you steer and slows when you let go.";
+    // The goal's marker keeps out from under the hints.
+    if (GameObject* g = status->FindChild("Guide"))
+        if (auto* guide = g->GetComponent<GoalGuide>())
+            guide->keepClear = {hint0, hint1, levelHint, flightHint};
     BuildPauseDialog(hud, canvas, out.map);
     BuildLevelEnd(hud, canvas, refs);
 
