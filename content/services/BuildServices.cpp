@@ -5,7 +5,10 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/AirBattle.h"
+#include "content/gameplay/LevelData.h"
 #include "content/services/ClipSynth.h"
+#include "content/services/LevelMusic.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -63,8 +66,34 @@ const std::pair<const char*, Source> kSources[] = {
     {"metalSound", &SoundManager::metalSound},
 };
 
-void BuildSound(eng::GameObject* parent) {
-    eng::GameObject* obj = eng::GameObject::Create("SoundManager", parent);
+// Each kind of level plays its own loop on the gameplay source: picked by the level handler as a
+// level starts, and by the tutorial's root.
+void BuildLevelMusic(GamePlayRefs& refs, const eng::Ref<eng::AudioSource>& gp) {
+    std::vector<bool> air;
+    for (const AirLevel& l : ReadAirData(DataFile::Load("air.json")).levels) {
+        if (l.level < 0) continue;
+        if (static_cast<size_t>(l.level) >= air.size()) air.resize(static_cast<size_t>(l.level) + 1);
+        air[static_cast<size_t>(l.level)] = true;
+    }
+    if (refs.levelHandler) {
+        auto* music = refs.levelHandler->AddComponent<LevelMusic>();
+        music->source = gp;
+        for (const LevelRecord& r : LoadLevelRecords()) {
+            const size_t at = static_cast<size_t>(r.level);
+            if (music->clipByLevel.size() <= at) music->clipByLevel.resize(at + 1, "gp");
+            music->clipByLevel[at] = MusicForLevel(r.battle, at < air.size() && air[at]);
+        }
+    }
+    if (refs.tutorial) {
+        auto* music = refs.tutorial->AddComponent<LevelMusic>();
+        music->source = gp;
+        music->byLevel = false;
+        music->fallback = "gpTutorial";
+    }
+}
+
+void BuildSound(GamePlayRefs& refs) {
+    eng::GameObject* obj = eng::GameObject::Create("SoundManager", refs.services);
     auto* sound = obj->AddComponent<SoundManager>();
     for (auto& [name, member] : kSources) {
         auto* src = eng::GameObject::Create(name, obj)->AddComponent<eng::AudioSource>();
@@ -72,6 +101,7 @@ void BuildSound(eng::GameObject* parent) {
         src->SetLoop(ClipSynth::Loops(name));
         sound->*member = src;
     }
+    BuildLevelMusic(refs, sound->gp);
 }
 
 // UI building blocks.
@@ -234,7 +264,7 @@ void BuildServices(GamePlayRefs& refs) {
     DataFile links = DataFile::Load("links.json");
     DataFile ads = DataFile::Load("ads.json");
     ApplySettings(links, ads);
-    BuildSound(refs.services);
+    BuildSound(refs);
     BuildConsent(refs.services, links);
     BuildAdOverlay(refs.services);
     BuildExitDialog(refs.services);
