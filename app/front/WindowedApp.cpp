@@ -19,9 +19,11 @@
 #include "app/platform/Platform.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/store/PlayerPrefs.h"
 #include "sdk/Platform.h"
@@ -84,6 +86,10 @@ struct WindowedRun {
             return false;
         }
         if (eng::Engine::quitRequested()) return false;
+        // The world is heard from the camera on top, as it is seen.
+        if (const eng::Camera* ear = eng::Camera::Top())
+            eng::AudioListener::SetPose(ear->transform().position(), ear->transform().rotation());
+        eng::AudioListener::PlaceSources();
 
         if (screenshotRun && drawThisFrame) {
             if (fe->SaveScreenshot(options.screenshotFile)) {
@@ -126,49 +132,49 @@ struct WindowedRun {
     }
 };
 
-}  // namespace
-
-int RunWindowed(const AppOptions& options) {
-    auto run = std::make_shared<WindowedRun>();
-    run->options = options;
-    std::string stateDir = platform::StateDir();
+// The log file in the state folder, opened with the run's header; a run without one goes on.
+void OpenRunLog(WindowedRun& run) {
     std::string error;
-    if (stateDir.empty() || !run->logFile.Open(stateDir, error))
+    std::string stateDir = platform::StateDir();
+    if (stateDir.empty() || !run.logFile.Open(stateDir, error))
         eng::Log::Warning("no log file: " + (stateDir.empty() ? std::string("no home directory") : error));
-    front::LogStartHeader(run->logFile.path());
+    front::LogStartHeader(run.logFile.path());
+}
 
-    // A script drives the windowed game as it drives a headless run (menus walked to the screen a
-    // --screenshot should show); it is checked in full before the window opens.
+// A script drives the windowed game as it drives a headless run (menus walked to the screen a
+// --screenshot should show); it is checked in full before the window opens. False with the error
+// line written when it cannot be read.
+bool LoadDriver(const AppOptions& options, WindowedRun& run) {
+    std::string error;
     if (!options.scriptFile.empty()) {
         Script script;
         if (!Script::Load(options.scriptFile, script, error)) {
             std::cerr << ErrorLine(error);
-            return 2;
+            return false;
         }
-        run->player.emplace(std::move(script));
+        run.player.emplace(std::move(script));
     } else if (options.demo) {
         Script script;
         if (!Script::Parse(content::DemoScript(), "demo script", script, error)) {
             std::cerr << ErrorLine(error);
-            return 2;
+            return false;
         }
-        run->player.emplace(std::move(script));
+        run.player.emplace(std::move(script));
     }
 
     if (options.autoplay) {
         bot::Skill skill = bot::Skill::Expert;
         bot::ParseSkill(options.skill, skill);
-        run->autoplay.emplace(skill, options.seed);
+        run.autoplay.emplace(skill, options.seed);
     }
+    return true;
+}
 
-    const bool screenshotRun = !options.screenshotFile.empty();
-    run->screenshotRun = screenshotRun;
-    front::AppSettings settings = front::AppSettings::Load();
-    // --graphics holds the level for this run, without changing the stored option.
-    if (options.graphics >= 0) settings.graphics = options.graphics;
+// The window this run opens: the command line wins over the stored window options for this run (a
+// --screenshot run always takes its own size), without changing them.
+front::FrontEnd::Config WindowConfig(const AppOptions& options, const front::AppSettings& settings,
+                                     bool screenshotRun) {
     front::FrontEnd::Config config;
-    // The command line wins over the stored window options for this run (a --screenshot run always
-    // takes its own size), without changing them.
     config.window.width = options.sizeSet || screenshotRun ? options.width : settings.windowWidth;
     config.window.height = options.sizeSet || screenshotRun ? options.height : settings.windowHeight;
     config.window.fullscreen =
@@ -179,7 +185,38 @@ int RunWindowed(const AppOptions& options) {
     config.offscreen = screenshotRun;
     config.window.gles = options.gles || settings.gles;
     config.releaseDrawOnlyMeshes = true;  // one renderer for the whole run
-    run->fe = front::FrontEnd::Open(config, error);
+    return config;
+}
+
+// A person sits in front of this window: ad panels run on their own timers and links open in the
+// desktop's browser. A --screenshot run is a picture, so it keeps the scripted behaviour. What the
+// services knew before is kept for Finish.
+void ShareWindowWithServices(WindowedRun& run) {
+    run.wasInteractive = sdk::Platform::interactive;
+    run.wasWidth = sdk::Platform::screenWidth;
+    run.wasHeight = sdk::Platform::screenHeight;
+    run.wasDpi = sdk::Platform::screenDpi;
+    sdk::Platform::interactive = !run.screenshotRun;
+    // The large banner is laid out on the real window, whatever its size now. A --screenshot run
+    // leaves the density out (160 dpi), so its picture is the same on every machine.
+    run.dpi = run.screenshotRun ? 0.f : platform::DisplayDpi(run.fe->window().sdl());
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    auto run = std::make_shared<WindowedRun>();
+    run->options = options;
+    OpenRunLog(*run);
+    if (!LoadDriver(options, *run)) return 2;
+
+    const bool screenshotRun = !options.screenshotFile.empty();
+    run->screenshotRun = screenshotRun;
+    front::AppSettings settings = front::AppSettings::Load();
+    // --graphics holds the level for this run, without changing the stored option.
+    if (options.graphics >= 0) settings.graphics = options.graphics;
+    std::string error;
+    run->fe = front::FrontEnd::Open(WindowConfig(options, settings, screenshotRun), error);
     if (!run->fe) {
         eng::Log::Error(error);
         return 1;
@@ -193,17 +230,7 @@ int RunWindowed(const AppOptions& options) {
         front::OpenAlDevice::Install();
         front::LogAudioHeader();
     }
-
-    // A person sits in front of this window: ad panels run on their own timers and links open in
-    // the desktop's browser. A --screenshot run is a picture, so it keeps the scripted behaviour.
-    run->wasInteractive = sdk::Platform::interactive;
-    run->wasWidth = sdk::Platform::screenWidth;
-    run->wasHeight = sdk::Platform::screenHeight;
-    run->wasDpi = sdk::Platform::screenDpi;
-    sdk::Platform::interactive = !screenshotRun;
-    // The large banner is laid out on the real window, whatever its size now. A --screenshot run
-    // leaves the density out (160 dpi), so its picture is the same on every machine.
-    run->dpi = screenshotRun ? 0.f : platform::DisplayDpi(fe.window().sdl());
+    ShareWindowWithServices(*run);
 
     WindowedRun* r = run.get();
     eng::Engine::renderHook = [r] {

@@ -131,6 +131,7 @@ struct Hud {
     GameObject* robocarConversionButtons = nullptr;
     GameObject* flyingConversionButtons = nullptr;
     GameObject* groundcarbutton = nullptr;
+    GameObject* pickUpButton = nullptr;
     eng::Button* fireButton = nullptr;  // pointer down and up reach the hub
 };
 
@@ -353,17 +354,14 @@ GameObject* Hint(GameObject* canvas, const std::string& name, const std::string&
     return panel->gameObject();
 }
 
-Hud BuildHud(GamePlayRefs& refs) {
-    LoadControlPhrases();
-    Hud out;
-    GameObject* canvas = refs.gpUiManager;
+// The HUD's canvas and its manager with the bars' rates, under the red glow of a hit.
+GpUiManager* SetUpHudCanvas(GamePlayRefs& refs, GameObject* canvas) {
     auto* hudCanvas = canvas->AddComponent<eng::Canvas>();
     hudCanvas->sortOrder = 10;
     // The corners' controls never meet: from 4:3 to 21:9 and on a 1280 x 400 window.
     hudCanvas->screenMatchMode = eng::Canvas::ScreenMatchMode::Expand;
     eng::FocusGroup::Exclude(canvas);  // arrows and the d-pad drive the robot; its dialogs take them
     auto* hud = canvas->AddComponent<GpUiManager>();
-    out.manager = hud;
     // A level's clock lasts three minutes once the objective is confirmed; battles late in the list get
     // twice that (the HUD halves the drain).
     hud->timeDecreaseAmount = 1.f / 180.f;
@@ -376,8 +374,34 @@ Hud BuildHud(GamePlayRefs& refs) {
     glow->gameObject()->SetActive(false);
     hud->GlowImage = glow->gameObject();
     AddHitFeedback(canvas, refs);
+    return hud;
+}
 
-    // Robot controls: look pad behind everything, stick bottom left, actions bottom right.
+// The rocket button's first child is the cooldown overlay the HUD fills while the launcher re-arms.
+void BuildRocketButton(GameObject* parent, GpUiManager* hud) {
+    GameObject* rocket = GameObject::Create("RocketButton", parent);
+    ui::Place(rocket, kBottomRight, {-480.f, 170.f}, {160.f, 160.f});
+    auto* rocketImage = rocket->AddComponent<eng::Image>();
+    rocketImage->sprite = ui::Disc();
+    rocketImage->color = c::kAction;
+    auto* rocketButton = rocket->AddComponent<eng::Button>();
+    eng::Image* cooldown =
+        ui::Panel(rocket, "Cooldown", kCentre, {0.f, 0.f}, {160.f, 160.f}, {1.f, 0.62f, 0.1f, 0.45f});
+    cooldown->sprite = ui::Disc();
+    cooldown->type = eng::Image::Type::Filled;
+    cooldown->fillMethod = eng::Image::FillMethod::Radial360;
+    cooldown->fillOrigin = eng::Image::Top;
+    cooldown->SetFillAmount(0.f);
+    cooldown->gameObject()->SetActive(false);
+    ui::Label(rocket, "Icon", "ROCKET", kCentre, {0.f, 0.f}, {160.f, 60.f}, 34, eng::TextAnchor::MiddleCenter,
+              c::kText, true);
+    OnClick<GpUiManager>(rocketButton, "GpUiManager.rocketFireButtonPressed", hud,
+                         [](GpUiManager& h) { h.rocketFireButtonPressed(); });
+    hud->rocketLauncherButton = rocketButton;
+}
+
+// Robot controls: look pad behind everything, stick bottom left, actions bottom right.
+void BuildRobotControls(GamePlayRefs& refs, GameObject* canvas, GpUiManager* hud, Hud& out) {
     out.robotControls = Group(canvas, "RobotControls", false);
     eng::Image* look = ui::Panel(out.robotControls, "LookPad", {0.75f, 0.5f}, {0.f, 0.f}, {0.f, 0.f},
                                  eng::Color::Clear(), true);
@@ -405,29 +429,13 @@ Hud BuildHud(GamePlayRefs& refs) {
                                          {-470.f, 400.f}, kSmallTouch);
     OnClick<GpUiManager>(equip, "GpUiManager.equipWeaponButtonPressed", hud,
                          [](GpUiManager& h) { h.equipWeaponButtonPressed(); });
-
-    // The rocket button's first child is the cooldown overlay the HUD fills while the launcher re-arms.
-    GameObject* rocket = GameObject::Create("RocketButton", out.robotControls);
-    ui::Place(rocket, kBottomRight, {-480.f, 170.f}, {160.f, 160.f});
-    auto* rocketImage = rocket->AddComponent<eng::Image>();
-    rocketImage->sprite = ui::Disc();
-    rocketImage->color = c::kAction;
-    auto* rocketButton = rocket->AddComponent<eng::Button>();
-    eng::Image* cooldown =
-        ui::Panel(rocket, "Cooldown", kCentre, {0.f, 0.f}, {160.f, 160.f}, {1.f, 0.62f, 0.1f, 0.45f});
-    cooldown->sprite = ui::Disc();
-    cooldown->type = eng::Image::Type::Filled;
-    cooldown->fillMethod = eng::Image::FillMethod::Radial360;
-    cooldown->fillOrigin = eng::Image::Top;
-    cooldown->SetFillAmount(0.f);
-    cooldown->gameObject()->SetActive(false);
-    ui::Label(rocket, "Icon", "ROCKET", kCentre, {0.f, 0.f}, {160.f, 60.f}, 34, eng::TextAnchor::MiddleCenter,
-              c::kText, true);
-    OnClick<GpUiManager>(rocketButton, "GpUiManager.rocketFireButtonPressed", hud,
-                         [](GpUiManager& h) { h.rocketFireButtonPressed(); });
-    hud->rocketLauncherButton = rocketButton;
+    BuildRocketButton(out.robotControls, hud);
     hud->robotCanvas = out.robotControls;
+    // Shown again after a pick-up.
+    hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
+}
 
+void BuildVehicleControls(GameObject* canvas, GpUiManager* hud, Hud& out) {
     // Ground car: one stick steers and drives.
     out.drivoControls = Group(canvas, "DrivoControls", false);
     Joystick(out.drivoControls, "Joystick", "Horizontal", "Vertical");
@@ -442,8 +450,10 @@ Hud BuildHud(GamePlayRefs& refs) {
                         [](GpUiManager& h) { h.JetBoostPressed(); });
     OnUp<GpUiManager>(boost, "GpUiManager.JetBoostDactive", hud, [](GpUiManager& h) { h.JetBoostDactive(); });
     hud->jetCanvas = out.jetControls;
+}
 
-    // Conversion buttons on the right edge, revealed 12 s into a level.
+// Conversion buttons on the right edge, revealed 12 s into a level.
+void BuildConversionButtons(GameObject* canvas, GpUiManager* hud, Hud& out) {
     out.robocarConversionButtons = Group(canvas, "RobocarConversionButtons", false);
     eng::Button* toCar = ui::RoundButton(out.robocarConversionButtons, "CarButton", "CAR", "", kBottomRight,
                                          {-100.f, 760.f}, kSmallTouch, c::kGo);
@@ -476,17 +486,22 @@ Hud BuildHud(GamePlayRefs& refs) {
     out.groundcarbutton = landHere->gameObject();
     out.flyingcarActiveButton = takeOff->gameObject();
     out.flyingcarDeActiveButton = land->gameObject();
+}
 
-    // Rescue: the pick-up button hides itself when pressed.
+// Rescue: the pick-up button hides itself when pressed.
+void BuildPickUpButton(GameObject* canvas, GpUiManager* hud, Hud& out) {
     eng::Button* pick =
         ui::RoundButton(canvas, "PickUpButton", "PICK UP", "", kBottomRight, {-720.f, 200.f}, 170.f, c::kGo);
     OnClick<GpUiManager>(pick, "GpUiManager.pickUpButtonPressed", hud,
                          [](GpUiManager& h) { h.pickUpButtonPressed(); });
     pick->gameObject()->SetActive(false);
     hud->rescueControls.emplace_back(pick->gameObject());
+    out.pickUpButton = pick->gameObject();
+}
 
-    // Status: bars top left with the minimap under them, kill counter top centre, pause top right. All of it
-    // comes up when the objective dialog is confirmed.
+// Status: bars top left with the minimap under them, kill counter top centre, pause top right. All of it
+// comes up when the objective dialog is confirmed.
+GameObject* BuildStatusGroup(GamePlayRefs& refs, GameObject* canvas, GpUiManager* hud, Hud& out) {
     GameObject* status = Group(canvas, "Status", false);
     BuildStatus(hud, status);
     eng::Button* pause =
@@ -502,16 +517,11 @@ Hud BuildHud(GamePlayRefs& refs) {
     out.map = map->gameObject();
     hud->jetmap = out.map;
     BuildGoalGuide(refs, status);
+    return status;
+}
 
-    // Shown again after a pick-up.
-    hud->commonControls = {walk->gameObject(), out.fireButton->gameObject(), fly->gameObject()};
-
-    GameObject* hint0 = Hint(canvas, "TutorialHint",
-                             "Walk: {walk}.  Look: {look}.  Hold {fire}: miniguns.  {fly}: take off.");
-    GameObject* hint1 =
-        Hint(canvas, "TutorialHint1",
-             "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
-    BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
+// Each level's hint, from levels.json; the panel returned is the one the flight hint keeps clear of.
+GameObject* BuildLevelHint(GameObject* canvas) {
     GameObject* levelHint = Hint(canvas, "LevelHint", "");
     auto* hints = canvas->AddComponent<LevelHint>();
     hints->panel = levelHint;
@@ -521,7 +531,11 @@ Hud BuildHud(GamePlayRefs& refs) {
             hints->texts.resize(static_cast<size_t>(r.level) + 1);
         hints->texts[static_cast<size_t>(r.level)] = r.hint;
     }
-    // How flight steers, once per profile at the first take-off of the robot and of the flying car.
+    return levelHint;
+}
+
+// How flight steers, once per profile at the first take-off of the robot and of the flying car.
+void BuildFlightHint(GamePlayRefs& refs, GameObject* canvas, GameObject* levelHint) {
     GameObject* flightHint = Hint(canvas, "FlightHint", "");
     flightHint->AddComponent<HintTimeout>();
     auto* flight = canvas->AddComponent<FlightHint>();
@@ -534,9 +548,21 @@ Hud BuildHud(GamePlayRefs& refs) {
     flight->robotText =
         "In flight you go where you look: {look} up to climb, down to dive, and push forward.";
     flight->jetText = "Flying car: {jetSteer}. It flies on while you steer and slows when you let go.";
-    BuildPauseDialog(hud, canvas, out.map);
-    BuildLevelEnd(hud, canvas, refs);
+}
 
+// The tutorial's two hints, shown by the objective dialog, then the level's own hint and the flight's.
+void BuildHintsAndObjective(GamePlayRefs& refs, GameObject* canvas, GpUiManager* hud, GameObject* status) {
+    GameObject* hint0 = Hint(canvas, "TutorialHint",
+                             "Walk: {walk}.  Look: {look}.  Hold {fire}: miniguns.  {fly}: take off.");
+    GameObject* hint1 =
+        Hint(canvas, "TutorialHint1",
+             "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
+    BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
+    GameObject* levelHint = BuildLevelHint(canvas);
+    BuildFlightHint(refs, canvas, levelHint);
+}
+
+void BuildLoadingScreen(GameObject* canvas, GpUiManager* hud) {
     GameObject* loading = ui::Node(canvas, "Loading");
     auto* dim = loading->AddComponent<eng::Image>();
     dim->color = {0.02f, 0.03f, 0.05f, 1.f};
@@ -545,12 +571,14 @@ Hud BuildHud(GamePlayRefs& refs) {
               eng::TextAnchor::MiddleCenter, c::kText, true);
     loading->SetActive(false);
     hud->dummyLoading = loading;
-    CutSceneHud::AddTo(canvas,
-                       {out.robotControls, out.drivoControls, out.jetControls, out.robocarConversionButtons,
-                        out.flyingConversionButtons, pick->gameObject()});
+}
+
+// The controls step aside for cut-scenes, show their keys, and take no input under a dialog.
+void GuardControls(GameObject* canvas, GpUiManager* hud, const Hud& out) {
     const std::vector<GameObject*> controls = {
         out.robotControls,           out.drivoControls, out.jetControls, out.robocarConversionButtons,
-        out.flyingConversionButtons, pick->gameObject()};
+        out.flyingConversionButtons, out.pickUpButton};
+    CutSceneHud::AddTo(canvas, {controls.begin(), controls.end()});
     AddControlAids(controls);
     AddDialogInputLock(
         canvas,
@@ -558,6 +586,25 @@ Hud BuildHud(GamePlayRefs& refs) {
          hud->levelFailDialogue.get(), hud->revive_dilog.get()},
         controls);
     AddControlNotice(canvas);
+}
+
+// The HUD in drawing order: what is built later lies over what came before.
+Hud BuildHud(GamePlayRefs& refs) {
+    LoadControlPhrases();
+    Hud out;
+    GameObject* canvas = refs.gpUiManager;
+    GpUiManager* hud = SetUpHudCanvas(refs, canvas);
+    out.manager = hud;
+    BuildRobotControls(refs, canvas, hud, out);
+    BuildVehicleControls(canvas, hud, out);
+    BuildConversionButtons(canvas, hud, out);
+    BuildPickUpButton(canvas, hud, out);
+    GameObject* status = BuildStatusGroup(refs, canvas, hud, out);
+    BuildHintsAndObjective(refs, canvas, hud, status);
+    BuildPauseDialog(hud, canvas, out.map);
+    BuildLevelEnd(hud, canvas, refs);
+    BuildLoadingScreen(canvas, hud);
+    GuardControls(canvas, hud, out);
     return out;
 }
 
