@@ -165,6 +165,7 @@ const eng::Color kNeutral{0.3f, 0.32f, 0.38f, 1.f};
 
 void BuildConsent(eng::GameObject* parent, const DataFile& links) {
     eng::GameObject* obj = Overlay("Consent", parent, 150);
+    obj->GetComponent<eng::Canvas>()->fitSize = {1150.f, 700.f};  // the card, with a margin
     // The dialog must be the first child: ConsentScript takes it by index.
     eng::GameObject* dialog = Panel("ConsentDialog", obj, kDim, true);
     auto* consent = obj->AddComponent<ConsentScript>();
@@ -193,6 +194,7 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
 
 void BuildAdOverlay(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("AdOverlay", parent, 200);
+    obj->GetComponent<eng::Canvas>()->fitSize = {1850.f, 1000.f};  // the ads' Close, near a corner
     auto* panel = obj->AddComponent<AdPanel>();
 
     // Banners first, so a full-screen ad draws over them. A press on a banner is the ad's, as on a
@@ -223,6 +225,7 @@ void BuildAdOverlay(eng::GameObject* parent) {
 
 void BuildExitDialog(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("ExitDialog", parent, 300);
+    obj->GetComponent<eng::Canvas>()->fitSize = {950.f, 480.f};
     auto* view = obj->AddComponent<ExitDialogView>();
     eng::GameObject* dialog = Panel("Dialog", obj, kDim, true);
     view->dialog = dialog;
