@@ -215,8 +215,8 @@ struct Clips {
     eng::AudioClipPtr hit, conversion, boost;
 };
 const Clips& Sounds() {
-    static const Clips c{Synth("RobotHit", 0.35f, Clang), Synth("RobotConversion", kMorphSeconds + 0.25f, Whirr),
-                         Synth("Boost", 1.0f, Rush)};
+    static const Clips c{Synth("RobotHit", 0.35f, Clang),
+                         Synth("RobotConversion", kMorphSeconds + 0.25f, Whirr), Synth("Boost", 1.0f, Rush)};
     return c;
 }
 
@@ -437,9 +437,10 @@ eng::AnimationClipPtr Fold(const std::string& name, bool toCar) {
 
     shown("Robot", 0.f, 0.74f);
     size("Robot", {{0.f, Vec3(1.f)}, {0.56f, Vec3(1.f)}, {0.74f, {0.9f, 0.8f, 0.9f}}});
-    place("Robot/Torso",
-          {{0.f, kTorsoPivot}, {0.14f, kTorsoPivot - Vec3(0, 0.2f, 0)}, {0.5f, {0, 0.88f, 0.35f}},
-           {0.74f, {0, 0.72f, 0.3f}}});
+    place("Robot/Torso", {{0.f, kTorsoPivot},
+                          {0.14f, kTorsoPivot - Vec3(0, 0.2f, 0)},
+                          {0.5f, {0, 0.88f, 0.35f}},
+                          {0.74f, {0, 0.72f, 0.3f}}});
     euler("Robot/Torso", {{0.f, {0, 0, 0}}, {0.14f, {-12.f, 0, 0}}, {0.5f, {90.f, 0, 0}}});
     place("Robot/Torso/Head", {{0.f, kHeadPivot}, {0.25f, kHeadPivot}, {0.48f, kHeadPivot * 0.45f}});
     size("Robot/Torso/Head", {{0.f, Vec3(1.f)}, {0.25f, Vec3(1.f)}, {0.48f, Vec3(0.3f)}});
