@@ -291,6 +291,8 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
     box->size = Vec3(size.x, 2.f, 5.f);
     auto* controller = feeler->AddComponent<TrafficController>();
     controller->car = mover;
+    controller->carWidth = size.x;
+    controller->carLength = size.z;
     for (eng::Animation* a : v.wheelAnims) controller->wheelAnims.emplace_back(a);
     feeler->AddComponent<TrafficYield>()->controller = controller;
     return v;
