@@ -163,7 +163,6 @@ void FrontEnd::BeginFrame(float dt) {
 }
 
 bool FrontEnd::PumpEvents() {
-    Impl& d = *impl_;
     // Window coordinates to frame pixels (they differ on high-DPI screens).
     float kx =
         window_->width() > 0 ? static_cast<float>(frameWidth()) / static_cast<float>(window_->width()) : 1.f;
@@ -178,116 +177,29 @@ bool FrontEnd::PumpEvents() {
             case SDL_QUIT:
                 open = false;
                 break;
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                // Keys by their place on the keyboard, whatever the layout prints on them.
-                std::string key = PhysicalKeyName(e.key.keysym.scancode);
-                if (key == "f12") {
-                    d.screenshotRequested = true;
-                } else if (key == "f11") {
-                    // Stored like the options screen's switch, which then shows the truth.
-                    AppSettings o = AppSettings::Load();
-                    o.fullscreen = !window_->fullscreen();
-                    o.Save();
-                } else if (!key.empty()) {
-                    input_.KeyDown(key);
-                }
-                break;
-            }
+            case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (std::string key = PhysicalKeyName(e.key.keysym.scancode); !key.empty()) input_.KeyUp(key);
+                OnKey(e);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                float x = static_cast<float>(e.button.x) * kx, y = static_cast<float>(e.button.y) * ky;
-                if (e.button.button == SDL_BUTTON_LEFT && captured_) {
-                    // The pointer is hidden while it looks around: the left button fires.
-                    input_.MouseFire(down);
-                } else if (e.button.button == SDL_BUTTON_LEFT) {
-                    d.mouseLeft = down;
-                    if (down)
-                        input_.PointerDown(0, x, y);
-                    else
-                        input_.PointerUp(0, x, y);
-                } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                    // Looking holds the pointer still, as a mouse-look game does.
-                    d.mouseRight = down;
-                    SDL_SetRelativeMouseMode(down || captured_ ? SDL_TRUE : SDL_FALSE);
-                }
+            case SDL_MOUSEBUTTONUP:
+                OnMouseButton(e, kx, ky);
                 break;
-            }
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                if (d.mouseLeft)
-                    input_.PointerMove(0, static_cast<float>(e.motion.x) * kx,
-                                       static_cast<float>(e.motion.y) * ky);
-                if (d.mouseRight || captured_)
-                    input_.MouseLook(static_cast<float>(e.motion.xrel) * kx,
-                                     static_cast<float>(e.motion.yrel) * ky);
+                OnMouseMotion(e, kx, ky);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                float x = e.tfinger.x * static_cast<float>(frameWidth());
-                float y = e.tfinger.y * static_cast<float>(frameHeight());
-                int id;
-                auto it = d.fingers.find(e.tfinger.fingerId);
-                if (it != d.fingers.end()) {
-                    id = it->second;
-                } else {
-                    if (e.type != SDL_FINGERDOWN) break;
-                    // The lowest id not in use, from 1 (0 is the mouse).
-                    auto taken = [&](int n) {
-                        for (auto& [f, m] : d.fingers)
-                            if (m == n) return true;
-                        return false;
-                    };
-                    for (id = 1; taken(id);) ++id;
-                    d.fingers[e.tfinger.fingerId] = id;
-                }
-                if (e.type == SDL_FINGERDOWN) input_.PointerDown(id, x, y);
-                if (e.type == SDL_FINGERMOTION) input_.PointerMove(id, x, y);
-                if (e.type == SDL_FINGERUP) {
-                    input_.PointerUp(id, x, y);
-                    d.fingers.erase(e.tfinger.fingerId);
-                }
+            case SDL_FINGERUP:
+                OnFinger(e);
                 break;
-            }
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                    d.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                    eng::Log::Line("gamepad connected: ",
-                                   SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
-                }
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = d.pads.find(e.cdevice.which); it != d.pads.end()) {
-                    SDL_GameControllerClose(it->second);
-                    d.pads.erase(it);
-                    input_.ReleaseAll();
-                    eng::Log::Line("gamepad disconnected");
-                }
+                OnPadDevice(e);
                 break;
-            case SDL_CONTROLLERAXISMOTION: {
-                SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
-                if (!pad) break;
-                auto axis = [&](SDL_GameControllerAxis a) {
-                    return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.f;
-                };
-                input_.GamepadStick(false, axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY));
-                input_.GamepadStick(true, axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
-                // Triggers act as buttons, with a gap between press and release so they do not chatter.
-                auto trigger = [&](SDL_GameControllerAxis a, bool& held, const char* name) {
-                    float v = axis(a);
-                    if (!held && v > 0.55f) input_.GamepadButton(name, held = true);
-                    if (held && v < 0.35f) input_.GamepadButton(name, held = false);
-                };
-                trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, d.leftTrigger, "lefttrigger");
-                trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, d.rightTrigger, "righttrigger");
+            case SDL_CONTROLLERAXISMOTION:
+                OnPadAxes(e);
                 break;
-            }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (const char* name = SDL_GameControllerGetStringForButton(
@@ -295,23 +207,140 @@ bool FrontEnd::PumpEvents() {
                     input_.GamepadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    d.mouseLeft = d.mouseRight = false;
-                    focused_ = false;
-                    captured_ = false;
-                    SDL_SetRelativeMouseMode(SDL_FALSE);
-                    if (settings_.pauseOnFocusLoss)
-                        input_.FocusLost();
-                    else
-                        input_.ReleaseAll();
-                }
+                OnWindow(e);
                 break;
             default:
                 break;
         }
     }
     return open;
+}
+
+void FrontEnd::OnKey(const SDL_Event& e) {
+    // Keys by their place on the keyboard, whatever the layout prints on them.
+    std::string key = PhysicalKeyName(e.key.keysym.scancode);
+    if (e.type == SDL_KEYUP) {
+        if (!key.empty()) input_.KeyUp(key);
+        return;
+    }
+    if (e.key.repeat) return;
+    if (key == "f12") {
+        impl_->screenshotRequested = true;
+    } else if (key == "f11") {
+        // Stored like the options screen's switch, which then shows the truth.
+        AppSettings o = AppSettings::Load();
+        o.fullscreen = !window_->fullscreen();
+        o.Save();
+    } else if (!key.empty()) {
+        input_.KeyDown(key);
+    }
+}
+
+void FrontEnd::OnMouseButton(const SDL_Event& e, float kx, float ky) {
+    Impl& d = *impl_;
+    if (e.button.which == SDL_TOUCH_MOUSEID) return;
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    float x = static_cast<float>(e.button.x) * kx, y = static_cast<float>(e.button.y) * ky;
+    if (e.button.button == SDL_BUTTON_LEFT && captured_) {
+        // The pointer is hidden while it looks around: the left button fires.
+        input_.MouseFire(down);
+    } else if (e.button.button == SDL_BUTTON_LEFT) {
+        d.mouseLeft = down;
+        if (down)
+            input_.PointerDown(0, x, y);
+        else
+            input_.PointerUp(0, x, y);
+    } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        // Looking holds the pointer still, as a mouse-look game does.
+        d.mouseRight = down;
+        SDL_SetRelativeMouseMode(down || captured_ ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void FrontEnd::OnMouseMotion(const SDL_Event& e, float kx, float ky) {
+    Impl& d = *impl_;
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    if (d.mouseLeft)
+        input_.PointerMove(0, static_cast<float>(e.motion.x) * kx, static_cast<float>(e.motion.y) * ky);
+    if (d.mouseRight || captured_)
+        input_.MouseLook(static_cast<float>(e.motion.xrel) * kx, static_cast<float>(e.motion.yrel) * ky);
+}
+
+void FrontEnd::OnFinger(const SDL_Event& e) {
+    Impl& d = *impl_;
+    float x = e.tfinger.x * static_cast<float>(frameWidth());
+    float y = e.tfinger.y * static_cast<float>(frameHeight());
+    int id;
+    auto it = d.fingers.find(e.tfinger.fingerId);
+    if (it != d.fingers.end()) {
+        id = it->second;
+    } else {
+        if (e.type != SDL_FINGERDOWN) return;
+        // The lowest id not in use, from 1 (0 is the mouse).
+        auto taken = [&](int n) {
+            for (auto& [f, m] : d.fingers)
+                if (m == n) return true;
+            return false;
+        };
+        for (id = 1; taken(id);) ++id;
+        d.fingers[e.tfinger.fingerId] = id;
+    }
+    if (e.type == SDL_FINGERDOWN) input_.PointerDown(id, x, y);
+    if (e.type == SDL_FINGERMOTION) input_.PointerMove(id, x, y);
+    if (e.type == SDL_FINGERUP) {
+        input_.PointerUp(id, x, y);
+        d.fingers.erase(e.tfinger.fingerId);
+    }
+}
+
+void FrontEnd::OnPadDevice(const SDL_Event& e) {
+    Impl& d = *impl_;
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            d.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            eng::Log::Line("gamepad connected: ",
+                           SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+        }
+    } else if (auto it = d.pads.find(e.cdevice.which); it != d.pads.end()) {
+        SDL_GameControllerClose(it->second);
+        d.pads.erase(it);
+        input_.ReleaseAll();
+        eng::Log::Line("gamepad disconnected");
+    }
+}
+
+void FrontEnd::OnPadAxes(const SDL_Event& e) {
+    Impl& d = *impl_;
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
+    if (!pad) return;
+    auto axis = [&](SDL_GameControllerAxis a) {
+        return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.f;
+    };
+    input_.GamepadStick(false, axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY));
+    input_.GamepadStick(true, axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
+    // Triggers act as buttons, with a gap between press and release so they do not chatter.
+    auto trigger = [&](SDL_GameControllerAxis a, bool& held, const char* name) {
+        float v = axis(a);
+        if (!held && v > 0.55f) input_.GamepadButton(name, held = true);
+        if (held && v < 0.35f) input_.GamepadButton(name, held = false);
+    };
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, d.leftTrigger, "lefttrigger");
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, d.rightTrigger, "righttrigger");
+}
+
+void FrontEnd::OnWindow(const SDL_Event& e) {
+    Impl& d = *impl_;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        d.mouseLeft = d.mouseRight = false;
+        focused_ = false;
+        captured_ = false;
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (settings_.pauseOnFocusLoss)
+            input_.FocusLost();
+        else
+            input_.ReleaseAll();
+    }
 }
 
 void FrontEnd::ApplyGraphics(const QualityPicker::Choice& c) {

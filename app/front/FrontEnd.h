@@ -15,6 +15,8 @@
 #include "app/front/QualityPicker.h"
 #include "app/front/SceneRenderer.h"
 
+union SDL_Event;
+
 namespace front {
 
 class SceneRenderer;
@@ -100,6 +102,14 @@ class FrontEnd : public DisplayControl {
     InputMapper input_;
     void ApplyGraphics(const QualityPicker::Choice& c);
     void RenderFrameNow();
+    // PumpEvents' steps, one kind of event each.
+    void OnKey(const SDL_Event& e);
+    void OnMouseButton(const SDL_Event& e, float kx, float ky);
+    void OnMouseMotion(const SDL_Event& e, float kx, float ky);
+    void OnFinger(const SDL_Event& e);
+    void OnPadDevice(const SDL_Event& e);
+    void OnPadAxes(const SDL_Event& e);
+    void OnWindow(const SDL_Event& e);
     QualityPicker picker_;
     QualityPicker::Choice graphics_;
     bool graphicsStarted_ = false;

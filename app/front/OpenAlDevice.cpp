@@ -175,6 +175,7 @@ int OpenAlDevice::Restore() {
         // The clips are uploaded again to the new output, as the first play did.
         alSourcei(s.main.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
         Apply(s.main.source, s.params.gain, s.params.pitch, s.params.loop);
+        Place(s.main.source, s.params);
         if (!s.main.paused && !s.frozen) alSourcePlay(s.main.source);
         ++resumed;
     }
@@ -243,6 +244,14 @@ unsigned OpenAlDevice::NewSource() {
     return s;
 }
 
+void OpenAlDevice::Place(unsigned source, const eng::AudioParams& params) {
+    if (!source) return;
+    // The sources are relative to the listener, which OpenAL keeps at its origin facing -Z; the
+    // game's offset has z ahead.
+    const eng::Vec3 at = params.spatial ? params.offset : eng::Vec3(0.f);
+    alSource3f(source, AL_POSITION, at.x, at.y, -at.z);
+}
+
 void OpenAlDevice::Apply(unsigned source, float gain, float pitch, bool loop) {
     if (!source) return;
     alSourcef(source, AL_GAIN, std::max(0.f, gain));
@@ -301,6 +310,7 @@ void OpenAlDevice::Play(eng::AudioSourceId id, const eng::AudioClipPtr& clip,
     alSourceStop(s.main.source);
     alSourcei(s.main.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
     Apply(s.main.source, params.gain, params.pitch, params.loop);
+    Place(s.main.source, params);
     s.params = params;
     s.active = true;
     s.main.paused = false;
@@ -350,6 +360,7 @@ void OpenAlDevice::ParamsChanged(eng::AudioSourceId id, const eng::AudioParams& 
     State& s = StateOf(id);
     s.params = params;
     Apply(s.main.source, params.gain, params.pitch, params.loop);
+    Place(s.main.source, params);
     bool freeze = params.pitch <= 0.f;
     if (s.active && freeze != s.frozen && !s.main.paused && s.main.source) {
         if (freeze)
@@ -359,7 +370,10 @@ void OpenAlDevice::ParamsChanged(eng::AudioSourceId id, const eng::AudioParams& 
     }
     s.frozen = freeze;
     if (live_)
-        for (auto& v : s.oneShots) alSourcef(v.source, AL_PITCH, std::max(0.01f, params.pitch));
+        for (auto& v : s.oneShots) {
+            alSourcef(v.source, AL_PITCH, std::max(0.01f, params.pitch));
+            Place(v.source, params);
+        }
 }
 
 void OpenAlDevice::PlayOneShot(eng::AudioSourceId id, const eng::AudioClipPtr& clip, float gain,
@@ -372,6 +386,7 @@ void OpenAlDevice::PlayOneShot(eng::AudioSourceId id, const eng::AudioClipPtr& c
     if (!v.source) return;
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
     Apply(v.source, gain, pitch, false);
+    Place(v.source, s.params);
     alSourcePlay(v.source);
     s.oneShots.push_back(v);
 }

@@ -86,6 +86,8 @@ class OpenAlDevice : public eng::AudioDevice {
     unsigned BufferFor(const eng::AudioClipPtr& clip);
     unsigned NewSource();
     void Apply(unsigned source, float gain, float pitch, bool loop);
+    // Pans a voice towards where its source is heard from (the middle for one that is not spatial).
+    void Place(unsigned source, const eng::AudioParams& params);
     void Prune(State& s) const;
     State& StateOf(eng::AudioSourceId id) { return states_[id]; }
     const State* Find(eng::AudioSourceId id) const;

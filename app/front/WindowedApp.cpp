@@ -20,9 +20,11 @@
 #include "content/Data.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/store/PlayerPrefs.h"
 #include "sdk/Platform.h"
@@ -85,6 +87,10 @@ struct WindowedRun {
             return false;
         }
         if (eng::Engine::quitRequested()) return false;
+        // The world is heard from the camera on top, as it is seen.
+        if (const eng::Camera* ear = eng::Camera::Top())
+            eng::AudioListener::SetPose(ear->transform().position(), ear->transform().rotation());
+        eng::AudioListener::PlaceSources();
 
         if (screenshotRun && drawThisFrame) {
             if (fe->SaveScreenshot(options.screenshotFile)) {

@@ -311,6 +311,7 @@ eng::GameObject* MeteorTemplate(eng::GameObject* parent) {
     auto* blast = meteor->AddComponent<eng::AudioSource>();
     blast->SetClip(ClipSynth::Get("blastSound"));
     blast->playOnAwake = false;
+    blast->SetSpatial(true, 25.f, 420.f);
     fall->blast = blast;
     return meteor;
 }

@@ -92,6 +92,9 @@ TextStyle Body(int size = 40) {
 
 void BuildMenuCanvas(GameObject* root, MainMenuHandler* menu, float fadeStep) {
     GameObject* canvas = Canvas(root, "MenuCanvas", 10);
+    // The button column from PLAY down to TUTORIAL, clear of the coins above it, and the title
+    // clear of the column.
+    NeedRoom(canvas, {1720.f, 980.f});
     // A dark band behind the buttons keeps them readable over the bright city.
     Picture(canvas, "ButtonShade", art::Glow(), At(1.f, 0.5f, -330.f, -40.f, 1300.f, 1400.f),
             eng::Color(0.03f, 0.05f, 0.12f, 0.55f));

@@ -99,6 +99,8 @@ GameObject* BattleCard(GameObject* parent, LevelSelectionScript* screen, int lev
 LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettings& settings) {
     auto* screen = root->AddComponent<LevelSelectionScript>();
     GameObject* canvas = Canvas(root, "LevelCanvas", 10);
+    // Two rows of six cards between the title and the buttons at the foot: no room to spare.
+    NeedRoom(canvas, {1790.f, 1080.f});
 
     // The contracts page lies under the story page and shows when the story page is hidden.
     GameObject* contracts = Node(canvas, "ContractsPage");

@@ -29,22 +29,8 @@ TextStyle Body(int size) {
     return TextStyle{size, eng::Color(0.9f, 0.94f, 1.f, 1.f), eng::TextAnchor::MiddleCenter, false, false};
 }
 
-}  // namespace
-
-RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<RobotRecord>& robots) {
-    auto* screen = root->AddComponent<RobotSelectionHandler>();
-    for (const RobotRecord& r : robots) {
-        screen->staminaDetails.push_back(r.stamina);
-        screen->healthDetails.push_back(r.health);
-        screen->energyDetails.push_back(r.energy);
-        screen->powerDetails.push_back(r.power);
-        screen->costDetails.push_back(r.cost);
-    }
-
-    GameObject* canvas = Canvas(root, "RobotCanvas", 10);
-    FullPicture(canvas, "Background", art::Backdrop(art::Hex(0x17506E), art::Hex(0x07141F), true));
-
-    // The stage.
+// The stage: the robots' portraits on their platform between the browse arrows.
+void BuildStage(GameObject* canvas, RobotSelectionHandler* screen, const std::vector<RobotRecord>& robots) {
     GameObject* stage = Node(canvas, "Stage", At(0.28f, 0.5f, 0.f, -20.f, 900.f, 900.f));
     Picture(stage, "Light", art::Glow(), At(0.5f, 0.5f, 0.f, 40.f, 900.f, 900.f),
             eng::Color(0.4f, 0.9f, 1.f, 0.45f));
@@ -69,8 +55,10 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
                    colors::Info(), "RobotSelectionHandler.ArrowClicked",
                    On(screen, [](RobotSelectionHandler& s) { s.ArrowClicked(false); }))
             ->gameObject();
+}
 
-    // Attributes, price and the buy or select button.
+// Attributes, price and the buy or select button.
+void BuildInfoPanel(GameObject* canvas, RobotSelectionHandler* screen) {
     GameObject* info = Panel(canvas, "Info", At(0.745f, 0.5f, 0.f, -45.f, 860.f, 740.f), 44);
     Label(info, "Heading", "ATTRIBUTES", At(0.5f, 1.f, 0.f, -70.f, 700.f, 80.f), TextStyle{54});
     struct BarRow {
@@ -103,8 +91,10 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
     Picture(owned, "Check", art::CheckBadge(), At(0.5f, 0.5f, 0.f, 0.f, 110.f, 110.f));
     Label(owned, "Caption", "OWNED", At(0.5f, 0.f, 0.f, -24.f, 200.f, 50.f), TextStyle{34});
     screen->selectedImage = owned;
+}
 
-    // The top bar.
+// The top bar: back, the title, the coins and the coin video.
+void BuildTopBar(GameObject* canvas, RobotSelectionHandler* screen) {
     eng::Button* back =
         IconButton(canvas, "RobotBackButton", art::ArrowIcon(true), At(0.f, 1.f, 110.f, -95.f, 140.f, 130.f),
                    colors::Info(), "RobotSelectionHandler.BackClicked",
@@ -119,9 +109,10 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
                    colors::Action(), "RobotSelectionHandler.watchVideoToGetCoins",
                    On(screen, [](RobotSelectionHandler& s) { s.watchVideoToGetCoins(); }), "+100")
             ->gameObject();
+}
 
-    // The purchase dialogs.
-    GameObject* dialogs = Canvas(root, "RobotDialogs", 20);
+// The purchase dialogs: the question, the purchase made, and not enough coins.
+void BuildPurchaseDialogs(GameObject* dialogs, RobotSelectionHandler* screen) {
     Dialog confirm = MakeDialog(dialogs, "ConfirmationDialogue", "BUY ROBOT", {920.f, 580.f});
     Picture(confirm.panel, "Coin", art::CoinIcon(), At(0.5f, 0.5f, 0.f, 100.f, 130.f, 130.f));
     screen->confirmationText = Label(confirm.panel, "Text", "Buy this robot with your coins?",
@@ -159,6 +150,28 @@ RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<R
                "RobotSelectionHandler.OkButtonClicked",
                On(screen, [](RobotSelectionHandler& s) { s.OkButtonClicked(true); }), 56);
     screen->notEnoughCoinsDialogue = poor.root;
+}
+
+}  // namespace
+
+RobotSelectionHandler* BuildRobotSelection(GameObject* root, const std::vector<RobotRecord>& robots) {
+    auto* screen = root->AddComponent<RobotSelectionHandler>();
+    for (const RobotRecord& r : robots) {
+        screen->staminaDetails.push_back(r.stamina);
+        screen->healthDetails.push_back(r.health);
+        screen->energyDetails.push_back(r.energy);
+        screen->powerDetails.push_back(r.power);
+        screen->costDetails.push_back(r.cost);
+    }
+
+    GameObject* canvas = Canvas(root, "RobotCanvas", 10);
+    // The stage and the attribute panel side by side, under the coins.
+    NeedRoom(canvas, {1830.f, 960.f});
+    FullPicture(canvas, "Background", art::Backdrop(art::Hex(0x17506E), art::Hex(0x07141F), true));
+    BuildStage(canvas, screen, robots);
+    BuildInfoPanel(canvas, screen);
+    BuildTopBar(canvas, screen);
+    BuildPurchaseDialogs(Canvas(root, "RobotDialogs", 20), screen);
     return screen;
 }
 

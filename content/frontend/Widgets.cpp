@@ -61,6 +61,14 @@ GameObject* Canvas(GameObject* parent, const std::string& name, int sortOrder) {
     return obj;
 }
 
+void NeedRoom(GameObject* obj, Vec2 room) {
+    for (GameObject* o = obj; o; o = o->parent())
+        if (auto* canvas = o->GetComponent<eng::Canvas>()) {
+            canvas->fitSize = glm::max(canvas->fitSize, room);
+            return;
+        }
+}
+
 GameObject* Node(GameObject* parent, const std::string& name) {
     GameObject* obj = GameObject::Create(name, parent);
     obj->AddComponent<eng::RectTransform>()->Stretch();
@@ -203,6 +211,8 @@ Dialog MakeDialog(GameObject* parent, const std::string& name, const std::string
     // Its own focus, so closing it gives the screen below its focus back.
     eng::FocusGroup::Mark(d.root);
     d.panel->AddComponent<BannerClearance>();
+    // The panel sits 20 below the middle and its ribbon half above its top edge; a margin all round.
+    NeedRoom(parent, {size.x + 48.f, size.y + 2.f * (20.f + 55.f) + 48.f});
     d.root->SetActive(false);
     return d;
 }

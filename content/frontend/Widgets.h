@@ -54,6 +54,9 @@ Box At(float ax, float ay, float x, float y, float w, float h);
 
 // A top-level canvas (reference 1920 x 1080) filling the screen.
 GameObject* Canvas(GameObject* parent, const std::string& name, int sortOrder = 0);
+// The canvas above `obj` (or `obj` itself) keeps at least `room` canvas pixels, whatever UI scale is
+// picked: a screen's controls then all stay in the window.
+void NeedRoom(GameObject* obj, Vec2 room);
 // A plain element; with no box it fills its parent.
 GameObject* Node(GameObject* parent, const std::string& name);
 GameObject* Node(GameObject* parent, const std::string& name, const Box& box);

@@ -264,6 +264,7 @@ kits::FlightGun* Gun(GameObject* craft, const std::string& name, Vec3 at, const 
     flash->SetEnabled(false);
     gun->flash = flash;
     auto* source = o->AddComponent<eng::AudioSource>();
+    source->SetSpatial(true, 15.f, 320.f);  // an attacker's guns are heard from where it flies
     gun->shotSource = source;
     gun->shotClip = shot;
     return gun;
@@ -327,7 +328,9 @@ GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wr
     health->HitSound = HitClips();
     health->Effect = wreck;
     health->onDead = f->AddComponent<EnemyDead>();
-    f->AddComponent<eng::AudioSource>()->SetVolume(0.7f);
+    auto* voice = f->AddComponent<eng::AudioSource>();
+    voice->SetVolume(0.7f);
+    voice->SetSpatial(true, 15.f, 320.f);
     f->AddComponent<Plane_AI>();
     AddRocketDamageArea(f, 0.4f, Vec3(0.f));
 

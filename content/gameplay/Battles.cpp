@@ -425,6 +425,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
         pod->aimHeight = 1.8f;
         auto* sound = figure.pod->AddComponent<eng::AudioSource>();
         sound->SetClip(ClipSynth::Get("rocketFireSound"));
+        sound->SetSpatial(true, 10.f, 220.f);
         pod->launchSound = sound;
     }
 

@@ -109,6 +109,7 @@ GameObject* MissileTemplate(GameObject* holder, GameObject* explosion) {
     boom->SetClip(ClipSynth::Get("blastSound"));
     boom->SetVolume(0.9f);
     boom->SetGroup(eng::AudioGroup::Effects);  // the player's rocket follows the effects slider
+    boom->SetSpatial(true, 20.f, 420.f);
 
     // The flame and its smoke are the first child: they go out at the impact.
     GameObject* exhaust = Node("Exhaust", m, {0.f, 0.f, -0.65f}, eng::Euler(0.f, 180.f, 0.f));
@@ -206,6 +207,7 @@ GameObject* MakeExplosionTemplate(GameObject* holder, const std::string& name, f
         auto* bang = e->AddComponent<eng::AudioSource>();
         bang->SetClip(ClipSynth::Get("blastSound"));
         bang->SetVolume(0.9f);
+        bang->SetSpatial(true, 20.f, 420.f);
         bang->playOnAwake = true;
     }
     return e;

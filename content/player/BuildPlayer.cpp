@@ -30,6 +30,8 @@
 #include "content/gameplay/Missions.h"
 #include "content/player/PlayerAssets.h"
 #include "content/player/PlayerModels.h"
+#include "content/player/PlayerMotion.h"
+#include "content/services/ClipSynth.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -261,6 +263,14 @@ using eng::AnimatorController;
 using Cond = AnimatorController::Condition;
 using Mode = AnimatorController::ConditionMode;
 
+// The walking clips: a cycle plants each foot once, and a foot on the ground moves back by twice the
+// leg's reach at its swing, so a clip keeps its feet still at StrideSpeed; the gait plays it at the
+// pace of the ground speed.
+constexpr float kWalkCycle = 0.8f, kWalkSwing = 40.f, kCarryCycle = 1.0f, kCarrySwing = 34.f;
+float StrideSpeed(float cycle, float swingDegrees) {
+    return 4.f * kLegPivotL.y * std::sin(glm::radians(swingDegrees)) / cycle;
+}
+
 const std::string kTorso = "Model/Torso", kHead = "Model/Torso/Head", kArmL = "Model/Torso/ArmL",
                   kArmR = "Model/Torso/ArmR", kLegL = "Model/LegL", kLegR = "Model/LegR";
 
@@ -319,9 +329,9 @@ void Locomotion(AnimatorController& a, const std::string& idle, const std::strin
 const RobotAnimation& Animations() {
     static const RobotAnimation sets = [] {
         auto idle = Cycle("Idle", 2.4f, 0.f, 2.f, 0.f, 0.025f, 0.f);
-        auto walk = Cycle("Walk", 0.9f, 30.f, 22.f, 0.f, 0.07f, 4.f);
+        auto walk = Cycle("Walk", kWalkCycle, kWalkSwing, 26.f, 0.f, 0.09f, 6.f);
         auto carryIdle = Cycle("CarryIdle", 2.4f, 0.f, 0.f, 70.f, 0.02f, -3.f);
-        auto carryWalk = Cycle("CarryWalk", 1.0f, 26.f, 3.f, 70.f, 0.06f, -2.f);
+        auto carryWalk = Cycle("CarryWalk", kCarryCycle, kCarrySwing, 3.f, 70.f, 0.06f, -2.f);
         auto fly = Cycle("Fly", 1.2f, 6.f, 6.f, -12.f, 0.05f, 14.f, 18.f);
         auto flyCarry = Cycle("FlyCarry", 1.2f, 6.f, 0.f, 70.f, 0.05f, 8.f, 18.f);
         auto fall = Cycle("Fall", 0.8f, 6.f, 10.f, 40.f, 0.f, 0.f, -20.f);
@@ -436,6 +446,52 @@ eng::AnimationClipPtr Flight(const std::string& name, bool up) {
 
 // ---------------------------------------------------------------- the parts of the rig
 
+// The robot's footfalls and gait, its lean, its clips crossfaded, and the wind once it flies fast.
+void AddRobotMotion(GameObject* robot, GameObject* model, eng::Animator* animator, HeroCtrl* ctrl) {
+    auto* gait = robot->AddComponent<Gait>();
+    gait->animator = animator;
+    gait->steps = Sound(Node("Footsteps", robot), ClipSynth::Get("robotStep"), 0.9f);
+    gait->steps->SetSpatial(true, 14.f, 90.f);
+    gait->stepClip = ClipSynth::Get("robotStep");
+    gait->walks = {{"Walk", StrideSpeed(kWalkCycle, kWalkSwing)},
+                   {"CarryWalk", StrideSpeed(kCarryCycle, kCarrySwing)}};
+    const eng::Ref<HeroCtrl> hero(ctrl);
+    auto* lean = robot->AddComponent<BodyLean>();
+    lean->model = model;
+    lean->flySpeed = ctrl->flySpeed;
+    lean->flying = [hero] {
+        HeroCtrl* h = hero.get();
+        return h && h->PlayerState();
+    };
+    auto* fade = robot->AddComponent<PoseFade>();
+    fade->animator = animator;
+    for (const std::string& path : {kTorso, kHead, kArmL, kArmR, kLegL, kLegR})
+        fade->parts.push_back(robot->FindChild(path));
+    auto* air = robot->AddComponent<EngineVoice>();
+    air->wind = Sound(Node("Wind", robot), ClipSynth::Get("wind"), 0.f);
+    air->wind->SetLoop(true);
+    air->windFrom = 6.f;
+    air->windTop = 24.f;
+    air->windVolume = 0.55f;
+    air->windWhen = [hero] {
+        HeroCtrl* h = hero.get();
+        return h && h->PlayerState();
+    };
+}
+
+// A vehicle's engine loop (and wind), in the effects group.
+EngineVoice* AddEngine(GameObject* vehicle, const std::string& clip, float topSpeed, bool withWind) {
+    auto* voice = vehicle->AddComponent<EngineVoice>();
+    voice->engine = Sound(Node("Engine", vehicle), ClipSynth::Get(clip), 0.f);
+    voice->engine->SetLoop(true);
+    voice->topSpeed = topSpeed;
+    if (withWind) {
+        voice->wind = Sound(Node("Wind", vehicle), ClipSynth::Get("wind"), 0.f);
+        voice->wind->SetLoop(true);
+    }
+    return voice;
+}
+
 struct Rig {
     GameObject* root = nullptr;
     GameObject *robot = nullptr, *playerCam = nullptr, *groundcarParent = nullptr, *groundCar = nullptr,
@@ -519,6 +575,7 @@ GameObject* BuildRobot(GamePlayRefs& refs, GameObject* parent, PlayerAssets& a, 
 
     auto* ctrl = robot->AddComponent<HeroCtrl>();
     ctrl->animator = animator;
+    AddRobotMotion(robot, model, animator, ctrl);
     ctrl->animCtrl = {anim.walk, anim.walk, anim.walk, anim.fly, anim.carry, anim.flyCarry};
     ctrl->groundLayers = kWalkableMask;
     ctrl->groundedDistance = capsule->center.y + 0.3f;
@@ -580,6 +637,11 @@ GameObject* BuildCar(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
         GameObject* w = Shape("Wheel" + std::to_string(k), car, meshes.wheel, {m.wheel}, kWheelAt[k]);
         ctrl->wheels.push_back(w);
     }
+    EngineVoice* engine = AddEngine(car, "carEngine", 32.f, false);
+    engine->idlePitch = 0.75f;
+    engine->topPitch = 2.1f;
+    engine->idleVolume = 0.3f;
+    engine->topVolume = 0.6f;
     refs.named["groundcarParent"] = Inactive(carParent);
     refs.named["groundCar"] = Inactive(car);
     return car;
@@ -654,6 +716,13 @@ GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
         trail->castShadows = false;
         tip->AddComponent<TrailEffectManager>();
     }
+    EngineVoice* turbines = AddEngine(jet, "jetEngine", 60.f, true);
+    turbines->idlePitch = 0.85f;
+    turbines->topPitch = 1.6f;
+    turbines->idleVolume = 0.35f;
+    turbines->topVolume = 0.6f;
+    turbines->windFrom = 12.f;
+    turbines->windTop = 90.f;
     refs.named["jetParent"] = Inactive(jetParent);
     refs.named["jet"] = Inactive(jet);
     refs.named["boostParticles"] = boost;

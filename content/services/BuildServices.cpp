@@ -5,7 +5,10 @@
 
 #include "content/Data.h"
 #include "content/GamePlayScene.h"
+#include "content/gameplay/AirBattle.h"
+#include "content/gameplay/LevelData.h"
 #include "content/services/ClipSynth.h"
+#include "content/services/LevelMusic.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -63,8 +66,34 @@ const std::pair<const char*, Source> kSources[] = {
     {"metalSound", &SoundManager::metalSound},
 };
 
-void BuildSound(eng::GameObject* parent) {
-    eng::GameObject* obj = eng::GameObject::Create("SoundManager", parent);
+// Each kind of level plays its own loop on the gameplay source: picked by the level handler as a
+// level starts, and by the tutorial's root.
+void BuildLevelMusic(GamePlayRefs& refs, const eng::Ref<eng::AudioSource>& gp) {
+    std::vector<bool> air;
+    for (const AirLevel& l : ReadAirData(DataFile::Load("air.json")).levels) {
+        if (l.level < 0) continue;
+        if (static_cast<size_t>(l.level) >= air.size()) air.resize(static_cast<size_t>(l.level) + 1);
+        air[static_cast<size_t>(l.level)] = true;
+    }
+    if (refs.levelHandler) {
+        auto* music = refs.levelHandler->AddComponent<LevelMusic>();
+        music->source = gp;
+        for (const LevelRecord& r : LoadLevelRecords()) {
+            const size_t at = static_cast<size_t>(r.level);
+            if (music->clipByLevel.size() <= at) music->clipByLevel.resize(at + 1, "gp");
+            music->clipByLevel[at] = MusicForLevel(r.battle, at < air.size() && air[at]);
+        }
+    }
+    if (refs.tutorial) {
+        auto* music = refs.tutorial->AddComponent<LevelMusic>();
+        music->source = gp;
+        music->byLevel = false;
+        music->fallback = "gpTutorial";
+    }
+}
+
+void BuildSound(GamePlayRefs& refs) {
+    eng::GameObject* obj = eng::GameObject::Create("SoundManager", refs.services);
     auto* sound = obj->AddComponent<SoundManager>();
     for (auto& [name, member] : kSources) {
         auto* src = eng::GameObject::Create(name, obj)->AddComponent<eng::AudioSource>();
@@ -72,6 +101,7 @@ void BuildSound(eng::GameObject* parent) {
         src->SetLoop(ClipSynth::Loops(name));
         sound->*member = src;
     }
+    BuildLevelMusic(refs, sound->gp);
 }
 
 // UI building blocks.
@@ -135,6 +165,7 @@ const eng::Color kNeutral{0.3f, 0.32f, 0.38f, 1.f};
 
 void BuildConsent(eng::GameObject* parent, const DataFile& links) {
     eng::GameObject* obj = Overlay("Consent", parent, 150);
+    obj->GetComponent<eng::Canvas>()->fitSize = {1150.f, 700.f};  // the card, with a margin
     // The dialog must be the first child: ConsentScript takes it by index.
     eng::GameObject* dialog = Panel("ConsentDialog", obj, kDim, true);
     auto* consent = obj->AddComponent<ConsentScript>();
@@ -163,6 +194,7 @@ void BuildConsent(eng::GameObject* parent, const DataFile& links) {
 
 void BuildAdOverlay(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("AdOverlay", parent, 200);
+    obj->GetComponent<eng::Canvas>()->fitSize = {1850.f, 1000.f};  // the ads' Close, near a corner
     auto* panel = obj->AddComponent<AdPanel>();
 
     // Banners first, so a full-screen ad draws over them. A press on a banner is the ad's, as on a
@@ -193,6 +225,7 @@ void BuildAdOverlay(eng::GameObject* parent) {
 
 void BuildExitDialog(eng::GameObject* parent) {
     eng::GameObject* obj = Overlay("ExitDialog", parent, 300);
+    obj->GetComponent<eng::Canvas>()->fitSize = {950.f, 480.f};
     auto* view = obj->AddComponent<ExitDialogView>();
     eng::GameObject* dialog = Panel("Dialog", obj, kDim, true);
     view->dialog = dialog;
@@ -234,7 +267,7 @@ void BuildServices(GamePlayRefs& refs) {
     DataFile links = DataFile::Load("links.json");
     DataFile ads = DataFile::Load("ads.json");
     ApplySettings(links, ads);
-    BuildSound(refs.services);
+    BuildSound(refs);
     BuildConsent(refs.services, links);
     BuildAdOverlay(refs.services);
     BuildExitDialog(refs.services);

@@ -161,6 +161,127 @@ Buffer GameplayMusic() {
     return b;
 }
 
+// Two saws a few cents apart with a slow swell: a pad that breathes instead of buzzing.
+void Pad(Buffer& b, double at, double length, int midi, float amp) {
+    for (double detune : {-0.06, 0.06})
+        Add(b, {at, length, Wave::Saw, Midi(midi) * std::pow(2.0, detune / 12.0), 0, amp, length * 0.35, 0});
+}
+
+// A snare: a noise crack over a short tonal body.
+void Snare(Buffer& b, double at, float amp, uint32_t seed) {
+    Add(b, {at, 0.18, Wave::Noise, 5200, 2500, amp, 0.001, 0.05, seed});
+    Add(b, {at, 0.12, Wave::Triangle, 190, 150, amp * 0.6f, 0.001, 0.04});
+}
+
+void Kick(Buffer& b, double at, float amp) {
+    Add(b, {at, 0.3, Wave::Sine, 120, 38, amp, 0.002, 0.09});
+}
+
+// Robot battles: hard and quick in E minor. Eighth-note bass, power-chord stabs on the off-beats, a
+// kick-snare drive with a double kick before each bar, and a lead riff over the second half.
+Buffer BattleMusic() {
+    const double beat = 60.0 / 152.0;
+    const int bars = 8;
+    Buffer b(bars * 4 * beat, true);
+    const int roots[bars] = {40, 40, 36, 38, 40, 40, 43, 38};  // E E C D E E G D
+    for (int bar = 0; bar < bars; ++bar) {
+        const double at = bar * 4 * beat;
+        const int root = roots[bar];
+        for (int q = 0; q < 4; ++q) {
+            Kick(b, at + q * beat, q % 2 == 0 ? 0.75f : 0.5f);
+            if (q % 2 == 1) Snare(b, at + q * beat, 0.45f, 100u + static_cast<uint32_t>(bar * 4 + q));
+            Add(b, {at + q * beat + beat / 2, 0.05, Wave::Noise, 8000, 0, 0.12f, 0.001, 0.012,
+                    200u + static_cast<uint32_t>(bar * 4 + q)});
+        }
+        Kick(b, at + 3.5 * beat, 0.45f);
+        for (int e = 0; e < 8; ++e) {
+            int note = root + (e == 6 ? 12 : 0);
+            Add(b, {at + e * beat / 2, beat / 2, Wave::Saw, Midi(note - 12), 0, 0.3f, 0.002, 0.1});
+        }
+        for (double off : {1.5, 3.0})  // the stabs: root and fifth
+            for (int n : {root + 12, root + 19})
+                Add(b, {at + off * beat, beat * 0.45, Wave::Square, Midi(n), 0, 0.08f, 0.002, 0.1});
+        if (bar >= 4) {
+            const int riff[8] = {7, 10, 12, 10, 7, 5, 7, 3};
+            for (int e = 0; e < 8; ++e)
+                Add(b, {at + e * beat / 2, beat / 2 * 0.9, Wave::Square, Midi(root + 24 + riff[e]), 0, 0.07f,
+                        0.003, 0.12});
+        }
+    }
+    return b;
+}
+
+// Flying: an open, soaring loop in D with a raised fourth. Pads under a rippling arpeggio, a bass on
+// the bar and a soft pulse, slower than the battles.
+Buffer AirMusic() {
+    const double beat = 60.0 / 118.0;
+    const int bars = 4;
+    Buffer b(bars * 4 * beat, true);
+    const int chords[bars][3] = {{62, 66, 69}, {64, 68, 71}, {59, 62, 66}, {67, 71, 74}};  // D E Bm G
+    for (int bar = 0; bar < bars; ++bar) {
+        const double at = bar * 4 * beat;
+        for (int n : chords[bar]) Pad(b, at, 4 * beat, n - 12, 0.045f);
+        Add(b, {at, 4 * beat, Wave::Sine, Midi(chords[bar][0] - 24), 0, 0.35f, 0.03, 1.6});
+        for (int s = 0; s < 16; ++s) {
+            int n = chords[bar][s % 3] + (s % 6 >= 3 ? 12 : 0);
+            Add(b, {at + s * beat / 4, beat / 2, Wave::Triangle, Midi(n + 12), 0, 0.1f, 0.003, 0.1});
+        }
+        for (int q = 0; q < 4; ++q) {
+            Kick(b, at + q * beat, q == 0 ? 0.45f : 0.25f);
+            Add(b, {at + q * beat + beat / 2, 0.08, Wave::Noise, 6500, 0, 0.08f, 0.004, 0.03,
+                    300u + static_cast<uint32_t>(bar * 4 + q)});
+        }
+    }
+    return b;
+}
+
+// The tutorial: calm and friendly in C, a plucked tune over a walking bass, with room to read.
+Buffer TutorialMusic() {
+    const double beat = 60.0 / 100.0;
+    const int bars = 4;
+    Buffer b(bars * 4 * beat, true);
+    const int roots[bars] = {48, 45, 41, 43};  // C Am F G
+    const int tune[bars][4] = {{64, 67, 72, 67}, {64, 69, 72, 69}, {65, 69, 72, 74}, {71, 67, 62, 67}};
+    for (int bar = 0; bar < bars; ++bar) {
+        const double at = bar * 4 * beat;
+        for (int q = 0; q < 4; ++q) {
+            Add(b, {at + q * beat, beat, Wave::Triangle, Midi(roots[bar] - 12 + (q == 2 ? 7 : 0)), 0, 0.3f,
+                    0.01, 0.35});
+            Add(b, {at + q * beat, beat * 0.9, Wave::Sine, Midi(tune[bar][q]), 0, 0.22f, 0.004, 0.3});
+            Add(b, {at + q * beat + beat / 2, beat / 2, Wave::Sine, Midi(tune[bar][q] + 12), 0, 0.06f, 0.004,
+                    0.15});
+            Add(b, {at + q * beat + beat / 2, 0.05, Wave::Noise, 9000, 0, 0.05f, 0.002, 0.02,
+                    400u + static_cast<uint32_t>(bar * 4 + q)});
+        }
+    }
+    return b;
+}
+
+// The stings at the end of a level: a rising fanfare that lands on a bright chord, and a falling
+// minor line that sinks into a low chord.
+Buffer WinSting() {
+    Buffer b(1.9, false);
+    const int run[3] = {67, 72, 76};
+    for (int i = 0; i < 3; ++i) Add(b, {i * 0.11, 0.16, Wave::Square, Midi(run[i]), 0, 0.22f, 0.003, 0.1});
+    for (int n : {72, 76, 79, 84}) {
+        Add(b, {0.33, 1.55, Wave::Triangle, Midi(n), 0, 0.28f, 0.005, 0.7});
+        Add(b, {0.33, 1.2, Wave::Square, Midi(n), 0, 0.05f, 0.005, 0.35});
+    }
+    Add(b, {0.33, 1.5, Wave::Sine, Midi(48), 0, 0.4f, 0.004, 0.6});
+    Add(b, {0.33, 0.5, Wave::Noise, 7000, 2000, 0.2f, 0.001, 0.18, 500});  // a cymbal on the chord
+    return b;
+}
+
+Buffer FailSting() {
+    Buffer b(2.0, false);
+    const int run[3] = {67, 63, 60};
+    for (int i = 0; i < 3; ++i) Add(b, {i * 0.22, 0.26, Wave::Saw, Midi(run[i]), 0, 0.2f, 0.004, 0.16});
+    for (int n : {48, 51, 55})  // C minor, sagging a little as it fades
+        Add(b, {0.66, 1.34, Wave::Saw, Midi(n), Midi(n) * 0.97, 0.14f, 0.01, 0.7});
+    Add(b, {0.66, 1.3, Wave::Sine, Midi(36), Midi(36) * 0.97, 0.45f, 0.005, 0.6});
+    return b;
+}
+
 // Effects --------------------------------------------------------------------------------------
 
 Buffer Effect(double seconds, std::initializer_list<Note> notes, bool loop = false) {
@@ -215,11 +336,48 @@ Buffer Arpeggio(std::initializer_list<int> notes, double step, double tail, Wave
     return b;
 }
 
+// The player's own world sounds ------------------------------------------------------------------
+
+// One heavy footfall: the thud of the foot, the clank of its plates, a scrape of grit.
+Buffer RobotStep() {
+    Buffer b(0.3, false);
+    Add(b, {0, 0.22, Wave::Sine, 95, 42, 0.9f, 0.002, 0.06});
+    Add(b, {0.004, 0.16, Wave::Sine, 820, 0, 0.14f, 0.001, 0.03});
+    Add(b, {0.004, 0.12, Wave::Sine, 1930, 0, 0.08f, 0.001, 0.02});
+    Add(b, {0, 0.1, Wave::Noise, 2200, 600, 0.35f, 0.001, 0.03, 600});
+    return b;
+}
+
+// The flying car's turbines: a steady whine over a rumble, looped; its pitch follows the speed.
+Buffer JetEngineLoop() {
+    Buffer b(1.0, true);
+    Add(b, {0, 1.0, Wave::Saw, 70, 0, 0.35f, 0.0001, 0});
+    Add(b, {0, 1.0, Wave::Sine, 560, 0, 0.18f, 0.0001, 0});
+    Add(b, {0, 1.0, Wave::Sine, 1120, 0, 0.06f, 0.0001, 0});
+    Add(b, {0, 1.0, Wave::Noise, 1800, 0, 0.3f, 0.0001, 0, 601});
+    return b;
+}
+
+// Air rushing past, in slow gusts; its level follows the speed in flight.
+Buffer WindLoop() {
+    Buffer b(3.0, true);
+    Add(b, {0, 3.0, Wave::Noise, 500, 0, 0.6f, 0.0001, 0, 602});
+    for (int g = 0; g < 3; ++g)  // gusts folded over the seam
+        Add(b, {g * 1.0 + 0.2, 1.6, Wave::Noise, 900, 1500, 0.35f, 0.7, 0, 603u + static_cast<uint32_t>(g)});
+    return b;
+}
+
 const std::map<std::string, std::function<Buffer()>>& Makers() {
     static const std::map<std::string, std::function<Buffer()>> makers = {
         {"mm", MainMenuMusic},
         {"ss", SelectionMusic},
         {"gp", GameplayMusic},
+        {"gpBattle", BattleMusic},
+        {"gpAir", AirMusic},
+        {"gpTutorial", TutorialMusic},
+        {"robotStep", RobotStep},
+        {"jetEngine", JetEngineLoop},
+        {"wind", WindLoop},
         {"buttonClickSound",
          [] {
              return Effect(0.06, {{0, 0.05, Wave::Sine, 1400, 900, 0.6f, 0.001, 0.015}});
@@ -268,14 +426,8 @@ const std::map<std::string, std::function<Buffer()>>& Makers() {
              return Effect(0.32, {{0, 0.12, Wave::Sine, 660, 0, 0.5f, 0.003, 0.08},
                                   {0.1, 0.22, Wave::Sine, 880, 0, 0.5f, 0.003, 0.1}});
          }},
-        {"levelComplete",
-         [] {
-             return Arpeggio({72, 76, 79, 84}, 0.15, 0.5, Wave::Triangle);
-         }},
-        {"levelFail",
-         [] {
-             return Arpeggio({67, 64, 60, 55}, 0.25, 0.6, Wave::Saw);
-         }},
+        {"levelComplete", WinSting},
+        {"levelFail", FailSting},
         {"ouch",
          [] {
              return Effect(0.28, {{0, 0.28, Wave::Saw, 520, 220, 0.5f, 0.005, 0.12},
@@ -433,8 +585,21 @@ void ClipSynth::ForgetCache() {
 }
 
 bool ClipSynth::Loops(const std::string& name) {
-    static const char* loops[] = {"mm",        "ss",     "gp",          "miniGunFireSound", "ignitionFailure",
-                                  "carEngine", "flying", "warningBeep", "robotOff",         "spark"};
+    static const char* loops[] = {"mm",
+                                  "ss",
+                                  "gp",
+                                  "gpBattle",
+                                  "gpAir",
+                                  "gpTutorial",
+                                  "miniGunFireSound",
+                                  "ignitionFailure",
+                                  "carEngine",
+                                  "flying",
+                                  "warningBeep",
+                                  "robotOff",
+                                  "spark",
+                                  "jetEngine",
+                                  "wind"};
     for (const char* l : loops)
         if (name == l) return true;
     return false;
@@ -442,9 +607,9 @@ bool ClipSynth::Loops(const std::string& name) {
 
 const std::vector<std::string>& ClipSynth::Names() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> out = {"mm", "ss", "gp"};
+        std::vector<std::string> out = {"mm", "ss", "gp", "gpBattle", "gpAir", "gpTutorial"};
         for (auto& [name, maker] : Makers())
-            if (name != "mm" && name != "ss" && name != "gp") out.push_back(name);
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
         return out;
     }();
     return names;

@@ -9,17 +9,22 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 
 using AudioSourceId = uint64_t;
 
 // What the device needs to render a source. `gain` is already the effective value:
-// source volume x group volume x listener volume, or 0 while muted.
+// source volume x group volume x listener volume x the fall-off with distance, or 0 while muted.
+// A spatial source also gives where it is heard from: `offset`, metres from the listener in the
+// listener's own axes (x right, y up, z ahead); the device pans it there.
 struct AudioParams {
     float gain = 1.f;
     float pitch = 1.f;
     bool loop = false;
+    bool spatial = false;
+    Vec3 offset{0.f};
 };
 
 class AudioDevice {
@@ -36,7 +41,8 @@ class AudioDevice {
     // Pause and Stop act on the main clip and the source's one-shots alike.
     virtual void Pause(AudioSourceId id) = 0;
     virtual void Stop(AudioSourceId id) = 0;
-    // Gain, pitch or loop changed; applies to the playing clip and to the one-shots' pitch.
+    // Gain, pitch, loop or place changed; applies to the playing clip, and the pitch and place to the
+    // one-shots. A one-shot starts where the last params placed its source.
     virtual void ParamsChanged(AudioSourceId id, const AudioParams& params) = 0;
     // An overlapping play of `clip` that leaves the main clip alone; `gain` includes the volume scale.
     virtual void PlayOneShot(AudioSourceId id, const AudioClipPtr& clip, float gain, float pitch) = 0;

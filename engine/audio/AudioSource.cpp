@@ -37,7 +37,10 @@ AudioSource::AudioSource(const AudioSource& o)
       pitch_(o.pitch_),
       loop_(o.loop_),
       mute_(o.mute_),
-      group_(o.group_) {
+      group_(o.group_),
+      spatial_(o.spatial_),
+      minDistance_(o.minDistance_),
+      maxDistance_(o.maxDistance_) {
     AudioDevice::Get().SourceCreated(id_);
     Registry().push_back(this);
 }
@@ -60,7 +63,34 @@ AudioParams AudioSource::Params() const {
     p.gain = gain();
     p.pitch = pitch_;
     p.loop = loop_;
+    if (spatial_ && AudioListener::hasPose() && gameObject()) {
+        const Vec3 away = gameObject()->transform().position() - AudioListener::position();
+        p.gain *= DistanceGain(glm::length(away), minDistance_, maxDistance_);
+        p.spatial = true;
+        p.offset = glm::inverse(AudioListener::rotation()) * away;
+    }
     return p;
+}
+
+void AudioSource::SetSpatial(bool on, float minDistance, float maxDistance) {
+    spatial_ = on;
+    minDistance_ = std::max(0.01f, minDistance);
+    maxDistance_ = std::max(minDistance_, maxDistance);
+    PushParams();
+}
+
+float AudioSource::distanceGain() const {
+    if (!spatial_ || !AudioListener::hasPose() || !gameObject()) return 1.f;
+    const Vec3 away = gameObject()->transform().position() - AudioListener::position();
+    return DistanceGain(glm::length(away), minDistance_, maxDistance_);
+}
+
+float DistanceGain(float distance, float minDistance, float maxDistance) {
+    if (!(distance > minDistance)) return 1.f;  // also NaN
+    if (distance >= maxDistance) return 0.f;
+    const float fade = 0.25f * maxDistance;
+    const float edge = fade > 0.f ? std::min(1.f, (maxDistance - distance) / fade) : 1.f;
+    return minDistance / distance * edge;
 }
 
 void AudioSource::PushParams() {
@@ -163,8 +193,10 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
         return;
     }
     float scale = volumeScale > 0.f ? volumeScale : 0.f;
-    float gain = Params().gain * scale;
-    AudioDevice::Get().PlayOneShot(id_, clip, gain, pitch_);
+    const AudioParams params = Params();
+    // A spatial shot starts where its source is now.
+    if (params.spatial) AudioDevice::Get().ParamsChanged(id_, params);
+    AudioDevice::Get().PlayOneShot(id_, clip, params.gain * scale, pitch_);
     TraceOp("oneshot", volume_ * scale, clip);
 }
 
@@ -203,6 +235,24 @@ void AudioMixer::SetVolume(AudioGroup group, float v) {
 void AudioListener::SetVolume(float v) {
     volume_ = ClampRange(v, 0.f, 1.f);
     for (AudioSource* s : AudioSource::All()) s->PushParams();
+}
+
+void AudioListener::SetPose(Vec3 position, Quat rotation) {
+    posed_ = true;
+    position_ = position;
+    rotation_ = rotation;
+}
+
+void AudioListener::ClearPose() {
+    posed_ = false;
+    position_ = Vec3(0.f);
+    rotation_ = Quat(1.f, 0.f, 0.f, 0.f);
+}
+
+void AudioListener::PlaceSources() {
+    AudioDevice& d = AudioDevice::Get();
+    for (AudioSource* s : AudioSource::All())
+        if (s->spatial() && (d.IsPlaying(s->id()) || d.OneShotCount(s->id()) > 0)) s->PushParams();
 }
 
 }  // namespace eng

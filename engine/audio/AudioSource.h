@@ -51,8 +51,18 @@ class AudioSource : public Behaviour {
     // The group whose volume scales this source's (none by default).
     AudioGroup group() const { return group_; }
     void SetGroup(AudioGroup g);
-    // What is heard: volume x group volume x listener volume, 0 while muted.
+    // What is heard: volume x group volume x listener volume, 0 while muted (before distance).
     float gain() const;
+
+    // A spatial source is heard from where its object is: it fades with its distance from the
+    // listener (eng::DistanceGain between the two distances) and is panned towards it. Off by
+    // default: menus, music and the sound manager's effects are heard as they are.
+    bool spatial() const { return spatial_; }
+    float minDistance() const { return minDistance_; }
+    float maxDistance() const { return maxDistance_; }
+    void SetSpatial(bool on, float minDistance = 8.f, float maxDistance = 160.f);
+    // The fall-off with distance for the listener's pose now (1 for a source that is not spatial).
+    float distanceGain() const;
 
     void Play();
     void Pause();
@@ -87,6 +97,8 @@ class AudioSource : public Behaviour {
     bool loop_ = false;
     bool mute_ = false;
     AudioGroup group_ = AudioGroup::None;
+    bool spatial_ = false;
+    float minDistance_ = 8.f, maxDistance_ = 160.f;
 };
 
 }  // namespace eng

@@ -24,6 +24,10 @@ class Canvas : public Behaviour {
     // The player's UI-scale setting, over every canvas: it multiplies the scale factor, so the canvas
     // measures fewer canvas pixels and anchored elements still reach the screen's edges.
     static inline float uiScale = 1.f;
+    // The room (canvas pixels) this canvas's layout needs: the UI scale is held back so the canvas
+    // never measures less than this, and a screen made for it keeps every control in the window
+    // whatever scale the player picked. Zero on an axis leaves that axis unlimited.
+    Vec2 fitSize{0.f, 0.f};
 
     // Screen pixels per canvas pixel.
     float ScaleFactor(float screenW, float screenH) const;

@@ -40,6 +40,11 @@ class Selectable : public Behaviour, public PointerHandler {
     virtual void SubmitRelease() {}
     virtual bool StepValue(int /*direction*/) { return false; }
 
+    // Where the focus goes from here, per direction (up, down, left, right), when the nearest
+    // control that way is not the one a player expects; used while that control can be reached, else
+    // the nearest one is.
+    Ref<Selectable> navUp, navDown, navLeft, navRight;
+
   protected:
     bool pressed_ = false;
 };

@@ -186,6 +186,15 @@ bool UiFocus::Move(NavDirection d) {
                : d == NavDirection::Down ? Vec2(0, 1)
                : d == NavDirection::Left ? Vec2(-1, 0)
                                          : Vec2(1, 0);
+    const Selectable* route = d == NavDirection::Up     ? from->selectable->navUp.get()
+                              : d == NavDirection::Down ? from->selectable->navDown.get()
+                              : d == NavDirection::Left ? from->selectable->navLeft.get()
+                                                        : from->selectable->navRight.get();
+    if (const Control* to = Find(s, route)) {
+        F().current = to->selectable;
+        Remember(s.group.object, to->selectable);
+        return true;
+    }
     Vec2 c0 = from->screenRect.center();
     const Control* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -203,9 +212,28 @@ bool UiFocus::Move(NavDirection d) {
         }
     }
     if (!best) return false;
+    // A control lying on another (a locked card's UNLOCK on its lock) is the one meant: it takes the
+    // focus first, and the one under it is a step further the same way.
+    for (const auto& c : s.controls) {
+        if (c.selectable == best->selectable || c.selectable == from->selectable) continue;
+        const Rect& r = c.screenRect;
+        const Rect& b = best->screenRect;
+        if (r.x >= b.x && r.y >= b.y && r.xMax() <= b.xMax() && r.yMax() <= b.yMax() &&
+            r.width * r.height < b.width * b.height) {
+            best = &c;
+            break;
+        }
+    }
     F().current = best->selectable;
     Remember(s.group.object, best->selectable);
     return true;
+}
+
+void UiFocus::Focus(Selectable* control) {
+    if (!control || !control->gameObject()) return;
+    GroupOf g = FindGroup(control->gameObject());
+    if (g.object) Remember(g.object, control);
+    F().current = control;
 }
 
 Button* UiFocus::CancelButton(bool* named) {

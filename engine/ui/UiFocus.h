@@ -35,6 +35,8 @@ class UiFocus {
     // Moves to the nearest control that way; left and right first step a focused slider. False when
     // nothing lies that way.
     static bool Move(NavDirection direction);
+    // Puts the focus on `control`: at once when it can be reached, else as soon as its group comes up.
+    static void Focus(Selectable* control);
     // The active group's back button while it can be pressed, else null; `named` tells whether the
     // group has one at all (pressable or not).
     static Button* CancelButton(bool* named = nullptr);

@@ -152,12 +152,19 @@ Rect RectTransform::canvasRect() const {
 float Canvas::ScaleFactor(float screenW, float screenH) const {
     float user = uiScale > 0.f ? uiScale : 1.f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return user;
-    if (screenMatchMode == ScreenMatchMode::Expand)
-        return std::min(screenW / referenceResolution.x, screenH / referenceResolution.y) * user;
-    float m = Clamp01(matchWidthOrHeight);
-    float lw = std::log2(screenW / referenceResolution.x);
-    float lh = std::log2(screenH / referenceResolution.y);
-    return std::exp2(lw + (lh - lw) * m) * user;
+    float base;
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        base = std::min(screenW / referenceResolution.x, screenH / referenceResolution.y);
+    } else {
+        float m = Clamp01(matchWidthOrHeight);
+        float lw = std::log2(screenW / referenceResolution.x);
+        float lh = std::log2(screenH / referenceResolution.y);
+        base = std::exp2(lw + (lh - lw) * m);
+    }
+    // Only as large as the layout still fits: a bigger setting would push controls off the window.
+    if (fitSize.x > 0.f) user = std::min(user, screenW / (base * fitSize.x));
+    if (fitSize.y > 0.f) user = std::min(user, screenH / (base * fitSize.y));
+    return base * user;
 }
 
 Vec2 Canvas::CanvasSize(float screenW, float screenH) const {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiFocus.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/TutorialOffer.h"
 #include "game/services/AdsUtility.h"
@@ -66,6 +68,10 @@ void LevelSelectionScript::RewardedVideoComplete() {
         levelNo <= GameConstants::TotalLevels)
         eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, levelNo);
     unlockLevels();
+    // The card just opened has the focus when the video is gone, not the first card.
+    if (levelNo >= 0 && levelNo < levelCards->childCount())
+        if (eng::GameObject* card = levelCards->GetChild(levelNo); card && !card->GetChild(0)->activeSelf())
+            eng::UiFocus::Focus(card->GetComponent<eng::Button>());
 }
 
 void LevelSelectionScript::LockClicked() {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFocus.h"
@@ -113,6 +115,35 @@ void OptionsScreen::BackClicked() {
     if (eng::GameObject* from = returnTo_.get()) from->SetActive(true);
 }
 
+// The tabs lead down into the page on show (its first row, not the button nearest below, which is
+// BACK on a page whose rows sit to the right), the first row leads back up to its tab, and left and
+// right go along the tabs without dropping into a page.
+void OptionsScreen::RouteTabs() {
+    std::vector<eng::Selectable*> row;
+    for (const auto& t : tabs)
+        if (eng::GameObject* o = t.get()) row.push_back(o->GetComponent<eng::Selectable>());
+    eng::Selectable* first = nullptr;
+    if (page_ < static_cast<int>(pages.size()))
+        if (eng::GameObject* p = pages[static_cast<size_t>(page_)].get()) {
+            std::function<eng::Selectable*(eng::GameObject*)> find =
+                [&](eng::GameObject* o) -> eng::Selectable* {
+                if (auto* s = o->GetComponent<eng::Selectable>()) return s;
+                for (auto& ch : o->children())
+                    if (eng::Selectable* s = find(ch.get())) return s;
+                return nullptr;
+            };
+            first = find(p);
+        }
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (!row[i]) continue;
+        row[i]->navDown = eng::Ref<eng::Selectable>(first);
+        row[i]->navLeft = eng::Ref<eng::Selectable>(i > 0 ? row[i - 1] : nullptr);
+        row[i]->navRight = eng::Ref<eng::Selectable>(i + 1 < row.size() ? row[i + 1] : nullptr);
+    }
+    if (first && page_ < static_cast<int>(row.size()))
+        first->navUp = eng::Ref<eng::Selectable>(row[static_cast<size_t>(page_)]);
+}
+
 void OptionsScreen::TabClicked(int page) {
     if (page < 0 || page >= static_cast<int>(pages.size())) page = 0;
     if (page != page_ && gameObject()->activeInHierarchy()) Click();
@@ -126,6 +157,7 @@ void OptionsScreen::TabClicked(int page) {
             float s = static_cast<int>(i) == page_ ? 1.f : 0.86f;
             t->transform().SetLocalScale(eng::Vec3(s, s, 1.f));
         }
+    RouteTabs();
     Refresh();
 }
 

@@ -70,6 +70,7 @@ class OptionsScreen : public eng::Behaviour {
   private:
     void Store();
     void Refresh();
+    void RouteTabs();
     void Click();
 
     GameOptions options_;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "game/frontend/SoundManager.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
@@ -202,6 +203,10 @@ void RobotSelectionHandler::OkButtonClicked(bool isNotEnoughCoinsDialogue) {
         SwitchButtons(currentRobot);
         ManageArrowButtons();
     }
+    // The dialog said "Press SELECT": the keys and the pad are there already.
+    if (!isNotEnoughCoinsDialogue)
+        if (eng::GameObject* select = selectButton.get(); select && select->activeInHierarchy())
+            eng::UiFocus::Focus(select->GetComponent<eng::Button>());
 }
 
 void RobotSelectionHandler::watchVideoToGetCoins() {

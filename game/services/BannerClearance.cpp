@@ -46,13 +46,25 @@ float BannerClearance::Clearance(eng::Vec2& offset) const {
     const float k = e.scaleFactor;
     const float m = margin * k;
     const eng::Vec2 screen = eng::UiSystem::screenSize();
-    // The panel as built: a shrink left from the last frame undone about its centre.
+    // The panel with what stands out of it (a dialog's title ribbon sits half above its top edge),
+    // as built: a shrink left from the last frame undone about the panel's centre, its pivot.
     eng::Rect p = e.screenRect;
-    float now = homeScale_.x != 0.f ? transform().localScale().x / homeScale_.x : 1.f;
-    if (now > 0.f && now != 1.f) {
-        eng::Vec2 c = p.center();
-        p = {c.x - p.width / now * 0.5f, c.y - p.height / now * 0.5f, p.width / now, p.height / now};
+    eng::Vec2 pivot = e.screenRect.center();
+    for (const auto& child : gameObject()->children()) {
+        eng::UiElement c;
+        if (!child->activeSelf() || !eng::UiSystem::ElementOf(child.get(), c)) continue;
+        const float x0 = std::min(p.x, c.screenRect.x), y0 = std::min(p.y, c.screenRect.y);
+        const float x1 = std::max(p.xMax(), c.screenRect.xMax()),
+                    y1 = std::max(p.yMax(), c.screenRect.yMax());
+        p = {x0, y0, x1 - x0, y1 - y0};
     }
+    // Scaled by `f` about the pivot.
+    auto scaled = [&pivot](const eng::Rect& r, float f) {
+        return eng::Rect{pivot.x + (r.x - pivot.x) * f, pivot.y + (r.y - pivot.y) * f, r.width * f,
+                         r.height * f};
+    };
+    float now = homeScale_.x != 0.f ? transform().localScale().x / homeScale_.x : 1.f;
+    if (now > 0.f && now != 1.f) p = scaled(p, 1.f / now);
 
     for (const eng::Rect& b : banners) {
         if (!Overlap(p, b, m)) continue;
@@ -94,15 +106,14 @@ float BannerClearance::Clearance(eng::Vec2& offset) const {
         if (best < 0) continue;
         float shrink = std::min(1.f, ways[best].room / ways[best].size);
         if (shrink < 1.f) {
-            // Shrunk about its centre (its pivot), then placed beside the banner.
-            eng::Vec2 c = p.center();
-            p = {c.x - p.width * shrink * 0.5f, c.y - p.height * shrink * 0.5f, p.width * shrink,
-                 p.height * shrink};
+            // Shrunk about its pivot, then placed beside the banner.
+            p = scaled(p, shrink);
             scale *= shrink;
         }
         eng::Vec2 d = moveFor(best, p);
         p.x += d.x;
         p.y += d.y;
+        pivot += d;
         // Screen y runs down, the canvas's up.
         offset += eng::Vec2(d.x / k, -d.y / k);
     }

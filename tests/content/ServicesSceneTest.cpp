@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -86,6 +88,50 @@ TEST_F(ServicesSceneTest, EverySoundHasItsOwnClipAndTheMusicLoops) {
     }
     EXPECT_NE(sound->mm->clip()->samples, sound->ss->clip()->samples);
     EXPECT_NE(sound->ss->clip()->samples.size(), sound->gp->clip()->samples.size());
+}
+
+// Each kind of level plays its own loop on the gameplay source, and the loops are made to be heard
+// at full level without clipping.
+TEST_F(ServicesSceneTest, EachKindOfLevelPlaysItsOwnGameplayLoop) {
+    struct Case {
+        const char* name;
+        int level;
+        bool tutorial;
+        const char* clip;
+    };
+    const Case cases[] = {{"a story mission", 3, false, "gp"},
+                          {"a robot battle", 12, false, "gpBattle"},
+                          {"the air fight", 8, false, "gpAir"},
+                          {"the tutorial", 0, true, "gpTutorial"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConstants::ResetForTests();
+        GameConstants::PlayLevel = !c.tutorial;
+        GameConstants::PlayTutorial = c.tutorial;
+        GameConstants::currentLevel = c.level;
+        LoadGamePlay();
+        Frames(3);
+        eng::AudioSource* gp = SoundManager::instance->gp.get();
+        EXPECT_EQ(gp->clip()->name, c.clip);
+        EXPECT_TRUE(gp->isPlaying());
+    }
+    std::set<size_t> lengths;
+    for (const char* name : {"gp", "gpBattle", "gpAir", "gpTutorial", "levelComplete", "levelFail"}) {
+        SCOPED_TRACE(name);
+        eng::AudioClipPtr clip = content::ClipSynth::Get(name);
+        ASSERT_TRUE(clip->EnsureSamples());
+        double peak = 0, power = 0;
+        for (float v : clip->samples) {
+            peak = std::max(peak, static_cast<double>(std::fabs(v)));
+            power += static_cast<double>(v) * v;
+        }
+        const double rms = std::sqrt(power / static_cast<double>(clip->samples.size()));
+        EXPECT_LE(peak, 0.9 + 1e-6);  // headroom: never clipped
+        EXPECT_GT(rms, 0.08);         // and not lost under the effects
+        lengths.insert(clip->samples.size());
+        clip->ReleaseSamples();
+    }
+    EXPECT_EQ(lengths.size(), 6u);
 }
 
 TEST_F(ServicesSceneTest, BackFromALevelOpensLevelSelectionWithItsMusic) {

@@ -8,6 +8,7 @@
 #include "content/player/PlayerAssets.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
@@ -151,6 +152,59 @@ TEST_F(PlayerTest, RobotLevelStartsOnFootWalksAndCarriesAPerson) {
     EXPECT_FALSE(hero->GetComponent<Animator>()->GetBool("PickUp"));
 }
 
+// Walking: the clip runs at the pace of the ground speed with a footfall on each plant, the body
+// banks into a turn and stands straight again, and stopping fades the legs into the idle pose
+// instead of snapping them there.
+TEST_F(PlayerTest, RobotWalksAtItsPaceWithFootfallsLeansIntoTurnsAndEasesIntoIdle) {
+    Start(4);
+    RunFor(0.5f);
+    GameObject* robot = N("myPlayer");
+    auto* animator = robot->GetComponent<Animator>();
+    AudioSource* steps = robot->FindChild("Footsteps")->GetComponent<AudioSource>();
+    GameObject* model = robot->FindChild("Model");
+    GameObject* leg = robot->FindChild("Model/LegL");
+
+    Input::SetAxis("Vertical", 1.f);
+    int falls = 0, heard = 0;
+    for (int i = 0; i < 120; ++i) {
+        Engine::Frame(1.0 / 60);
+        if (steps->oneShotCount() > heard) ++falls;
+        heard = steps->oneShotCount();
+    }
+    EXPECT_EQ(animator->currentStateName(), "Walk");
+    // 7 m/s on a stride that keeps still at about 4.7 m/s: half again as quick, a plant every 0.27 s.
+    EXPECT_NEAR(animator->speed, 1.5f, 0.1f);
+    EXPECT_GE(falls, 6);
+    EXPECT_LE(falls, 9);
+    EXPECT_LT(std::fabs(eng::EulerAngles(model->transform().localRotation()).z), 1.f);
+
+    // A turn to the right while walking banks the body to the right (right side down).
+    Input::SetAxis("Horizontal", 1.f);
+    float bank = 0.f;
+    for (int i = 0; i < 30; ++i) {
+        Engine::Frame(1.0 / 60);
+        float z = eng::EulerAngles(model->transform().localRotation()).z;
+        if (z > 180.f) z -= 360.f;
+        bank = std::min(bank, z);
+    }
+    EXPECT_LT(bank, -2.f);
+    Input::SetAxis("Horizontal", 0.f);
+
+    // Letting go: no frame jumps the leg more than a walking frame moves it.
+    Input::SetAxis("Vertical", 0.f);
+    Quat before = leg->transform().localRotation();
+    float jump = 0.f;
+    for (int i = 0; i < 40; ++i) {
+        Engine::Frame(1.0 / 60);
+        Quat now = leg->transform().localRotation();
+        jump = std::max(jump, glm::degrees(glm::angle(glm::inverse(before) * now)));
+        before = now;
+    }
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_LT(jump, 9.f);
+    EXPECT_FLOAT_EQ(animator->speed, 1.f);
+}
+
 TEST_F(PlayerTest, RobotStepsUpOntoThePavementAndStandsOnRoofs) {
     Start(4);
     auto* hero = N("myPlayer")->GetComponent<HeroCtrl>();
@@ -192,6 +246,15 @@ TEST_F(PlayerTest, CarLevelTakesTheRigAndStartsInTheCar) {
     Input::SetAxis("Vertical", 1.f);
     RunFor(2.f);
     EXPECT_GT(car->transform().position().z - start.z, 10.f);
+
+    // Its engine note has risen with the speed.
+    auto* engine = N("groundCar")->FindChild("Engine")->GetComponent<AudioSource>();
+    EXPECT_TRUE(engine->isPlaying());
+    EXPECT_GT(engine->pitch(), 1.f);
+    Input::SetAxis("Vertical", 0.f);
+    N("groundCar")->SetActive(false);
+    EXPECT_FALSE(engine->isPlaying());
+    N("groundCar")->SetActive(true);
 
     // The robot/car model shows the car at the end of "converttocar", the robot gone.
     GameObject* morph = N("transferRobo")->GetChild(0);

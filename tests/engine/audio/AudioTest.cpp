@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -177,3 +180,72 @@ TEST_F(AudioTest, AClonedSourceHasItsOwnVoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps what the device was last told about each source.
+class PlacesHeard : public NullAudioDevice {
+  public:
+    std::map<AudioSourceId, AudioParams> last;
+    void Play(AudioSourceId id, const AudioClipPtr& clip, const AudioParams& p) override {
+        last[id] = p;
+        NullAudioDevice::Play(id, clip, p);
+    }
+    void ParamsChanged(AudioSourceId id, const AudioParams& p) override {
+        last[id] = p;
+        NullAudioDevice::ParamsChanged(id, p);
+    }
+};
+
+}  // namespace
+
+TEST(AudioDistance, FallsOffPastTheNearDistanceAndIsSilentAtTheFar) {
+    struct Case {
+        float distance, expected;
+    };
+    // Near 10 m, far 100 m: 10 / d, faded over the last 25 m.
+    const Case cases[] = {{0.f, 1.f},       {10.f, 1.f},  {20.f, 0.5f}, {50.f, 0.2f},
+                          {87.5f, 0.0571f}, {100.f, 0.f}, {500.f, 0.f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(DistanceGain(c.distance, 10.f, 100.f), c.expected, 1e-3f) << c.distance;
+}
+
+TEST_F(AudioTest, ASpatialSourceIsHeardFromWhereItIsAndFollowsTheListener) {
+    auto device = std::make_unique<PlacesHeard>();
+    PlacesHeard* heard = device.get();
+    AudioDevice::Set(std::move(device));
+    SceneManager::LoadNow("AudioScene");  // the scene again, its sources on the recording device
+    src = GameObject::FindPath("Sound/Music")->GetComponent<AudioSource>();
+    AudioListener::ClearPose();
+    src->SetLoop(true);
+    src->SetSpatial(true, 10.f, 200.f);
+    src->transform().SetPosition({20.f, 0.f, 0.f});
+
+    // Without an ear in the world the source is heard as it is.
+    src->Play();
+    EXPECT_FALSE(heard->last[src->id()].spatial);
+    EXPECT_FLOAT_EQ(heard->last[src->id()].gain, 1.f);
+
+    // The ear at the origin facing +z: the source is 20 m to its right, at half the level.
+    AudioListener::SetPose(Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f));
+    AudioListener::PlaceSources();
+    AudioParams p = heard->last[src->id()];
+    EXPECT_TRUE(p.spatial);
+    EXPECT_NEAR(p.offset.x, 20.f, 1e-4f);
+    EXPECT_NEAR(p.offset.z, 0.f, 1e-4f);
+    EXPECT_NEAR(p.gain, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(src->gain(), 1.f);  // the volume the sliders give is untouched
+
+    // The ear turns to face +x: the source is now ahead of it.
+    AudioListener::SetPose(Vec3(0.f), Euler(0.f, 90.f, 0.f));
+    AudioListener::PlaceSources();
+    p = heard->last[src->id()];
+    EXPECT_NEAR(p.offset.x, 0.f, 1e-3f);
+    EXPECT_NEAR(p.offset.z, 20.f, 1e-3f);
+
+    // Too far to hear.
+    src->transform().SetPosition({0.f, 0.f, 400.f});
+    AudioListener::PlaceSources();
+    EXPECT_FLOAT_EQ(heard->last[src->id()].gain, 0.f);
+    AudioListener::ClearPose();
+}
