@@ -1,5 +1,6 @@
 #include "content/gameplay/AirBattle.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "content/DataRead.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/FlyingCarDamage.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
+#include "game/hud/GunSight.h"
 #include "game/levels/EnemyDead.h"
 #include "game/levels/EnemyPlaneCounter.h"
 #include "game/levels/NPCAttack.h"
@@ -33,6 +35,7 @@
 #include "kits/flight/EnemyAircraftAi.h"
 #include "kits/flight/FlightGun.h"
 #include "kits/flight/FlightSystem.h"
+#include "kits/minimap/Pointers.h"
 
 namespace content {
 
@@ -396,9 +399,19 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
 
     GameObject* controls = refs.jetControls;
     if (!controls) return;
+    std::vector<eng::Ref<kits::FlightGun>> refsToGuns(guns.begin(), guns.end());
+    // Where the guns shoot, under the buttons.
+    GameObject* sightRoot = ui::Node(controls, "GunSight");
+    auto* sight = sightRoot->AddComponent<GunSight>();
+    sight->craft = jet;
+    sight->guns = refsToGuns;
+    sight->onTargetDegrees = std::max(d.carGun.assistDegrees, 2.f);
+    eng::Image* ring = ui::Panel(sightRoot, "Mark", {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f}, sight->idle);
+    ring->sprite = kits::RingSprite();
+    ring->SetEnabled(false);
+    sight->mark = ring;
     eng::Button* fire = ui::RoundButton(controls, "FireButton", "FIRE", "", {1.f, 0.f}, {-500.f, 210.f},
                                         200.f, ui::colors::kFire);
-    std::vector<eng::Ref<kits::FlightGun>> refsToGuns(guns.begin(), guns.end());
     fire->AddPointerDown("FlightGun.Fire", [refsToGuns] {
         for (auto& g : refsToGuns)
             if (kits::FlightGun* gun = g.get()) gun->Fire();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/city/CityLayers.h"
+#include "content/gameplay/EnemyModels.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/Parts.h"
 #include "content/gameplay/Rockets.h"
@@ -94,26 +95,37 @@ std::vector<std::string> Names(const DataFile& f, const nlohmann::json& j, const
 // ---------------------------------------------------------------- looks
 
 struct KindLook {
-    std::vector<eng::MaterialPtr> slots;  // armour, head, joints, lights: the robot meshes' slots
+    std::vector<eng::MaterialPtr> slots;  // armour, trim, joints, lights, stripes: the enemy meshes' slots
 };
 
 KindLook LookOf(const BattleKind& k) {
     KindLook look;
     auto armour = eng::Material::Create("enemyArmour_" + k.name, k.armour);
+    armour->mainTexture = enemy::ArmourTexture();
     armour->metallic = 0.45f;
     armour->smoothness = 0.5f;
     auto head = eng::Material::Create("enemyHead_" + k.name, k.trim);
     head->metallic = 0.4f;
     head->smoothness = 0.55f;
-    auto joint = eng::Material::Create("enemyJoint", Color(0.2f, 0.21f, 0.23f, 1.f));
+    auto joint = eng::Material::Create("enemyJoint", Color(0.13f, 0.13f, 0.14f, 1.f));
     joint->metallic = 0.7f;
     joint->smoothness = 0.4f;
-    // The robot meshes paint their lights cyan; enemy eyes and cores burn red.
+    // Eyes, cores and lamps burn red, through the bloom where it is on.
     auto lights = eng::Material::Create("enemyLights", Color(1.f, 0.16f, 0.1f, 1.f));
     lights->unlit = true;
     lights->emissionColor = Color(1.f, 0.1f, 0.05f, 1.f);
-    look.slots = {armour, head, joint, lights};
+    lights->glow = 1.f;
+    auto stripes = eng::Material::Create("enemyStripes");
+    stripes->mainTexture = enemy::StripesTexture();
+    stripes->smoothness = 0.3f;
+    look.slots = {armour, head, joint, lights, stripes};
     return look;
+}
+
+enemy::Frame FrameOf(const BattleKind& k) {
+    enemy::Frame f = enemy::Frame::Gunner;
+    enemy::FrameNamed(k.frame, f);  // read and checked with the data
+    return f;
 }
 
 eng::TexturePtr SoftDot() {
@@ -215,7 +227,7 @@ const std::string kTorso = "Model/Torso", kLegL = "Model/LegL", kLegR = "Model/L
                   kBarrelsL = "Model/Torso/MiniGunL/Barrels", kBarrelsR = "Model/Torso/MiniGunR/Barrels";
 
 std::shared_ptr<eng::AnimationClip> Cycle(const std::string& name, float length, float legSwing,
-                                          float armSwing, float bob, float lean) {
+                                          float armSwing, float bob, float lean, Vec3 torsoPivot) {
     auto c = eng::AnimationClip::Create(name, length, eng::WrapMode::Loop);
     for (int k = 0; k <= 4; ++k) {
         const float t = length * static_cast<float>(k) / 4.f;
@@ -224,32 +236,41 @@ std::shared_ptr<eng::AnimationClip> Cycle(const std::string& name, float length,
         c->AddEulerKey(kLegR, t, {-legSwing * s, 0.f, 0.f});
         c->AddEulerKey(kArmL, t, {-armSwing * s, 0.f, 4.f});
         c->AddEulerKey(kArmR, t, {armSwing * s, 0.f, -4.f});
-        c->AddPositionKey(kTorso, t, pm::kTorsoPivot + Vec3(0.f, k % 2 == 0 ? 0.f : -bob, 0.f));
+        c->AddPositionKey(kTorso, t, torsoPivot + Vec3(0.f, k % 2 == 0 ? 0.f : -bob, 0.f));
         c->AddEulerKey(kTorso, t, {lean, 0.f, 0.f});
     }
     return c;
 }
 
-// Idle sways, Run stomps, Attack braces the legs and spins the barrels with a small recoil.
-const eng::AnimatorControllerPtr& RobotAnimator() {
-    static const eng::AnimatorControllerPtr ctrl = [] {
-        auto idle = Cycle("enemy_idle", 2.6f, 0.f, 2.f, 0.03f, 0.f);
-        auto run = Cycle("enemy_walk", 1.0f, 28.f, 16.f, 0.09f, 6.f);
-        auto attack = eng::AnimationClip::Create("enemy_attack", 0.24f, eng::WrapMode::Loop);
-        attack->AddEulerKey(kLegL, 0.f, {-8.f, 0.f, -3.f}).AddEulerKey(kLegR, 0.f, {10.f, 0.f, 3.f});
-        attack->AddEulerKey(kArmL, 0.f, {-35.f, 0.f, 4.f}).AddEulerKey(kArmR, 0.f, {-35.f, 0.f, -4.f});
-        attack->AddPositionKey(kTorso, 0.f, pm::kTorsoPivot)
-            .AddPositionKey(kTorso, 0.06f, pm::kTorsoPivot + Vec3(0.f, 0.f, -0.04f))
-            .AddPositionKey(kTorso, 0.24f, pm::kTorsoPivot);
-        attack->AddEulerKey(kTorso, 0.f, {-3.f, 0.f, 0.f});
-        for (const std::string& barrels : {kBarrelsL, kBarrelsR})
-            for (int k = 0; k <= 3; ++k)
-                attack->AddEulerKey(barrels, 0.08f * static_cast<float>(k),
-                                    {0.f, 0.f, 120.f * static_cast<float>(k)});
+// Idle sways, Run stomps, Attack braces the legs and spins the barrels with a small recoil. Each frame
+// has its own, as each carries its torso at its own height.
+eng::AnimatorControllerPtr MakeRobotAnimator(enemy::Frame frame) {
+    const Vec3 torsoPivot = enemy::MeshesOf(frame).torsoPivot;
+    auto idle = Cycle("enemy_idle", 2.6f, 0.f, 2.f, 0.03f, 0.f, torsoPivot);
+    auto run = Cycle("enemy_walk", 1.0f, 28.f, 16.f, 0.09f, 6.f, torsoPivot);
+    auto attack = eng::AnimationClip::Create("enemy_attack", 0.24f, eng::WrapMode::Loop);
+    attack->AddEulerKey(kLegL, 0.f, {-8.f, 0.f, -3.f}).AddEulerKey(kLegR, 0.f, {10.f, 0.f, 3.f});
+    attack->AddEulerKey(kArmL, 0.f, {-35.f, 0.f, 4.f}).AddEulerKey(kArmR, 0.f, {-35.f, 0.f, -4.f});
+    attack->AddPositionKey(kTorso, 0.f, torsoPivot)
+        .AddPositionKey(kTorso, 0.06f, torsoPivot + Vec3(0.f, 0.f, -0.04f))
+        .AddPositionKey(kTorso, 0.24f, torsoPivot);
+    attack->AddEulerKey(kTorso, 0.f, {-3.f, 0.f, 0.f});
+    for (const std::string& barrels : {kBarrelsL, kBarrelsR})
+        for (int k = 0; k <= 3; ++k)
+            attack->AddEulerKey(barrels, 0.08f * static_cast<float>(k),
+                                {0.f, 0.f, 120.f * static_cast<float>(k)});
 
-        return IdleRunAttackController("enemyRobot", idle, run, attack);
+    return IdleRunAttackController(std::string("enemyRobot_") + enemy::FrameName(frame), idle, run, attack);
+}
+
+const eng::AnimatorControllerPtr& RobotAnimator(enemy::Frame frame) {
+    static const std::vector<eng::AnimatorControllerPtr> all = [] {
+        std::vector<eng::AnimatorControllerPtr> v;
+        for (int i = 0; i < enemy::kFrameCount; ++i)
+            v.push_back(MakeRobotAnimator(static_cast<enemy::Frame>(i)));
+        return v;
     }();
-    return ctrl;
+    return all[static_cast<size_t>(frame)];
 }
 
 struct Figure {
@@ -258,28 +279,28 @@ struct Figure {
     GameObject* pod = nullptr;  // the rocket pod, when the kind has one
 };
 
-// The robot's body under `root`, scaled to the kind: the player's robot in the kind's colours with a
-// minigun on each shoulder and, for rocket kinds, a pod on its back.
+// The robot's body under `root`, scaled to the kind: its frame's own torso, head, limbs and guns in
+// the kind's colours, a minigun on each shoulder and, for rocket kinds, the frame's pod.
 Figure BuildFigure(GameObject* root, const BattleKind& kind, const KindLook& look) {
-    const pm::RobotMeshes& meshes = pm::Robot();
+    const enemy::FrameMeshes& meshes = enemy::MeshesOf(FrameOf(kind));
     GameObject* model = Node("Model", root);
     model->transform().SetLocalScale(Vec3(kind.size));
-    GameObject* torso = Shape("Torso", model, meshes.torso, look.slots, pm::kTorsoPivot);
-    Shape("Head", torso, meshes.head, look.slots, pm::kHeadPivot);
-    Shape("ArmL", torso, meshes.arm, look.slots, pm::kArmPivotL);
-    Shape("ArmR", torso, meshes.arm, look.slots, pm::kArmPivotR);
-    Shape("LegL", model, meshes.leg, look.slots, pm::kLegPivotL);
-    Shape("LegR", model, meshes.leg, look.slots, pm::kLegPivotR);
+    GameObject* torso = Shape("Torso", model, meshes.torso, look.slots, meshes.torsoPivot);
+    Shape("Head", torso, meshes.head, look.slots, meshes.headPivot);
+    Shape("ArmL", torso, meshes.arm, look.slots, meshes.armPivotL);
+    Shape("ArmR", torso, meshes.arm, look.slots, meshes.armPivotR);
+    Shape("LegL", model, meshes.leg, look.slots, meshes.legPivotL);
+    Shape("LegR", model, meshes.leg, look.slots, meshes.legPivotR);
     Figure f;
-    const Vec3 mounts[2] = {pm::kGunMountL, pm::kGunMountR};
+    const Vec3 mounts[2] = {meshes.gunMountL, meshes.gunMountR};
     const char* names[2] = {"MiniGunL", "MiniGunR"};
     for (int i = 0; i < 2; ++i) {
         f.guns[i] = Shape(names[i], torso, meshes.gunBody, look.slots, mounts[i]);
+        f.guns[i]->transform().SetLocalScale(Vec3(meshes.gunScale));
         GameObject* barrels = Shape("Barrels", f.guns[i], meshes.gunBarrels, look.slots, pm::kBarrelsAt);
-        f.muzzles[i] = Node("Muzzle", barrels, {0.f, 0.f, pm::kBarrelLength + 0.05f});
+        f.muzzles[i] = Node("Muzzle", barrels, {0.f, 0.f, meshes.barrelLength + 0.05f});
     }
-    if (kind.rocketInterval > 0.f)
-        f.pod = Shape("RocketPod", torso, meshes.launcher, look.slots, pm::kLauncherMount);
+    if (kind.rocketInterval > 0.f) f.pod = Shape("RocketPod", torso, meshes.pod, look.slots, meshes.podMount);
     return f;
 }
 
@@ -349,8 +370,8 @@ GameObject* WreckTemplate(GameObject* holder, const BattleKind& kind, const Kind
     static const eng::MaterialPtr particles = ParticleLook();
     GameObject* t = Inactive(Node("RobotWreck_" + kind.name, holder));
     GameObject* wreck = Inactive(Node("Wreck", t));
-    // The wreck mesh is scorched by its own vertex colours; the kind's armour still shows through.
-    GameObject* body = Shape("Body", wreck, pm::Robot().wreck, look.slots);
+    // The frame's own parts, scorched by their vertex colours; the kind's armour still shows through.
+    GameObject* body = Shape("Body", wreck, enemy::MeshesOf(FrameOf(kind)).wreck, look.slots);
     body->transform().SetLocalScale(Vec3(kind.size));
     Fireball(Node("Blast", wreck, {0.f, 1.2f * kind.size, 0.f}), particles, kind.size);
     SparkBurst(Node("Sparks", wreck, {0.f, 0.8f * kind.size, 0.f}, eng::Euler(-90.f, 0.f, 0.f)), particles,
@@ -387,7 +408,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     capsule->height = pm::kRobotHeight * kind.size;
     capsule->center = {0.f, 0.5f * pm::kRobotHeight * kind.size, 0.f};
 
-    auto* ai = AddEnemyAi(o, RobotAnimator());
+    auto* ai = AddEnemyAi(o, RobotAnimator(FrameOf(kind)));
     // A battle robot knows where its enemy is anywhere on the field.
     ai->sightRange = 220.f;
     ai->loseRange = 260.f;
@@ -628,6 +649,13 @@ BattlesData ReadBattles(const DataFile& file) {
         k.rocketDamage = Positive(file, j, "rocketDamage", at, true);
         k.armour = ReadColor(file, j, "armour", at);
         k.trim = ReadColor(file, j, "trim", at);
+        enemy::Frame frame = enemy::Frame::Gunner;
+        k.frame = j.contains("frame") ? file.Field<std::string>(j, "frame", at) : k.name;
+        if (!enemy::FrameNamed(k.frame, frame)) {
+            if (j.contains("frame"))
+                file.Fail(at + ".frame", "expected scout, gunner, rocketeer, brute or warlord");
+            k.frame = "gunner";
+        }
         out.kinds.push_back(k);
     }
     const nlohmann::json& battles = file.Array(file.root(), "battles");

@@ -29,6 +29,9 @@ struct BattleKind {
     float rocketDamage = 0.f;
     eng::Color armour = eng::Color::White();
     eng::Color trim = eng::Color::White();
+    // The body it is built on: scout, gunner, rocketeer, brute or warlord ("frame" in the data; by
+    // default the kind's own name when it is one of those, else gunner).
+    std::string frame = "gunner";
 };
 
 struct BattleLevel {

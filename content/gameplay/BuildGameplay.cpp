@@ -53,6 +53,7 @@
 #include "game/hud/Crosshair.h"
 #include "game/hud/CutSceneHud.h"
 #include "game/hud/FlightHint.h"
+#include "game/hud/GoalGuide.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/HintTimeout.h"
 #include "game/hud/LevelEndHandler.h"
@@ -535,7 +536,7 @@ GameObject* BuildLevelHint(GameObject* canvas) {
 }
 
 // How flight steers, once per profile at the first take-off of the robot and of the flying car.
-void BuildFlightHint(GamePlayRefs& refs, GameObject* canvas, GameObject* levelHint) {
+GameObject* BuildFlightHint(GamePlayRefs& refs, GameObject* canvas, GameObject* levelHint) {
     GameObject* flightHint = Hint(canvas, "FlightHint", "");
     flightHint->AddComponent<HintTimeout>();
     auto* flight = canvas->AddComponent<FlightHint>();
@@ -548,6 +549,7 @@ void BuildFlightHint(GamePlayRefs& refs, GameObject* canvas, GameObject* levelHi
     flight->robotText =
         "In flight you go where you look: {look} up to climb, down to dive, and push forward.";
     flight->jetText = "Flying car: {jetSteer}. It flies on while you steer and slows when you let go.";
+    return flightHint;
 }
 
 // The tutorial's two hints, shown by the objective dialog, then the level's own hint and the flight's.
@@ -559,7 +561,11 @@ void BuildHintsAndObjective(GamePlayRefs& refs, GameObject* canvas, GpUiManager*
              "Walk up to the injured person and press {pickup}, then carry them to the marked spot.");
     BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
     GameObject* levelHint = BuildLevelHint(canvas);
-    BuildFlightHint(refs, canvas, levelHint);
+    GameObject* flightHint = BuildFlightHint(refs, canvas, levelHint);
+    // The goal's marker keeps out from under the hints.
+    if (GameObject* g = status->FindChild("Guide"))
+        if (auto* guide = g->GetComponent<GoalGuide>())
+            guide->keepClear = {hint0, hint1, levelHint, flightHint};
 }
 
 void BuildLoadingScreen(GameObject* canvas, GpUiManager* hud) {

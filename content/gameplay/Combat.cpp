@@ -110,55 +110,153 @@ void ArmGun(MiniGun_FireScript_Handler* gun, bool gunOne, GameObject* camera, co
     }
 }
 
-// The criminal's looks: hoodie, jeans, a balaclava, a rifle held at the hip.
+// The criminals' looks: a gang in four outfits (hoodie and balaclava, leather jacket and bandana,
+// tracksuit and cap, field jacket and skull mask), each with a rifle held at the hip.
 struct CriminalMeshes {
     eng::MeshPtr torso, head, leg, arms, rifle, lying;
 };
+constexpr int kOutfits = 4;
 
-const CriminalMeshes& Meshes() {
-    static const CriminalMeshes m = [] {
-        const Color hoodie(0.16f, 0.16f, 0.18f, 1.f), stripe(0.75f, 0.1f, 0.08f, 1.f),
-            jeans(0.14f, 0.2f, 0.32f, 1.f), skin(0.85f, 0.66f, 0.5f, 1.f), mask(0.05f, 0.05f, 0.05f, 1.f),
-            steel(0.25f, 0.25f, 0.27f, 1.f), shoe(0.1f, 0.07f, 0.05f, 1.f);
-        CriminalMeshes r;
-        auto box = [](Vec3 s) { return *eng::Mesh::Box(s); };
-        {
-            eng::MeshBuilder b;  // from the hips up to the shoulders
-            b.Add(box({0.46f, 0.6f, 0.26f}), Vec3(0.f, 0.3f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), hoodie);
-            b.Add(box({0.48f, 0.08f, 0.28f}), Vec3(0.f, 0.4f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), stripe);
-            r.torso = b.Build("CriminalTorso");
+struct Outfit {
+    Color top, stripe, trousers, skin, face, hair, shoe;
+    enum Head { Balaclava, Bandana, Cap, Skull } head;
+};
+
+const Outfit& OutfitOf(int v) {
+    static const Outfit outfits[kOutfits] = {
+        {{0.16f, 0.16f, 0.18f, 1.f},
+         {0.75f, 0.1f, 0.08f, 1.f},
+         {0.14f, 0.2f, 0.32f, 1.f},
+         {0.85f, 0.66f, 0.5f, 1.f},
+         {0.05f, 0.05f, 0.05f, 1.f},
+         {0.05f, 0.05f, 0.05f, 1.f},
+         {0.1f, 0.07f, 0.05f, 1.f},
+         Outfit::Balaclava},
+        {{0.07f, 0.06f, 0.06f, 1.f},
+         {0.45f, 0.45f, 0.47f, 1.f},
+         {0.3f, 0.32f, 0.2f, 1.f},
+         {0.55f, 0.38f, 0.26f, 1.f},
+         {0.7f, 0.08f, 0.07f, 1.f},
+         {0.08f, 0.06f, 0.05f, 1.f},
+         {0.15f, 0.1f, 0.06f, 1.f},
+         Outfit::Bandana},
+        {{0.62f, 0.1f, 0.1f, 1.f},
+         {0.92f, 0.92f, 0.92f, 1.f},
+         {0.28f, 0.28f, 0.3f, 1.f},
+         {0.9f, 0.72f, 0.58f, 1.f},
+         {0.06f, 0.06f, 0.07f, 1.f},
+         {0.55f, 0.35f, 0.15f, 1.f},
+         {0.9f, 0.9f, 0.9f, 1.f},
+         Outfit::Cap},
+        {{0.25f, 0.3f, 0.18f, 1.f},
+         {0.1f, 0.1f, 0.1f, 1.f},
+         {0.08f, 0.08f, 0.09f, 1.f},
+         {0.36f, 0.24f, 0.16f, 1.f},
+         {0.88f, 0.86f, 0.8f, 1.f},
+         {0.05f, 0.05f, 0.05f, 1.f},
+         {0.06f, 0.06f, 0.06f, 1.f},
+         Outfit::Skull},
+    };
+    return outfits[((v % kOutfits) + kOutfits) % kOutfits];
+}
+
+eng::MeshPtr CriminalHead(const Outfit& o, const std::string& name) {
+    const Quat id(1, 0, 0, 0);
+    auto box = [](Vec3 s) { return *eng::Mesh::Box(s); };
+    eng::MeshBuilder b;
+    switch (o.head) {
+        case Outfit::Balaclava:  // all mask but the eyes
+            b.Add(*eng::Mesh::Sphere(0.14f, 10, 8), Vec3(0.f, 0.14f, 0.f), id, Vec3(1.f), o.face);
+            b.Add(box({0.2f, 0.06f, 0.04f}), Vec3(0.f, 0.16f, 0.12f), id, Vec3(1.f), o.skin);
+            break;
+        case Outfit::Bandana:  // hair and brow bare, a scarf over the nose and mouth
+            b.Add(*eng::Mesh::Sphere(0.14f, 10, 8), Vec3(0.f, 0.14f, 0.f), id, Vec3(1.f), o.skin);
+            b.Add(*eng::Mesh::Sphere(0.145f, 10, 6), Vec3(0.f, 0.19f, -0.02f), id, Vec3(1.f, 0.7f, 1.f),
+                  o.hair);
+            b.Add(box({0.26f, 0.11f, 0.05f}), Vec3(0.f, 0.09f, 0.12f), id, Vec3(1.f), o.face);
+            b.Add(box({0.14f, 0.08f, 0.04f}), Vec3(0.f, 0.04f, 0.13f), id, Vec3(1.f), o.face);
+            break;
+        case Outfit::Cap:  // a cap turned back and dark glasses
+            b.Add(*eng::Mesh::Sphere(0.14f, 10, 8), Vec3(0.f, 0.14f, 0.f), id, Vec3(1.f), o.skin);
+            b.Add(*eng::Mesh::Cylinder(0.145f, 0.09f, 10), Vec3(0.f, 0.24f, 0.f), id, Vec3(1.f), o.face);
+            b.Add(box({0.18f, 0.02f, 0.12f}), Vec3(0.f, 0.215f, -0.16f), id, Vec3(1.f), o.face);
+            b.Add(box({0.22f, 0.045f, 0.03f}), Vec3(0.f, 0.16f, 0.13f), id, Vec3(1.f), o.face);
+            b.Add(box({0.1f, 0.05f, 0.05f}), Vec3(0.f, 0.2f, -0.12f), id, Vec3(1.f), o.hair);
+            break;
+        case Outfit::Skull:  // a bone-white mask with dark sockets under a beanie
+            b.Add(*eng::Mesh::Sphere(0.14f, 10, 8), Vec3(0.f, 0.14f, 0.f), id, Vec3(1.f), o.face);
+            for (float x : {-0.05f, 0.05f})
+                b.Add(box({0.06f, 0.05f, 0.03f}), Vec3(x, 0.16f, 0.125f), id, Vec3(1.f), o.top);
+            b.Add(box({0.1f, 0.025f, 0.03f}), Vec3(0.f, 0.07f, 0.125f), id, Vec3(1.f), o.top);
+            b.Add(*eng::Mesh::Sphere(0.15f, 10, 6), Vec3(0.f, 0.22f, -0.01f), id, Vec3(1.f, 0.65f, 1.f),
+                  o.hair);
+            break;
+    }
+    return b.Build(name);
+}
+
+const CriminalMeshes& Meshes(int variant) {
+    static const std::vector<CriminalMeshes> all = [] {
+        std::vector<CriminalMeshes> out;
+        for (int v = 0; v < kOutfits; ++v) {
+            const Outfit& o = OutfitOf(v);
+            const Color hoodie = o.top, stripe = o.stripe, jeans = o.trousers, skin = o.skin,
+                        mask(0.05f, 0.05f, 0.05f, 1.f), steel(0.25f, 0.25f, 0.27f, 1.f), shoe = o.shoe;
+            const std::string n = "Criminal" + std::to_string(v);
+            CriminalMeshes r;
+            auto box = [](Vec3 s) { return *eng::Mesh::Box(s); };
+            {
+                eng::MeshBuilder b;  // from the hips up to the shoulders
+                b.Add(box({0.46f, 0.6f, 0.26f}), Vec3(0.f, 0.3f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), hoodie);
+                b.Add(box({0.48f, 0.08f, 0.28f}), Vec3(0.f, 0.4f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), stripe);
+                if (o.head == Outfit::Cap)  // the tracksuit's zip
+                    b.Add(box({0.04f, 0.5f, 0.27f}), Vec3(0.f, 0.32f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f),
+                          stripe);
+                if (o.head == Outfit::Skull)  // pockets on the field jacket
+                    for (float x : {-0.12f, 0.12f})
+                        b.Add(box({0.13f, 0.12f, 0.27f}), Vec3(x, 0.2f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f),
+                              Color(0.2f, 0.24f, 0.14f, 1.f));
+                r.torso = b.Build(n + "Torso");
+            }
+            r.head = CriminalHead(o, n + "Head");
+            {
+                eng::MeshBuilder b;  // pivot at the hip
+                b.Add(box({0.17f, 0.82f, 0.19f}), Vec3(0.f, -0.41f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), jeans);
+                b.Add(box({0.18f, 0.09f, 0.28f}), Vec3(0.f, -0.86f, 0.05f), Quat(1, 0, 0, 0), Vec3(1.f),
+                      shoe);
+                r.leg = b.Build(n + "Leg");
+            }
+            {
+                eng::MeshBuilder b;  // both arms reaching forward to the rifle, from the shoulders
+                for (float side : {-1.f, 1.f})
+                    b.Add(box({0.12f, 0.12f, 0.5f}), Vec3(side * 0.28f, 0.f, 0.2f), Quat(1, 0, 0, 0),
+                          Vec3(1.f), hoodie);
+                b.Add(box({0.1f, 0.1f, 0.1f}), Vec3(-0.2f, 0.f, 0.45f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
+                b.Add(box({0.1f, 0.1f, 0.1f}), Vec3(0.12f, 0.f, 0.4f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
+                r.arms = b.Build(n + "Arms");
+            }
+            {
+                eng::MeshBuilder b;  // along +Z from the grip
+                b.Add(box({0.07f, 0.12f, 0.55f}), Vec3(0.f, 0.f, 0.2f), Quat(1, 0, 0, 0), Vec3(1.f), steel);
+                b.Add(box({0.04f, 0.04f, 0.3f}), Vec3(0.f, 0.02f, 0.6f), Quat(1, 0, 0, 0), Vec3(1.f), steel);
+                b.Add(box({0.05f, 0.16f, 0.07f}), Vec3(0.f, -0.12f, 0.15f), Quat(1, 0, 0, 0), Vec3(1.f),
+                      mask);
+                r.rifle = b.Build(n + "Rifle");
+            }
+            out.push_back(r);
         }
-        {
-            eng::MeshBuilder b;
-            b.Add(*eng::Mesh::Sphere(0.14f, 10, 8), Vec3(0.f, 0.14f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), mask);
-            b.Add(box({0.2f, 0.06f, 0.04f}), Vec3(0.f, 0.16f, 0.12f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
-            r.head = b.Build("CriminalHead");
-        }
-        {
-            eng::MeshBuilder b;  // pivot at the hip
-            b.Add(box({0.17f, 0.82f, 0.19f}), Vec3(0.f, -0.41f, 0.f), Quat(1, 0, 0, 0), Vec3(1.f), jeans);
-            b.Add(box({0.18f, 0.09f, 0.28f}), Vec3(0.f, -0.86f, 0.05f), Quat(1, 0, 0, 0), Vec3(1.f), shoe);
-            r.leg = b.Build("CriminalLeg");
-        }
-        {
-            eng::MeshBuilder b;  // both arms reaching forward to the rifle, from the shoulders
-            for (float side : {-1.f, 1.f})
-                b.Add(box({0.12f, 0.12f, 0.5f}), Vec3(side * 0.28f, 0.f, 0.2f), Quat(1, 0, 0, 0), Vec3(1.f),
-                      hoodie);
-            b.Add(box({0.1f, 0.1f, 0.1f}), Vec3(-0.2f, 0.f, 0.45f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
-            b.Add(box({0.1f, 0.1f, 0.1f}), Vec3(0.12f, 0.f, 0.4f), Quat(1, 0, 0, 0), Vec3(1.f), skin);
-            r.arms = b.Build("CriminalArms");
-        }
-        {
-            eng::MeshBuilder b;  // along +Z from the grip
-            b.Add(box({0.07f, 0.12f, 0.55f}), Vec3(0.f, 0.f, 0.2f), Quat(1, 0, 0, 0), Vec3(1.f), steel);
-            b.Add(box({0.04f, 0.04f, 0.3f}), Vec3(0.f, 0.02f, 0.6f), Quat(1, 0, 0, 0), Vec3(1.f), steel);
-            b.Add(box({0.05f, 0.16f, 0.07f}), Vec3(0.f, -0.12f, 0.15f), Quat(1, 0, 0, 0), Vec3(1.f), mask);
-            r.rifle = b.Build("CriminalRifle");
-        }
-        return r;
+        return out;
     }();
-    return m;
+    return all[static_cast<size_t>(((variant % kOutfits) + kOutfits) % kOutfits)];
+}
+
+// Which outfit a criminal wears: from the digits of its name, so a level's gang is mixed and the
+// same on every load.
+int OutfitFor(const std::string& name) {
+    int n = 0;
+    for (char c : name)
+        if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    return n % kOutfits;
 }
 
 eng::MaterialPtr CriminalLook() {
@@ -173,8 +271,8 @@ GameObject* Part(const std::string& name, GameObject* parent, const eng::MeshPtr
 }
 
 // The figure: "Chest" first (what the miniguns turn to), then the legs; pivots as the clips expect.
-void BuildFigure(GameObject* root) {
-    const CriminalMeshes& m = Meshes();
+void BuildFigure(GameObject* root, int outfit) {
+    const CriminalMeshes& m = Meshes(outfit);
     GameObject* chest = Part("Chest", root, m.torso, {0.f, 0.95f, 0.f});
     Part("Head", chest, m.head, {0.f, 0.62f, 0.f});
     GameObject* arms = Part("Arms", chest, m.arms, {0.f, 0.5f, 0.f});
@@ -215,11 +313,12 @@ const eng::AnimatorControllerPtr& CriminalAnimator() {
     return c;
 }
 
-// The body left behind: the same figure toppling backwards onto the ground.
-GameObject* DeadCriminalTemplate(GameObject* holder) {
-    GameObject* t = Inactive(Node("DeadCriminal", holder));
+// The body left behind: the same figure, in the same outfit, toppling backwards onto the ground.
+GameObject* DeadCriminalTemplate(GameObject* holder, int outfit) {
+    GameObject* t =
+        Inactive(Node(outfit == 0 ? "DeadCriminal" : "DeadCriminal" + std::to_string(outfit), holder));
     GameObject* body = Inactive(Node("Body", t));
-    BuildFigure(body);
+    BuildFigure(body, outfit);
     auto fall = eng::AnimationClip::Create("criminal_fall", 0.6f, eng::WrapMode::ClampForever);
     fall->AddEulerKey("", 0.f, {0.f, 0.f, 0.f}).AddEulerKey("", 0.6f, {-88.f, 0.f, 0.f});
     fall->AddPositionKey("", 0.f, {0.f, 0.f, 0.f}).AddPositionKey("", 0.6f, {0.f, 0.15f, 0.f});
@@ -236,7 +335,9 @@ void ArmMiniguns(GamePlayRefs& refs) {
     GameObject* camera = refs.Named("playerCam");
     GameObject* holder = Node("WeaponTemplates", refs.gpManager);
     const GunTemplates t = MakeGunTemplates(holder);
-    refs.named["deadCriminal"] = DeadCriminalTemplate(holder);
+    refs.named["deadCriminal"] = DeadCriminalTemplate(holder, 0);
+    for (int v = 1; v < kOutfits; ++v)
+        refs.named["deadCriminal" + std::to_string(v)] = DeadCriminalTemplate(holder, v);
     if (GameObject* robot = refs.Named("myPlayer"))
         refs.named["enemyAimPoint"] = Node("EnemyAimPoint", robot, {0.f, 1.7f, 0.f});
     const char* keys[] = {"miniGun", "miniGun2"};
@@ -255,7 +356,8 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     GameObject* o = Node(name, parent);
     o->transform().SetPosition(feet);
     o->SetTag("Enemy");
-    BuildFigure(o);
+    const int outfit = OutfitFor(name);
+    BuildFigure(o, outfit);
     auto* capsule = o->AddComponent<eng::CapsuleCollider>();
     capsule->radius = 0.4f;
     capsule->height = 1.85f;
@@ -295,7 +397,8 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
 
     // The hub deals 3 to 7 a frame for each gun that hits, so a thug takes about a second of fire
     // from both miniguns: a fight, not a sweep.
-    AddEnemyHealth(o, 600.f, refs.Named("deadCriminal"));
+    GameObject* body = outfit == 0 ? nullptr : refs.Named("deadCriminal" + std::to_string(outfit));
+    AddEnemyHealth(o, 600.f, body ? body : refs.Named("deadCriminal"));
     AddRocketDamageArea(o, 1.6f, {0.f, 1.f, 0.f});
     return o;
 }

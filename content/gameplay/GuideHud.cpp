@@ -16,6 +16,9 @@ void BuildGoalGuide(GamePlayRefs& refs, GameObject* status) {
     guide->robot = refs.Named("myPlayer");
     guide->car = refs.Named("groundCar");
     guide->craft = refs.Named("jet");
+    // The city's street grid (content/city/BuildCity.cpp): centre lines every 60 m, 12 m of road.
+    guide->streets = {-120.f, -60.f, 0.f, 60.f, 120.f};
+    guide->streetHalfWidth = 6.f;
 
     eng::Image* ring = ui::Panel(root, "Ring", kCentre, {0.f, 0.f}, {116.f, 116.f}, eng::Color::White());
     ring->sprite = kits::RingSprite();

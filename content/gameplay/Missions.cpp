@@ -181,7 +181,8 @@ class Reader {
     std::string at_;
 };
 
-PersonLook LookNamed(const Reader& r, const std::string& key) {
+// `variant` dresses the police and the gang as different people (the same one for the same name).
+PersonLook LookNamed(const Reader& r, const std::string& key, int variant = 0) {
     const std::string name = r.Get<std::string>(key);
     if (name.rfind("civilian", 0) == 0 && name.size() > 8 &&
         std::isdigit(static_cast<unsigned char>(name[8]))) {
@@ -192,13 +193,13 @@ PersonLook LookNamed(const Reader& r, const std::string& key) {
             r.Fail(key, "unknown look '" + name + "' (civilian0..civilian5 and so on)");
         return CivilianLook(std::stoi(digits));
     }
-    if (name == "officer") return OfficerLook();
+    if (name == "officer") return OfficerLook(variant);
     if (name == "firefighter") return FirefighterLook();
     if (name == "paramedic") return ParamedicLook();
     if (name == "worker") return WorkerLook();
     if (name == "guard") return GuardLook();
     if (name == "driver") return DriverLook();
-    if (name == "criminal") return CriminalLook();
+    if (name == "criminal") return CriminalLook(variant);
     r.Fail(key,
            "unknown look '" + name +
                "' (civilian0..civilian5, officer, firefighter, paramedic, worker, guard, driver, criminal)");
@@ -300,7 +301,9 @@ void AddActor(Mission& m, const Reader& a) {
             for (eng::Animation* w : v.wheelAnims) w->Play("spin");
     } else if (type == "person") {
         const PersonPose pose = PoseNamed(a, "pose", PersonPose::Standing);
-        o = AddPerson(parent, name, LookNamed(a, "look"), pose, at, yaw);
+        uint32_t h = 2166136261u;  // the name's FNV-1a hash picks who wears the uniform
+        for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+        o = AddPerson(parent, name, LookNamed(a, "look", static_cast<int>(h % 97u)), pose, at, yaw);
         if (a.Get<bool>("armed", false)) ArmPerson(o);
         if (a.Has("clip")) {
             const std::string clip = a.Get<std::string>("clip");

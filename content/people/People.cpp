@@ -52,7 +52,7 @@ eng::MeshPtr BuildTorso(bool stripes) {
     return b.Build(stripes ? "PersonTorsoStriped" : "PersonTorso");
 }
 
-eng::MeshPtr BuildHead(Headwear hat, bool bandage) {
+eng::MeshPtr BuildHead(Headwear hat, bool bandage, Hair hair, bool glasses) {
     eng::MeshBuilder b;  // pivot at the base of the neck
     const Quat id(1, 0, 0, 0);
     b.Add(*eng::Mesh::Sphere(0.12f, 10, 8), Vec3(0.f, 0.13f, 0.f), id, Vec3(0.9f, 1.05f, 1.f), Color::White(),
@@ -60,9 +60,17 @@ eng::MeshPtr BuildHead(Headwear hat, bool bandage) {
     b.Add(*BoxM({0.035f, 0.045f, 0.04f}), Vec3(0.f, 0.12f, 0.115f), id, Vec3(1.f), Color::White(), kSkin);
     for (float x : {-0.04f, 0.04f})
         b.Add(*BoxM({0.028f, 0.022f, 0.02f}), Vec3(x, 0.155f, 0.104f), id, Vec3(1.f), Color::White(), kShoes);
-    // Hair over the crown and the back of the head.
-    b.Add(*eng::Mesh::Sphere(0.125f, 10, 6), Vec3(0.f, 0.175f, -0.02f), id, Vec3(0.95f, 0.72f, 1.f),
-          Color::White(), kHair);
+    // Hair over the crown and the back of the head, in its style.
+    if (hair != Hair::Bald)
+        b.Add(*eng::Mesh::Sphere(0.125f, 10, 6), Vec3(0.f, 0.175f, -0.02f), id,
+              hair == Hair::Curly ? Vec3(1.12f, 0.95f, 1.12f) : Vec3(0.95f, 0.72f, 1.f), Color::White(),
+              kHair);
+    if (hair == Hair::Long)
+        b.Add(*BoxM({0.23f, 0.22f, 0.08f}), Vec3(0.f, 0.06f, -0.1f), id, Vec3(1.f), Color::White(), kHair);
+    if (hair == Hair::Bun)
+        b.Add(*eng::Mesh::Sphere(0.06f, 8, 6), Vec3(0.f, 0.25f, -0.1f), id, Vec3(1.f), Color::White(), kHair);
+    if (glasses)
+        b.Add(*BoxM({0.2f, 0.035f, 0.02f}), Vec3(0.f, 0.155f, 0.113f), id, Vec3(1.f), Color::White(), kShoes);
     switch (hat) {
         case Headwear::Cap:
             b.Add(*eng::Mesh::Cylinder(0.125f, 0.08f, 10), Vec3(0.f, 0.25f, 0.f), id, Vec3(1.f),
@@ -131,12 +139,14 @@ BodyMeshes& Meshes() {
     return m;
 }
 
-eng::MeshPtr HeadMesh(Headwear hat, bool bandage) {
+eng::MeshPtr HeadMesh(const PersonLook& look, bool bandage) {
     auto& heads = Meshes().heads;
-    const int key = static_cast<int>(hat) * 2 + (bandage ? 1 : 0);
+    const int key =
+        ((static_cast<int>(look.hat) * 2 + (bandage ? 1 : 0)) * 8 + static_cast<int>(look.hairStyle)) * 2 +
+        (look.glasses ? 1 : 0);
     auto it = heads.find(key);
     if (it != heads.end()) return it->second;
-    return heads[key] = BuildHead(hat, bandage);
+    return heads[key] = BuildHead(look.hat, bandage, look.hairStyle, look.glasses);
 }
 
 std::string ColorKey(Color c) {
@@ -407,28 +417,71 @@ Color Rgb(float r, float g, float b) {
     return Color(r, g, b, 1.f);
 }
 
+Color Scale3(Color c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, c.a);
+}
+
 }  // namespace
 
 PersonLook CivilianLook(int index) {
-    static const PersonLook looks[] = {
-        {Rgb(0.87f, 0.69f, 0.53f), Rgb(0.25f, 0.16f, 0.08f), Rgb(0.85f, 0.25f, 0.2f), Rgb(0.2f, 0.25f, 0.4f)},
-        {Rgb(0.55f, 0.38f, 0.26f), Rgb(0.08f, 0.06f, 0.05f), Rgb(0.95f, 0.8f, 0.25f), Rgb(0.3f, 0.3f, 0.32f)},
-        {Rgb(0.94f, 0.78f, 0.65f), Rgb(0.78f, 0.6f, 0.3f), Rgb(0.25f, 0.6f, 0.35f), Rgb(0.45f, 0.35f, 0.25f)},
-        {Rgb(0.36f, 0.24f, 0.16f), Rgb(0.05f, 0.05f, 0.05f), Rgb(0.9f, 0.9f, 0.92f),
-         Rgb(0.15f, 0.15f, 0.18f)},
-        {Rgb(0.8f, 0.6f, 0.45f), Rgb(0.55f, 0.2f, 0.1f), Rgb(0.55f, 0.3f, 0.7f), Rgb(0.2f, 0.35f, 0.55f)},
-        {Rgb(0.9f, 0.74f, 0.6f), Rgb(0.6f, 0.6f, 0.62f), Rgb(0.3f, 0.55f, 0.8f), Rgb(0.7f, 0.62f, 0.45f)},
+    struct Row {
+        Color skin, hair, shirt, trousers;
+        Hair style;
+        bool glasses;
+        Headwear hat;
     };
-    constexpr int n = static_cast<int>(sizeof looks / sizeof looks[0]);
-    return looks[((index % n) + n) % n];
+    static const Row rows[] = {
+        {Rgb(0.87f, 0.69f, 0.53f), Rgb(0.25f, 0.16f, 0.08f), Rgb(0.85f, 0.25f, 0.2f), Rgb(0.2f, 0.25f, 0.4f),
+         Hair::Short, false, Headwear::None},
+        {Rgb(0.55f, 0.38f, 0.26f), Rgb(0.08f, 0.06f, 0.05f), Rgb(0.95f, 0.8f, 0.25f), Rgb(0.3f, 0.3f, 0.32f),
+         Hair::Curly, false, Headwear::None},
+        {Rgb(0.94f, 0.78f, 0.65f), Rgb(0.78f, 0.6f, 0.3f), Rgb(0.25f, 0.6f, 0.35f), Rgb(0.45f, 0.35f, 0.25f),
+         Hair::Long, false, Headwear::None},
+        {Rgb(0.36f, 0.24f, 0.16f), Rgb(0.05f, 0.05f, 0.05f), Rgb(0.9f, 0.9f, 0.92f), Rgb(0.15f, 0.15f, 0.18f),
+         Hair::Bald, true, Headwear::None},
+        {Rgb(0.8f, 0.6f, 0.45f), Rgb(0.55f, 0.2f, 0.1f), Rgb(0.55f, 0.3f, 0.7f), Rgb(0.2f, 0.35f, 0.55f),
+         Hair::Bun, false, Headwear::None},
+        {Rgb(0.9f, 0.74f, 0.6f), Rgb(0.6f, 0.6f, 0.62f), Rgb(0.3f, 0.55f, 0.8f), Rgb(0.7f, 0.62f, 0.45f),
+         Hair::Short, true, Headwear::None},
+        {Rgb(0.62f, 0.45f, 0.32f), Rgb(0.12f, 0.08f, 0.05f), Rgb(0.12f, 0.45f, 0.45f),
+         Rgb(0.85f, 0.82f, 0.74f), Hair::Long, false, Headwear::None},
+        {Rgb(0.93f, 0.8f, 0.7f), Rgb(0.85f, 0.4f, 0.15f), Rgb(0.2f, 0.2f, 0.22f), Rgb(0.5f, 0.12f, 0.14f),
+         Hair::Short, false, Headwear::Cap},
+        {Rgb(0.45f, 0.3f, 0.2f), Rgb(0.1f, 0.08f, 0.06f), Rgb(0.95f, 0.55f, 0.6f), Rgb(0.25f, 0.25f, 0.3f),
+         Hair::Bun, true, Headwear::None},
+        {Rgb(0.82f, 0.64f, 0.5f), Rgb(0.9f, 0.9f, 0.88f), Rgb(0.45f, 0.35f, 0.25f), Rgb(0.3f, 0.3f, 0.28f),
+         Hair::Bald, true, Headwear::None},
+        {Rgb(0.7f, 0.52f, 0.38f), Rgb(0.2f, 0.12f, 0.06f), Rgb(0.95f, 0.5f, 0.15f), Rgb(0.15f, 0.25f, 0.45f),
+         Hair::Curly, false, Headwear::None},
+        {Rgb(0.88f, 0.7f, 0.56f), Rgb(0.32f, 0.2f, 0.1f), Rgb(0.35f, 0.4f, 0.2f), Rgb(0.7f, 0.68f, 0.6f),
+         Hair::Short, false, Headwear::Cap},
+    };
+    constexpr int n = static_cast<int>(sizeof rows / sizeof rows[0]);
+    const Row& r = rows[((index % n) + n) % n];
+    PersonLook l{r.skin, r.hair, r.shirt, r.trousers};
+    l.hairStyle = r.style;
+    l.glasses = r.glasses;
+    l.hat = r.hat;
+    if (r.hat == Headwear::Cap) l.accent = Scale3(r.shirt, 0.6f);
+    return l;
+}
+
+PersonLook OfficerLook(int index) {
+    static const Color skins[] = {Rgb(0.82f, 0.63f, 0.48f), Rgb(0.42f, 0.28f, 0.18f),
+                                  Rgb(0.93f, 0.78f, 0.66f), Rgb(0.64f, 0.46f, 0.32f)};
+    static const Color hairs[] = {Rgb(0.12f, 0.08f, 0.05f), Rgb(0.05f, 0.05f, 0.05f), Rgb(0.7f, 0.5f, 0.25f),
+                                  Rgb(0.3f, 0.18f, 0.08f)};
+    const int i = ((index % 4) + 4) % 4;
+    PersonLook l{skins[i], hairs[i], Rgb(0.16f, 0.24f, 0.5f), Rgb(0.1f, 0.12f, 0.2f)};
+    l.accent = Rgb(0.08f, 0.1f, 0.22f);
+    l.hat = Headwear::Cap;
+    l.hairStyle = i == 2 ? Hair::Bun : Hair::Short;
+    l.glasses = i == 3;
+    return l;
 }
 
 PersonLook OfficerLook() {
-    PersonLook l{Rgb(0.82f, 0.63f, 0.48f), Rgb(0.12f, 0.08f, 0.05f), Rgb(0.16f, 0.24f, 0.5f),
-                 Rgb(0.1f, 0.12f, 0.2f)};
-    l.accent = Rgb(0.08f, 0.1f, 0.22f);
-    l.hat = Headwear::Cap;
-    return l;
+    return OfficerLook(0);
 }
 
 PersonLook FirefighterLook() {
@@ -471,12 +524,44 @@ PersonLook DriverLook() {
     return l;
 }
 
-PersonLook CriminalLook() {
+PersonLook CriminalLook(int index) {
     PersonLook l{Rgb(0.06f, 0.06f, 0.07f), Rgb(0.05f, 0.05f, 0.05f), Rgb(0.16f, 0.16f, 0.18f),
                  Rgb(0.14f, 0.2f, 0.32f)};
     l.accent = Rgb(0.75f, 0.1f, 0.08f);
     l.stripes = true;
+    switch (((index % 4) + 4) % 4) {
+        case 1:  // leather jacket, bare head
+            l.skin = Rgb(0.55f, 0.38f, 0.26f);
+            l.shirt = Rgb(0.07f, 0.06f, 0.06f);
+            l.trousers = Rgb(0.3f, 0.32f, 0.2f);
+            l.accent = Rgb(0.45f, 0.45f, 0.47f);
+            l.hairStyle = Hair::Short;
+            break;
+        case 2:  // red tracksuit, a cap and dark glasses
+            l.skin = Rgb(0.9f, 0.72f, 0.58f);
+            l.hair = Rgb(0.55f, 0.35f, 0.15f);
+            l.shirt = Rgb(0.62f, 0.1f, 0.1f);
+            l.trousers = Rgb(0.28f, 0.28f, 0.3f);
+            l.accent = Rgb(0.06f, 0.06f, 0.07f);
+            l.hat = Headwear::Cap;
+            l.glasses = true;
+            l.stripes = false;
+            break;
+        case 3:  // field jacket, shaved head
+            l.skin = Rgb(0.36f, 0.24f, 0.16f);
+            l.shirt = Rgb(0.25f, 0.3f, 0.18f);
+            l.trousers = Rgb(0.08f, 0.08f, 0.09f);
+            l.accent = Rgb(0.1f, 0.1f, 0.1f);
+            l.hairStyle = Hair::Bald;
+            break;
+        default:
+            break;
+    }
     return l;
+}
+
+PersonLook CriminalLook() {
+    return CriminalLook(0);
 }
 
 void ArmPerson(GameObject* person) {
@@ -509,7 +594,7 @@ GameObject* AddPerson(GameObject* parent, const std::string& name, const PersonL
     GameObject* body = Node("Body", root, Vec3(0.f));
     GameObject* hips = Node("Hips", body, {0.f, kHipHeight, 0.f});
     GameObject* torso = Part("Torso", hips, Vec3(0.f), look.stripes ? m.torsoStriped : m.torso, mats);
-    Part("Head", torso, {0.f, 0.62f, 0.f}, HeadMesh(look.hat, lying), mats);
+    Part("Head", torso, {0.f, 0.62f, 0.f}, HeadMesh(look, lying), mats);
     for (float side : {-1.f, 1.f}) {
         const std::string s = side < 0.f ? "L" : "R";
         GameObject* arm = Part("Arm" + s, torso, {side * 0.265f, 0.54f, 0.f}, m.upperArm, mats);

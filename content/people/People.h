@@ -14,23 +14,31 @@ enum class PersonPose { Standing, Walking, Running, Lying, Carried };
 
 enum class Headwear { None, Cap, Helmet, HardHat };
 
+enum class Hair { Short, Long, Bald, Bun, Curly };
+
 struct PersonLook {
     eng::Color skin, hair, shirt, trousers;
     eng::Color shoes{0.1f, 0.08f, 0.07f, 1.f};
     eng::Color accent{0.95f, 0.95f, 0.95f, 1.f};  // hat, badge, the reflective stripes
     Headwear hat = Headwear::None;
     bool stripes = false;  // reflective bands across the chest
+    Hair hairStyle = Hair::Short;
+    bool glasses = false;  // drawn in the shoes' colour
 };
 
 // A few everyday looks, picked by index (any int; it wraps).
 PersonLook CivilianLook(int index);
+// The police: the same uniform on different people (index 0 is the look of OfficerLook()).
+PersonLook OfficerLook(int index);
 PersonLook OfficerLook();
 PersonLook FirefighterLook();
 PersonLook ParamedicLook();
 PersonLook WorkerLook();
 PersonLook GuardLook();
 PersonLook DriverLook();
-// Hoodie and jeans with a black balaclava, like the armed criminals the robot fights.
+// Hoodie and jeans with a black balaclava, like the armed criminals the robot fights; other indices
+// dress the rest of the gang (a leather jacket, a tracksuit, a field jacket).
+PersonLook CriminalLook(int index);
 PersonLook CriminalLook();
 
 // A person with its root at `feet` facing `yawDeg` (0 faces +z). Lying and carried people have the

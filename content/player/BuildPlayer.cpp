@@ -665,6 +665,9 @@ GameObject* BuildJet(GamePlayRefs& refs, GameObject* parent, const PlayerAssets&
     flight->groundLayers = kWalkableMask;
     auto* pilot = jet->AddComponent<kits::FlightPlayerControl>();
     pilot->craft = flight;
+    // The mouse and the look area steer it too, where it goes.
+    pilot->steerHorizontalAxis = "Horizontal_Touch";
+    pilot->steerVerticalAxis = "Vertical_Touch";
     // A landing zone takes the speed over while the craft is inside it.
     pilot->holdSpeed = [] {
         JetToRobotConversionTriger* zone = JetToRobotConversionTriger::JtoC.get();

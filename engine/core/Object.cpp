@@ -6,11 +6,8 @@
 namespace eng {
 
 struct SlotTable {
-    static std::vector<uint32_t>& gens() { return Object::gens_; }
-    static std::vector<uint32_t>& freeList() {
-        static std::vector<uint32_t> list;
-        return list;
-    }
+    static std::vector<uint32_t>& gens() { return Object::gens_.value; }
+    static std::vector<uint32_t>& freeList() { return Object::free_.value; }
 };
 
 namespace {

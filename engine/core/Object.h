@@ -9,6 +9,17 @@
 
 namespace eng {
 
+namespace detail {
+// A value that is never destroyed: the slots' books must outlast every object, an object freed by
+// another static's destructor at exit among them, whichever was made first.
+template <class T>
+union Lasting {
+    T value;
+    constexpr Lasting() : value() {}
+    ~Lasting() {}
+};
+}  // namespace detail
+
 class Object {
   public:
     Object();
@@ -22,13 +33,17 @@ class Object {
     virtual std::string DebugName() const { return "object"; }
 
     // Inline: every Ref read asks it, many times a frame.
-    static bool IsAlive(uint32_t slot, uint32_t gen) { return slot < gens_.size() && gens_[slot] == gen; }
+    static bool IsAlive(uint32_t slot, uint32_t gen) {
+        return slot < gens_.value.size() && gens_.value[slot] == gen;
+    }
 
   private:
     friend struct SlotTable;
-    // The generation of each slot, raised when its object is freed (slot 0 is never used).
-    // Constant-initialized, so it is there before and after every object.
-    static inline constinit std::vector<uint32_t> gens_;
+    // The generation of each slot, raised when its object is freed (slot 0 is never used), and the
+    // slots free for reuse. Constant-initialized and never destroyed, so they are there before and
+    // after every object.
+    static inline constinit detail::Lasting<std::vector<uint32_t>> gens_;
+    static inline constinit detail::Lasting<std::vector<uint32_t>> free_;
     uint32_t slot_;
     uint32_t gen_;
 };

@@ -38,7 +38,71 @@ bool KillsOpen() {
     return hub && hub->totalEnemiesToKill > hub->enemiesKilledSoFar;
 }
 
+// A street of the grid: one along z (its centre line at x = `at`) or along x (at z = `at`).
+struct Street {
+    bool alongZ;
+    float at;
+};
+
+eng::Vec2 Crossing(Street a, Street b) {
+    return a.alongZ ? eng::Vec2(a.at, b.at) : eng::Vec2(b.at, a.at);
+}
+
+// The street nearest `p` of those the grid has, of either way.
+Street Nearest(eng::Vec2 p, const std::vector<float>& streets) {
+    Street best{true, streets.front()};
+    float off = 1e30f;
+    for (float s : streets) {
+        if (std::abs(p.x - s) < off) off = std::abs(p.x - s), best = {true, s};
+        if (std::abs(p.y - s) < off) off = std::abs(p.y - s), best = {false, s};
+    }
+    return best;
+}
+
+float WayLength(eng::Vec2 from, const std::vector<eng::Vec2>& way) {
+    float len = 0.f;
+    for (eng::Vec2 p : way) len += glm::length(p - from), from = p;
+    return len;
+}
+
 }  // namespace
+
+GoalGuide::Leg GoalGuide::Route(eng::Vec2 from, eng::Vec2 to, const std::vector<float>& streets,
+                                float halfWidth) {
+    Leg straight{to, glm::length(to - from)};
+    if (streets.empty()) return straight;
+    const Street goal = Nearest(to, streets);
+    // The streets the car is on now: one, or two on a crossing.
+    std::vector<Street> on;
+    for (float s : streets) {
+        if (std::abs(from.x - s) <= halfWidth) on.push_back({true, s});
+        if (std::abs(from.y - s) <= halfWidth) on.push_back({false, s});
+    }
+    std::vector<eng::Vec2> best;
+    float bestLength = 1e30f;
+    auto consider = [&](std::vector<eng::Vec2> way) {
+        float len = WayLength(from, way);
+        if (len < bestLength) bestLength = len, best = std::move(way);
+    };
+    for (Street here : on) {
+        if (here.alongZ == goal.alongZ && here.at == goal.at) {
+            consider({to});
+        } else if (here.alongZ != goal.alongZ) {
+            consider({Crossing(here, goal), to});
+        } else {
+            // Along a parallel street: across by whichever cross street makes the way shortest.
+            for (float s : streets) {
+                Street across{!here.alongZ, s};
+                consider({Crossing(here, across), Crossing(goal, across), to});
+            }
+        }
+    }
+    if (best.empty()) return straight;
+    // A crossing the car is already in is behind it.
+    size_t first = 0;
+    while (first + 1 < best.size() && glm::length(best[first] - from) <= halfWidth) ++first;
+    return {best[first], bestLength};
+}
 
 const char* GoalGuide::GoalName(Goal g) {
     switch (g) {
@@ -167,6 +231,14 @@ void GoalGuide::Pick(eng::GameObject* player) {
     color_ = chosen->color;
     target_ = chosen->transform().position() + eng::Vec3(0.f, chosen->lift, 0.f);
     distance_ = glm::length(target_ - at);
+    if (mode_ == Mode::Car && !streets.empty()) {
+        // The car goes round the blocks, not through them: the marker stands over the next crossing
+        // to turn at and reads the length of the way left.
+        const Leg leg = Route({at.x, at.z}, {target_.x, target_.z}, streets, streetHalfWidth);
+        if (leg.next != eng::Vec2(target_.x, target_.z))
+            target_ = {leg.next.x, at.y + chosen->lift, leg.next.y};
+        distance_ = std::max(distance_, leg.length);
+    }
 }
 
 void GoalGuide::Show(eng::GameObject* player) {
@@ -180,10 +252,21 @@ void GoalGuide::Show(eng::GameObject* player) {
     }
     const eng::Vec2 screen = eng::UiSystem::screenSize();
     eng::Vec2 size{1920.f, 1080.f};
-    if (auto* canvas = gameObject()->GetComponentInParent<eng::Canvas>())
+    float pixels = 1.f;  // screen pixels per canvas unit
+    if (auto* canvas = gameObject()->GetComponentInParent<eng::Canvas>()) {
         size = canvas->CanvasSize(screen.x, screen.y);
+        pixels = canvas->ScaleFactor(screen.x, screen.y);
+    }
+    // On a small screen the marker grows until its text reads at minTextPixels.
+    const float k = std::max(1.f, pixels > 0.f ? minTextPixels / (textSize * pixels) : 1.f);
+    if (k != scale_) {
+        scale_ = k;
+        for (eng::Graphic* g : {static_cast<eng::Graphic*>(ringImage), static_cast<eng::Graphic*>(arrowImage),
+                                static_cast<eng::Graphic*>(badge.get())})
+            if (g) g->gameObject()->transform().SetLocalScale(eng::Vec3(k, k, 1.f));
+    }
     const eng::Vec2 half = size * 0.5f;
-    const eng::Vec2 room = glm::max(half - edgeMargin, eng::Vec2(1.f));
+    const eng::Vec2 room = glm::max(half - edgeMargin * k, eng::Vec2(1.f));
 
     const eng::Vec3 v = view->WorldToViewportPoint(target_);
     const eng::Vec2 onCanvas{(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
@@ -198,9 +281,29 @@ void GoalGuide::Show(eng::GameObject* player) {
         if (v.z > 0.f) dir = onCanvas;
         if (glm::length(dir) < 1e-3f) dir = {0.f, -1.f};
         dir = glm::normalize(dir);
-        float k =
+        float reach =
             std::min(room.x / std::max(std::abs(dir.x), 1e-4f), room.y / std::max(std::abs(dir.y), 1e-4f));
-        marker_ = dir * k;
+        marker_ = dir * reach;
+    }
+
+    // The name and distance: under the ring, or on the screen's side of the arrow.
+    const eng::Vec2 plateHalf = eng::Vec2(180.f, 31.f) * k;
+    const float ringHalf = 58.f * k, plateDrop = 82.f * k;
+    // Hint panels up now, as boxes from the screen's centre: neither the ring nor its plate covers one.
+    for (const eng::Ref<eng::GameObject>& p : keepClear) {
+        eng::GameObject* o = p.get();
+        auto* rt = o && o->activeInHierarchy() ? o->GetComponent<eng::RectTransform>() : nullptr;
+        if (!rt) continue;
+        const eng::Rect r = rt->canvasRect();
+        const eng::Vec2 lo = r.position() - half, hi = lo + r.size();
+        const float gap = 8.f * k;
+        if (inView_) {
+            // The ring and the plate under it stand as one, from the ring's top to the plate's foot.
+            const bool across = marker_.x + std::max(ringHalf, plateHalf.x) > lo.x &&
+                                marker_.x - std::max(ringHalf, plateHalf.x) < hi.x;
+            const float top = marker_.y + ringHalf, foot = marker_.y - plateDrop - plateHalf.y;
+            if (across && top > lo.y && foot < hi.y) marker_.y = lo.y - gap - ringHalf;
+        }
     }
     angle_ = glm::degrees(std::atan2(marker_.x, marker_.y));
 
@@ -215,10 +318,20 @@ void GoalGuide::Show(eng::GameObject* player) {
         arrowImage->sprite = kits::ArrowSprite(kits::PointerStep(angle_));
         arrowImage->color = color_;
     }
-    // The name and distance: under the ring, or on the screen's side of the arrow.
-    eng::Vec2 plate = inView_ ? marker_ + eng::Vec2(0.f, -82.f) : marker_ - glm::normalize(marker_) * 110.f;
-    plate.x = std::clamp(plate.x, -half.x + 170.f, half.x - 170.f);
-    plate.y = std::clamp(plate.y, -half.y + 40.f, half.y - 40.f);
+    eng::Vec2 plate =
+        inView_ ? marker_ - eng::Vec2(0.f, plateDrop) : marker_ - glm::normalize(marker_) * 110.f * k;
+    plate.x = std::clamp(plate.x, -half.x + plateHalf.x + 10.f, half.x - plateHalf.x - 10.f);
+    plate.y = std::clamp(plate.y, -half.y + plateHalf.y + 9.f, half.y - plateHalf.y - 9.f);
+    for (const eng::Ref<eng::GameObject>& p : keepClear) {
+        eng::GameObject* o = p.get();
+        auto* rt = o && o->activeInHierarchy() ? o->GetComponent<eng::RectTransform>() : nullptr;
+        if (!rt) continue;
+        const eng::Rect r = rt->canvasRect();
+        const eng::Vec2 lo = r.position() - half, hi = lo + r.size();
+        if (plate.x + plateHalf.x > lo.x && plate.x - plateHalf.x < hi.x && plate.y + plateHalf.y > lo.y &&
+            plate.y - plateHalf.y < hi.y)
+            plate.y = lo.y - 8.f * k - plateHalf.y;
+    }
     if (eng::Image* b = badge.get()) {
         b->SetEnabled(true);
         Put(b, plate);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -29,6 +30,29 @@ class GoalGuide : public eng::Behaviour {
     eng::Vec2 edgeMargin{120.f, 120.f};
     // In the flying car a landing zone this close to the goal is where to go first (metres).
     float landingReach = 45.f;
+    // The streets the ground car keeps to: the centre lines of a grid, the same values along x and
+    // along z, each street halfWidth either side of its line. In the car the marker shows the way
+    // along them, a crossing at a time, instead of the straight line through the blocks. Empty: the
+    // marker points straight at the goal.
+    std::vector<float> streets;
+    float streetHalfWidth = 6.f;
+    // Panels that may come up over the marker's way (the one-time hints): while one is up, the ring
+    // and the plate move down clear of it.
+    std::vector<eng::Ref<eng::GameObject>> keepClear;
+    // The plate's text size in canvas units, and the least it may measure on screen: on a small
+    // screen the whole marker grows until its text reads at that size.
+    float textSize = 38.f;
+    float minTextPixels = 20.f;
+    float markerScale() const { return scale_; }
+
+    // The way along the streets from `from` to `to` (ground x, z): the point to head for first and
+    // the length of the whole way. Off the streets, or along the goal's own street, it is the goal
+    // itself and the straight distance.
+    struct Leg {
+        eng::Vec2 next{0.f};
+        float length = 0.f;
+    };
+    static Leg Route(eng::Vec2 from, eng::Vec2 to, const std::vector<float>& streets, float halfWidth);
 
     static inline eng::Ref<GoalGuide> instance;
 
@@ -66,6 +90,7 @@ class GoalGuide : public eng::Behaviour {
     eng::Vec2 marker_{0.f};
     float angle_ = 0.f;
     Mode mode_ = Mode::Robot;
+    float scale_ = 1.f;
     int shownMetres_ = -1;
     std::string shownLabel_;
 };

@@ -185,12 +185,24 @@ class FollowTheMarker : public testing::TestWithParam<Card> {
         Axis("Vertical", m.inView && std::abs(m.at.x) < 250.f ? 1.f : 0.f);
     }
 
-    // The flying car at the marker: bank onto it, climb or dive to it, fire when it is ahead.
+    // Where the flying car's gunsight sits, canvas units from the screen's centre; the centre when
+    // there is none.
+    static Vec2 Sight() {
+        GameObject* mark = GameObject::Find("GunSight");
+        mark = mark ? mark->FindChild("Mark") : nullptr;
+        return Drawn(mark) ? mark->GetComponent<eng::RectTransform>()->anchoredPosition : Vec2(0.f);
+    }
+
+    // The flying car at the marker: bank onto it, climb or dive to it, fire when it is ahead. An
+    // enemy is put in the gunsight; anything else in the middle of the view.
     void Jet(const Marker& m) {
-        float h = m.inView ? m.at.x / 300.f : (m.angle > 0.f ? 1.f : -1.f);
-        float y = m.inView ? m.at.y : (std::abs(m.angle) > 90.f ? -300.f : 300.f);
+        const Vec2 aim = m.label == "ENEMY" ? Sight() : Vec2(0.f);
+        float h = m.inView ? (m.at.x - aim.x) / 300.f : (m.angle > 0.f ? 1.f : -1.f);
+        float y = m.inView ? m.at.y - aim.y : (std::abs(m.angle) > 90.f ? -300.f : 300.f);
         float v = std::clamp(-y / 250.f, -1.f, 1.f);
         if (std::abs(v) < 0.05f) v = v < 0.f ? -0.05f : 0.05f;  // off centre: the craft keeps its speed
+        Axis("Horizontal_Touch", 0.f);
+        Axis("Vertical_Touch", 0.f);
         Axis("PlaneHorizontal", std::clamp(h, -1.f, 1.f));
         Axis("PlaneVertical", v);
         if (m.label == "ENEMY" && !jetFiring_)
@@ -280,14 +292,11 @@ TEST_P(FollowTheMarker, WinsTheLevelFromWhatTheScreenShows) {
 }
 
 const Card kCards[] = {
-    {"Card1", 0, 120}, {"Card2", 1, 150}, {"Card3", 2, 200},  {"Card4", 3, 120},   {"Card6", 5, 200},
-    {"Card7", 6, 200}, {"Card8", 7, 200}, {"Card10", 9, 240}, {"Card11", 10, 150},
+    {"Card1", 0, 120}, {"Card2", 1, 150},  {"Card3", 2, 200},   {"Card4", 3, 120},
+    {"Card5", 4, 200}, {"Card6", 5, 200},  {"Card7", 6, 200},   {"Card8", 7, 200},
+    {"Card9", 8, 240}, {"Card10", 9, 240}, {"Card11", 10, 150},
 };
 INSTANTIATE_TEST_SUITE_P(StoryCards, FollowTheMarker, testing::ValuesIn(kCards),
                          [](const testing::TestParamInfo<Card>& info) { return info.param.name; });
-
-// Not won this way yet, so not listed: card 5 (the car circles the blocks south-west of the
-// pedestrian and never finds the avenue's way in) and card 9 (the jet chases the enemy jets but its
-// guns land no hit before it is shot down).
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The object model, routines, events and refs as the game's components rely on them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -465,4 +467,35 @@ TEST_F(CoreTest, AChildSwitchedOffByAHookAsItsParentGoesStopsToo) {
     EXPECT_EQ(Engine::RunningCount(), 2u);
     SceneManager::Unload();
     EXPECT_EQ(Engine::RunningCount(), 0u);
+}
+
+// What a process keeps until it exits (the engine's scenes, a cache in a function's static) may be
+// made before the first object and so be freed after everything made later, the slots' own books
+// among them. Freeing the objects it holds then must not write into freed memory: the books outlast
+// every object. Run in a fresh process, so that the keeper really is made before any object.
+TEST(ObjectSlots, ObjectsFreedAtExitAfterEverythingMadeLater) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Keeper {
+                std::vector<std::unique_ptr<Object>> kept;
+                ~Keeper() {
+                    kept.clear();
+                    // Memory freed at exit is reused at once: a write into it shows here.
+                    for (int i = 0; i < 16; ++i) {
+                        std::vector<char> churn(static_cast<size_t>(40000 + i * 4096), 'x');
+                        std::vector<char> more(static_cast<size_t>(70000 - i * 2048), 'y');
+                    }
+                }
+            };
+            static Keeper keeper;
+            {
+                // A long list of freed slots in a block of its own, then every slot taken again.
+                std::vector<std::unique_ptr<Object>> many;
+                for (int i = 0; i < 10000; ++i) many.push_back(std::make_unique<Object>());
+            }
+            for (int i = 0; i < 10064; ++i) keeper.kept.push_back(std::make_unique<Object>());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

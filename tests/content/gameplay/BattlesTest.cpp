@@ -69,6 +69,8 @@ TEST(Battles, BrokenEntriesNameTheFileAndTheField) {
              d["kinds"][0]["armour"] = {1, 2, 0};
          },
          "battles.json: kinds[0].armour[1]: expected 0 to 1"},
+        {[](json& d) { d["kinds"][0]["frame"] = "tank"; },
+         "battles.json: kinds[0].frame: expected scout, gunner, rocketeer, brute or warlord"},
         {[](json& d) { d["kinds"].push_back(d["kinds"][0]); },
          "battles.json: kinds[1].name: 'scout' is named twice"},
         {[](json& d) { d["battles"][0]["minEnemies"] = 0; },

@@ -78,4 +78,28 @@ TEST_F(FlightTest, TheCraftClimbsClearOfTheGroundFliesItsNoseAndTurnsWithTheStic
     EXPECT_NEAR(flight_->airSpeed(), 0.f, 0.01f);
 }
 
+// The view's axes (a moving mouse) steer where the craft goes with no key held: it flies on, turns
+// with the mouse and climbs when it moves up; once the mouse rests it stops turning and slows.
+TEST_F(FlightTest, AMovingMouseSteersTheCraftWhereItGoesAndItSlowsOnceTheMouseRests) {
+    pilot_->steerHorizontalAxis = "Horizontal_Touch";
+    pilot_->steerVerticalAxis = "Vertical_Touch";
+    RunFor(1.f);
+    const float startY = Pos().y;
+    Input::SetAxis("Horizontal_Touch", 0.6f);
+    Input::SetAxis("Vertical_Touch", 0.5f);
+    float before = flight_->heading();
+    RunFor(2.f);
+    EXPECT_GT(std::remainder(flight_->heading() - before, 360.f), 40.f);  // turned right
+    EXPECT_GT(flight_->airSpeed(), 15.f);                                 // and flew on
+    EXPECT_GT(Pos().y, startY + 3.f);                                     // climbing
+    Input::SetAxis("Horizontal_Touch", 0.f);
+    Input::SetAxis("Vertical_Touch", 0.f);
+    RunFor(0.5f);
+    before = flight_->heading();
+    RunFor(0.5f);
+    EXPECT_LT(std::abs(std::remainder(flight_->heading() - before, 360.f)), 3.f);
+    RunFor(3.f);
+    EXPECT_NEAR(flight_->airSpeed(), 0.f, 0.01f);
+}
+
 }  // namespace

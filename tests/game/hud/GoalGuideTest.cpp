@@ -1,0 +1,48 @@
+// The goal marker's way along the streets for the ground car: a crossing at a time round the blocks,
+// never the straight line through them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/hud/GoalGuide.h"
+
+namespace {
+
+using eng::Vec2;
+
+TEST(GoalGuideRoute, TheCarIsSentRoundTheBlocksACrossingAtATime) {
+    const std::vector<float> streets{-120.f, -60.f, 0.f, 60.f, 120.f};
+    struct Case {
+        const char* what;
+        Vec2 from, to;
+        Vec2 next;
+        float length;
+    };
+    const Case cases[] = {
+        // On the goal's own street: straight there.
+        {"same street", {0.f, -108.f}, {0.f, -20.f}, {0.f, -20.f}, 88.f},
+        // Along one street to a goal on a cross street: its crossing first.
+        {"cross street", {0.f, -108.f}, {32.f, -63.8f}, {0.f, -60.f}, 48.f + 32.2f},
+        // In that crossing already: on along the cross street.
+        {"in the crossing", {1.f, -61.f}, {32.f, -63.8f}, {32.f, -63.8f}, 31.1f},
+        // A goal on a parallel street: across by the cross street that makes the way shortest.
+        {"parallel street", {0.f, -100.f}, {60.f, -70.f}, {0.f, -60.f}, 40.f + 60.f + 10.f},
+        // A goal back from the kerb (the hospital's door) belongs to the street it faces.
+        {"door off the street", {60.f, 20.f}, {92.f, 49.f}, {60.f, 60.f}, 40.f + 33.9f},
+        // Off the streets (a park, the fields): straight there.
+        {"off the streets", {30.f, 30.f}, {92.f, 49.f}, {92.f, 49.f}, 64.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GoalGuide::Leg leg = GoalGuide::Route(c.from, c.to, streets, 6.f);
+        EXPECT_NEAR(leg.next.x, c.next.x, 0.01f);
+        EXPECT_NEAR(leg.next.y, c.next.y, 0.01f);
+        EXPECT_NEAR(leg.length, c.length, 0.2f);
+    }
+    // No grid: straight there.
+    const GoalGuide::Leg bare = GoalGuide::Route({0.f, 0.f}, {30.f, 40.f}, {}, 6.f);
+    EXPECT_EQ(bare.next, Vec2(30.f, 40.f));
+    EXPECT_FLOAT_EQ(bare.length, 50.f);
+}
+
+}  // namespace
