@@ -48,6 +48,7 @@ Tuning TuningOf(Skill s) {
         case Skill::Expert:
             return {0.22, 260.f, 2.f, 5.f, true, 0.9f, 22.f};
         case Skill::Idle:
+        case Skill::Rockets:
             break;
     }
     return {1.0, 0.f, 0.f, 0.f, false, 0.f, 0.f};
@@ -79,7 +80,8 @@ bool ParseSkill(const std::string& name, Skill& out) {
     static const std::pair<const char*, Skill> kNames[] = {{"novice", Skill::Novice},
                                                            {"average", Skill::Average},
                                                            {"expert", Skill::Expert},
-                                                           {"idle", Skill::Idle}};
+                                                           {"idle", Skill::Idle},
+                                                           {"rockets", Skill::Rockets}};
     for (const auto& [n, s] : kNames)
         if (name == n) {
             out = s;
@@ -98,6 +100,8 @@ const char* SkillName(Skill s) {
             return "expert";
         case Skill::Idle:
             return "idle";
+        case Skill::Rockets:
+            return "rockets";
     }
     return "?";
 }
@@ -476,6 +480,10 @@ void Autoplay::State::Frame() {
     }
     if (controlSince < 0.0) controlSince = eng::Time::timeD();
     if (skill == Skill::Idle) return;
+    if (skill == Skill::Rockets) {
+        Tap("GpUiManager.rocketFireButtonPressed", now);
+        return;
+    }
     if (now >= nextLook || !Body()) {
         nextLook = now + 0.25;
         FindPlayer();

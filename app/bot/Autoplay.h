@@ -14,10 +14,11 @@
 
 namespace bot {
 
-enum class Skill { Novice, Average, Expert, Idle };
+enum class Skill { Novice, Average, Expert, Idle, Rockets };
 
-// "novice", "average", "expert" or "idle" (confirms the dialogs and never moves: the balance's
-// baseline); false for anything else.
+// "novice", "average", "expert", "idle" (confirms the dialogs and never moves: the balance's
+// baseline) or "rockets" (never moves or aims, only presses the rocket button whenever it is up: no
+// level may fall to that); false for anything else.
 bool ParseSkill(const std::string& name, Skill& out);
 const char* SkillName(Skill s);
 

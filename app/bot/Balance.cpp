@@ -24,7 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSkills[] = {"novice", "average", "expert", "idle"};
+constexpr const char* kSkills[] = {"novice", "average", "expert", "idle", "rockets"};
+// The baselines, who never aim: in the tables of their own.
+bool Baseline(const std::string& skill) {
+    return skill == "idle" || skill == "rockets";
+}
 constexpr int kFirstBattle = 12, kLastLevel = 17;
 
 struct Job {
@@ -130,6 +134,7 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
                 for (int seed = 1; seed <= seeds; ++seed) {
                     const bool battle = *it >= kFirstBattle;
                     if ((pass == 0) != battle) continue;
+                    if (battle && std::string(skill) == "rockets") continue;  // the story's check
                     Job j;
                     j.level = *it;
                     j.skill = skill;
@@ -177,7 +182,7 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
     for (int level : levels) {
         if (level >= kFirstBattle) continue;
         for (const char* skill : kSkills) {
-            if (std::string(skill) == "idle") continue;
+            if (Baseline(skill)) continue;
             auto v = of(level, skill);
             int won = 0;
             std::vector<double> times;
@@ -199,7 +204,7 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
     for (int level : levels) {
         if (level < kFirstBattle) continue;
         for (const char* skill : kSkills) {
-            if (std::string(skill) == "idle") continue;
+            if (Baseline(skill)) continue;
             auto v = of(level, skill);
             std::vector<double> waves, times;
             double armour = 0.0, kills = 0.0, minutes = 0.0;
@@ -215,7 +220,7 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
                 << " | " << Cell(minutes > 0 ? kills / minutes : -1, 2) << " |\n";
         }
     }
-    out << "\n| level | idle player: won | median time to fail |\n|---|---|---|\n";
+    out << "\n| level | idle player: won | median time to fail | rockets alone: won |\n|---|---|---|---|\n";
     for (int level : levels) {
         auto v = of(level, "idle");
         int won = 0;
@@ -224,8 +229,15 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
             if (j->won) ++won;
             if (j->failed) times.push_back(j->at);
         }
+        std::string rockets = "-";
+        if (level < kFirstBattle) {
+            auto r = of(level, "rockets");
+            int rw = 0;
+            for (const Job* j : r) rw += j->won;
+            rockets = std::to_string(rw) + "/" + std::to_string(r.size());
+        }
         out << "| " << level << " | " << won << "/" << v.size() << " | " << Cell(Median(times), 1, " s")
-            << " |\n";
+            << " | " << rockets << " |\n";
     }
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -126,7 +126,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--gles", gles, "Draw through OpenGL ES 3.0 (the phone's API) instead of desktop OpenGL");
     cli.add_flag("--autoplay", autoplay,
                  "The player bot plays the level (with --level; headless or in a window)");
-    cli.add_option("--skill", skill, "With --autoplay: novice, average or expert (default expert)")
+    cli.add_option(
+           "--skill", skill,
+           "With --autoplay: novice, average or expert (default expert); idle or rockets for the baselines")
         ->type_name("SKILL");
     auto* balanceOpt = cli.add_flag(
         "--balance", balance, "Play every level with each skill of the bot headless and print the table");
@@ -162,7 +164,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         o.autoplay = autoplay;
         o.balance = balance;
         if (!skill.empty()) {
-            if (skill != "novice" && skill != "average" && skill != "expert" && skill != "idle")
+            if (skill != "novice" && skill != "average" && skill != "expert" && skill != "idle" &&
+                skill != "rockets")
                 Refuse("--skill", Quoted(skill) + " is not a skill (novice, average or expert)");
             if (!autoplay && !balance) Refuse("--skill", "needs --autoplay");
             o.skill = skill;

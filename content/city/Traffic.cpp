@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/levels/TrafficController.h"
+#include "game/levels/TrafficLod.h"
 #include "game/levels/TrafficYield.h"
 #include "game/state/GameConstants.h"
 #include "kits/path/PathMover.h"
@@ -291,6 +292,8 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
     box->size = Vec3(size.x, 2.f, 5.f);
     auto* controller = feeler->AddComponent<TrafficController>();
     controller->car = mover;
+    controller->carWidth = size.x;
+    controller->carLength = size.z;
     for (eng::Animation* a : v.wheelAnims) controller->wheelAnims.emplace_back(a);
     feeler->AddComponent<TrafficYield>()->controller = controller;
     return v;
@@ -355,6 +358,8 @@ void BuildTraffic(GamePlayRefs& refs) {
     TrafficPlan plan = LoadTrafficPlan();
     std::vector<Vec3> spots = MissionSpots(GameConstants::currentLevel);
     AddTraffic(traffic, plan, spots);
+    // Cars far from the player and from anything moving leave the physics step.
+    traffic->AddComponent<TrafficLod>()->Adopt(traffic);
     AddPedestrians(people, plan, spots);
 }
 

@@ -35,7 +35,6 @@
 #include "kits/flight/EnemyAircraftAi.h"
 #include "kits/flight/FlightGun.h"
 #include "kits/flight/FlightSystem.h"
-#include "kits/minimap/Pointers.h"
 
 namespace content {
 
@@ -406,10 +405,30 @@ void ArmFlyingCar(GamePlayRefs& refs, const AirData& d, GameObject* holder, Game
     sight->craft = jet;
     sight->guns = refsToGuns;
     sight->onTargetDegrees = std::max(d.carGun.assistDegrees, 2.f);
-    eng::Image* ring = ui::Panel(sightRoot, "Mark", {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f}, sight->idle);
-    ring->sprite = kits::RingSprite();
-    ring->SetEnabled(false);
-    sight->mark = ring;
+    // A cross with a gap in the middle, unlike the goal's ring, each stroke outlined against the sky.
+    GameObject* mark = ui::Node(sightRoot, "Mark");
+    ui::Place(mark, {0.5f, 0.5f}, {0.f, 0.f}, {120.f, 120.f});
+    sight->mark = mark;
+    struct Stroke {
+        eng::Vec2 at, size;
+    };
+    const Stroke strokes[] = {{{0.f, 34.f}, {6.f, 30.f}},
+                              {{0.f, -34.f}, {6.f, 30.f}},
+                              {{34.f, 0.f}, {30.f, 6.f}},
+                              {{-34.f, 0.f}, {30.f, 6.f}},
+                              {{0.f, 0.f}, {8.f, 8.f}}};
+    int n = 0;
+    for (const Stroke& st : strokes) {
+        eng::Image* shade = ui::Panel(mark, "Shade" + std::to_string(n), {0.5f, 0.5f}, st.at,
+                                      st.size + eng::Vec2(4.f), {0.f, 0.f, 0.f, 0.5f});
+        eng::Image* line =
+            ui::Panel(mark, "Stroke" + std::to_string(n), {0.5f, 0.5f}, st.at, st.size, sight->idle);
+        shade->SetEnabled(false);
+        line->SetEnabled(false);
+        sight->shades.emplace_back(shade);
+        sight->strokes.emplace_back(line);
+        ++n;
+    }
     eng::Button* fire = ui::RoundButton(controls, "FireButton", "FIRE", "", {1.f, 0.f}, {-500.f, 210.f},
                                         200.f, ui::colors::kFire);
     fire->AddPointerDown("FlightGun.Fire", [refsToGuns] {

@@ -375,6 +375,8 @@ void GamePlayManager::OnPickUpPressed() {
         off.y = 0.f;
         if (glm::length(off) > kPickUpReach) {
             eng::Log::Info("GamePlayManager: too far from the injured to pick them up");
+            // The button stays up for the next try: without it the level could not be finished.
+            if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ManagePickUp();
             return;
         }
     }

@@ -64,10 +64,22 @@ eng::Routine HeroCtrl::RetryFly(bool start) {
         StopFlying();
 }
 
+// Only on foot with empty hands: the plain walking set is in use.
+bool HeroCtrl::CanPickUp() const {
+    return UsesAnimationSet(animCtrl.baseC) && baseState == Base;
+}
+
 void HeroCtrl::PickUpPerson() {
-    // Only on foot with empty hands: the plain walking set is in use.
-    if (!UsesAnimationSet(animCtrl.baseC) || baseState != Base) return;
-    isPersonInHand = !isPersonInHand;
+    if (isPersonInHand) return;
+    if (baseState == Combat) baseState = Base;  // the guns are put away for the person
+    if (!CanPickUp()) {
+        // Still landing (the stop takes a physics step or two): the press is kept, as the HUD has
+        // already taken the button away.
+        pickUpWaiting_ = baseState == Fly;
+        return;
+    }
+    pickUpWaiting_ = false;
+    isPersonInHand = true;
     SetPickUpAnimValue(true);
 }
 
@@ -78,6 +90,7 @@ void HeroCtrl::GotoNormalMode() {
 }
 
 void HeroCtrl::BaseStep(float dt) {
+    if (pickUpWaiting_ && CanPickUp()) PickUpPerson();
     if (doFly && !isFlying && !isNotFlying) {
         isFlying = true;
         if (canFly) {

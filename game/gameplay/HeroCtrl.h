@@ -27,6 +27,8 @@ class HeroCtrl : public kits::HeroController {
     void StartFlying();
     void StopFlying();
     bool PlayerState() const { return baseState == Fly; }
+    // Picks the person up; asked while the robot is still coming down from a flight, it does so
+    // the moment it stands on foot again.
     void PickUpPerson();
     void SetPickUpAnimValue(bool value);
     void ChangeAnimator() { SwitchAnimationSet(animCtrl.baseCWithPersonInHand); }
@@ -41,6 +43,8 @@ class HeroCtrl : public kits::HeroController {
     void FlyStep(float dt) override;
 
   private:
+    bool pickUpWaiting_ = false;
+    bool CanPickUp() const;
     void SetFlyParticles(bool value);
     void SetCameraLimits(float minY, float maxY);
     eng::Routine RetryFly(bool start);

@@ -74,8 +74,9 @@ void GpUiManager::rocketFireButtonPressed() {
 }
 
 void GpUiManager::pickUpButtonPressed() {
-    OnPickUpPressed.Raise();
+    // Hidden first, so that a press the hub cannot act on can bring the button back.
     SetAt(rescueControls, 0, false);
+    OnPickUpPressed.Raise();
 }
 
 void GpUiManager::SwitchRobotModePressed() {

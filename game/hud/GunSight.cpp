@@ -10,13 +10,12 @@
 #include "kits/flight/FlightGun.h"
 
 void GunSight::LateUpdate() {
-    eng::Image* image = mark.get();
+    eng::GameObject* cross = mark.get();
     eng::GameObject* car = craft.get();
     eng::Camera* view = eng::Camera::Top();
-    if (!image) return;
+    if (!cross) return;
     if (!car || !car->activeInHierarchy() || !view) {
-        shown_ = false;
-        image->SetEnabled(false);
+        Show(false);
         return;
     }
     // Where the rounds go: from between the guns along the car's nose.
@@ -33,8 +32,7 @@ void GunSight::LateUpdate() {
     const eng::Vec3 ahead = car->transform().forward();
     const eng::Vec3 v = view->WorldToViewportPoint(from + ahead * distance);
     if (v.z <= 0.f) {
-        shown_ = false;
-        image->SetEnabled(false);
+        Show(false);
         return;
     }
     eng::Vec2 size{1920.f, 1080.f};
@@ -43,7 +41,7 @@ void GunSight::LateUpdate() {
         size = canvas->CanvasSize(screen.x, screen.y);
     }
     at_ = {(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
-    if (auto* rt = image->GetComponent<eng::RectTransform>()) rt->anchoredPosition = at_;
+    if (auto* rt = cross->GetComponent<eng::RectTransform>()) rt->anchoredPosition = at_;
 
     onEnemy_ = false;
     const float reach = guns.empty() || !guns.front() ? 220.f : guns.front()->range;
@@ -57,7 +55,17 @@ void GunSight::LateUpdate() {
             break;
         }
     }
-    image->color = onEnemy_ ? onTarget : idle;
-    image->SetEnabled(true);
-    shown_ = true;
+    for (const eng::Ref<eng::Image>& s : strokes)
+        if (eng::Image* i = s.get()) i->color = onEnemy_ ? onTarget : idle;
+    Show(true);
+}
+
+void GunSight::Show(bool on) {
+    if (on == shown_) return;
+    shown_ = on;
+    // Switched as components: the trace keeps no line for each time the car comes and goes.
+    for (const eng::Ref<eng::Image>& s : strokes)
+        if (eng::Image* i = s.get()) i->SetEnabled(on);
+    for (const eng::Ref<eng::Image>& s : shades)
+        if (eng::Image* i = s.get()) i->SetEnabled(on);
 }

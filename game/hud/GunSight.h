@@ -1,4 +1,4 @@
-// The flying car's gunsight: a ring on the screen where the car's guns shoot, a little way ahead of
+// The flying car's gunsight: a cross on the screen where the car's guns shoot, a little way ahead of
 // its nose, since the chase camera looks over the car and not along its guns. It turns red while an
 // enemy sits inside the guns' aim assist, so a newcomer sees when holding fire will land.
 #pragma once
@@ -16,7 +16,9 @@ class GunSight : public eng::Behaviour {
   public:
     eng::Ref<eng::GameObject> craft;              // the flying car
     std::vector<eng::Ref<kits::FlightGun>> guns;  // its guns: the sight sits between their lines
-    eng::Ref<eng::Image> mark;                    // under a rectangle that fills the canvas
+    eng::Ref<eng::GameObject> mark;               // under a rectangle that fills the canvas
+    std::vector<eng::Ref<eng::Image>> strokes;    // the cross's strokes, tinted by what is in it
+    std::vector<eng::Ref<eng::Image>> shades;     // their dark outlines
     float distance = 60.f;                        // metres ahead of the guns the sight is drawn
     float onTargetDegrees = 7.f;                  // the guns' own assist cone
     eng::Color idle{1.f, 1.f, 1.f, 0.9f};
@@ -30,6 +32,7 @@ class GunSight : public eng::Behaviour {
     void LateUpdate() override;
 
   private:
+    void Show(bool on);
     bool shown_ = false, onEnemy_ = false;
     eng::Vec2 at_{0.f};
 };

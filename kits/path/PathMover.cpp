@@ -18,6 +18,7 @@ void PathMover::ReadPath() {
 
 void PathMover::StartMoving(bool fromStart) {
     ReadPath();
+    detour_.clear();
     if (fromStart || !started_) {
         target_ = 0;
         if (startAtNearest && !path_.empty()) {
@@ -63,6 +64,11 @@ void PathMover::Stop() {
     paused_ = false;
     resumeAt_ = -1.0;
     ShowMotion(false);
+}
+
+void PathMover::Detour(std::vector<eng::Vec3> via) {
+    detour_ = std::move(via);
+    if (paused_) Resume();
 }
 
 void PathMover::OnEnable() {
@@ -143,9 +149,12 @@ void PathMover::Face(eng::Vec3 dir, float dt) {
 }
 
 void PathMover::Update() {
+    Advance(eng::Time::deltaTime());
+}
+
+void PathMover::Advance(float dt) {
     if (paused_ && resumeAt_ >= 0.0 && eng::Time::timeD() >= resumeAt_) Resume();
     if (!isMoving()) return;
-    float dt = eng::Time::deltaTime();
     float budget = speed * dt;
     eng::Transform& t = transform();
     const eng::Transform* parent = t.parent();
@@ -155,6 +164,22 @@ void PathMover::Update() {
     eng::Vec3 heading{0.f};
     // Several close points may pass in one frame; the budget carries over.
     for (int guard = 0; budget > 0.f && guard < 64; ++guard) {
+        if (!detour_.empty()) {
+            eng::Vec3 to = detour_.front() - pos;
+            float d = glm::length(to);
+            if (d > 1e-5f) heading = to / d;
+            if (d <= budget) {
+                pos = detour_.front();
+                detour_.erase(detour_.begin());
+                budget -= d;
+                travelled_ += d;
+            } else {
+                pos += to / d * budget;
+                travelled_ += budget;
+                budget = 0.f;
+            }
+            continue;
+        }
         if (target_ >= static_cast<int>(path_.size())) {
             if (loop && !path_.empty()) {
                 target_ = 0;

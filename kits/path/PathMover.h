@@ -50,6 +50,10 @@ class PathMover : public eng::Behaviour {
     void Resume();
     // Ends the movement where it stands; only StartMoving sets it going again.
     void Stop();
+    // Goes by these points first (round something in the way), then on to the path's next point as
+    // before; resumes a pause. StartMoving forgets a detour.
+    void Detour(std::vector<eng::Vec3> via);
+    bool detouring() const { return !detour_.empty(); }
 
     bool isMoving() const { return started_ && !stopped_ && !paused_ && !finished_; }
     bool isPaused() const { return paused_; }
@@ -58,6 +62,10 @@ class PathMover : public eng::Behaviour {
     int targetIndex() const { return target_; }
     float distanceTravelled() const { return travelled_; }
     const std::vector<eng::Vec3>& path() const { return path_; }
+
+    // Moves on by `dt` seconds of game time, as a frame's Update does: a switched-off mover that
+    // someone else moves now and then (traffic nobody sees) lands about where its frames would have.
+    void Advance(float dt);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -69,6 +77,7 @@ class PathMover : public eng::Behaviour {
     void Face(eng::Vec3 dir, float dt);
 
     std::vector<eng::Vec3> path_;
+    std::vector<eng::Vec3> detour_;  // still to pass, the next one first
     int target_ = 0;
     bool started_ = false;
     bool stopped_ = false;

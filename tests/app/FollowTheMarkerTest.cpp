@@ -190,7 +190,8 @@ class FollowTheMarker : public testing::TestWithParam<Card> {
     static Vec2 Sight() {
         GameObject* mark = GameObject::Find("GunSight");
         mark = mark ? mark->FindChild("Mark") : nullptr;
-        return Drawn(mark) ? mark->GetComponent<eng::RectTransform>()->anchoredPosition : Vec2(0.f);
+        GameObject* middle = mark ? mark->FindChild("Stroke4") : nullptr;
+        return Drawn(middle) ? mark->GetComponent<eng::RectTransform>()->anchoredPosition : Vec2(0.f);
     }
 
     // The flying car at the marker: bank onto it, climb or dive to it, fire when it is ahead. An

@@ -23,14 +23,18 @@ TEST(LevelFight, TheHeistGangFallsAndTheLevelIsComplete) {
         fs::path(testing::TempDir()) / ("level-fight-" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // The level's opening decides when the objective and the robot's controls come up.
+    // The level's opening decides when the objective and the robot's controls come up. The robot
+    // starts round the corner from the station: it walks up to the crossing, stays on the corner out
+    // of the traffic, turns left to face the gang up the street and holds fire.
     std::ofstream(dir / "fight.script") << "at 0.5 click ConsentScript.YesClicked\n"
                                            "at 0.5 wait ObjectiveDialogueHandler.OkButtonClicked 30\n"
                                            "at 1 click ObjectiveDialogueHandler.OkButtonClicked\n"
                                            "at 1 wait GamePlayManager.OnFireDown 30\n"
                                            "at 0 axis Vertical 1\n"
-                                           "at 2 axis Vertical 0\n"
-                                           "at 2 press GamePlayManager.OnFireDown\n";
+                                           "at 1.3 axis Vertical 0\n"
+                                           "at 1.3 axis Horizontal_Touch -1\n"
+                                           "at 2.2 axis Horizontal_Touch 0\n"
+                                           "at 2.2 press GamePlayManager.OnFireDown\n";
     app::AppOptions options;
     options.headless = true;
     options.seed = 3;

@@ -16,8 +16,10 @@ TEST(AirData, TheShippedFileKeepsJetsUpOverLevelEight) {
     EXPECT_EQ(d.levels[0].level, 8);
     ASSERT_FALSE(d.levels[0].spawners.empty());
     EXPECT_GE(d.levels[0].spawners[0].enemyCount, 1.f);
-    // Five hits of an enemy round take the flying car's armour, as five fifths take the HUD's bar.
-    EXPECT_FLOAT_EQ(d.carHitPoints, 5.f * d.aircraftGun.damageMax);
+    // An enemy round takes a share of the flying car's armour: seven or more of them to bring it
+    // down, so a newcomer who hovers to find the enemy has time to answer.
+    EXPECT_GE(d.carHitPoints / d.aircraftGun.damageMax, 7.f);
+    EXPECT_LT(d.carHitPoints / d.aircraftGun.damageMax, 10.f);
 }
 
 TEST(AirData, ABrokenFieldIsNamed) {

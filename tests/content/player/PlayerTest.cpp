@@ -152,6 +152,27 @@ TEST_F(PlayerTest, RobotLevelStartsOnFootWalksAndCarriesAPerson) {
     EXPECT_FALSE(hero->GetComponent<Animator>()->GetBool("PickUp"));
 }
 
+// PICK UP pressed while the robot that flew in is still coming down is kept, not lost with the
+// button the HUD has already taken away: the person is picked up once the robot stands.
+TEST_F(PlayerTest, APickUpPressedWhileLandingIsCarriedOut) {
+    Start(4);
+    RunFor(1.f);
+    auto* hero = N("myPlayer")->GetComponent<HeroCtrl>();
+    int picked = 0;
+    eng::Subscriptions subs;
+    subs.Add(HeroControllerExtension::HasPickedUpPerson, [&] { ++picked; });
+    hero->StartFlying();
+    RunFor(1.5f);
+    ASSERT_TRUE(hero->PlayerState());
+    hero->StopFlying();
+    hero->PickUpPerson();
+    EXPECT_TRUE(hero->PlayerState()) << "the landing takes a physics step";
+    RunFor(4.f);
+    EXPECT_FALSE(hero->PlayerState());
+    EXPECT_EQ(picked, 1);
+    EXPECT_TRUE(hero->UsesAnimationSet(hero->animCtrl.baseCWithPersonInHand));
+}
+
 // Walking: the clip runs at the pace of the ground speed with a footfall on each plant, the body
 // banks into a turn and stands straight again, and stopping fades the legs into the idle pose
 // instead of snapping them there.

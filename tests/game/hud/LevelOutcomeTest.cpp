@@ -110,6 +110,23 @@ TEST_F(LevelOutcomeTest, TheClockRunsOutIntoTheReviveWindowAndThenTheFailDialog)
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.00001f);
 }
 
+// A lost story level reports its number, the last story level included; a lost robot battle reports
+// no level number, as battles have none in the story's count.
+TEST_F(LevelOutcomeTest, AFailReportsTheStoryLevelsNumberAndNoneForABattle) {
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {0, {"FailLevelNo1"}}, {11, {"FailLevelNo12"}}, {12, {}}, {17, {}}};
+    for (const auto& [level, events] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameConstants::ResetForTests();
+        HudRig& ui = Playing(level);
+        eng::TraceCapture trace;
+        ui.hud->ShowLevelFailDialogue();
+        ui.hud->ShowLevelFailDialogue();  // a level ends once
+        EXPECT_EQ(Analytics(trace), events);
+        EXPECT_TRUE(GameConstants::levelFailed);
+    }
+}
+
 // The last kill can land inside the revive window: the win closes the offer and the window stops.
 TEST_F(LevelOutcomeTest, AWinInsideTheReviveWindowClosesTheOffer) {
     HudRig& ui = Playing();

@@ -203,6 +203,35 @@ TEST_F(AmbientTest, TrafficWaitsForThePlayerThroughAnEnemyComingAndGoing) {
     EXPECT_GT(t.z(), stoppedAt + 8.f);
 }
 
+// A robot that stays in the lane does not hold the car up for good, nor the car the robot: after its
+// wait the car drives round on the side away from the robot, clear of it, and back into its lane.
+TEST_F(AmbientTest, TrafficGoesRoundARobotThatStaysInTheWay) {
+    for (float x : {0.4f, -0.9f}) {
+        SCOPED_TRACE("robot at x = " + std::to_string(x));
+        Load("traffic-round", [] {});
+        TrafficCar t;
+        t.Build();
+        Box("Robot", "Player", Vec3(x, 1, 30));
+        RunFor(7.0);
+        ASSERT_TRUE(t.mover->isPaused()) << "it still waits a while";
+        const float stoppedAt = t.z();
+        float nearest = 1e9f, farOut = 0.f;
+        for (int i = 0; i < 400; ++i) {
+            Steps(1);
+            const Vec3 p = t.car->transform().position();
+            if (std::abs(p.z - 30.f) < 2.3f) nearest = std::min(nearest, std::abs(p.x - x));
+            farOut = std::max(farOut, std::abs(p.x));
+            if (std::abs(p.x) > 0.3f) {
+                EXPECT_LT(p.x * x, 0.f) << "out on the side away from the robot";
+            }
+        }
+        EXPECT_GT(t.z(), stoppedAt + 20.f) << "it went round and on";
+        EXPECT_GT(nearest, 1.f + 0.5f + 1.f) << "it brushed the robot";
+        EXPECT_LT(farOut, 4.5f) << "it stays near its lane";
+        EXPECT_LT(std::abs(t.car->transform().position().x), 0.6f) << "back in its lane";
+    }
+}
+
 TEST_F(AmbientTest, TrafficDrivesThroughCiviliansAndStopsForThePlayersCarOnlyWhenItYields) {
     struct Case {
         std::string tag;
