@@ -170,6 +170,15 @@ void main() {
 #if UNLIT
     vec3 c = base.rgb;
 #else
+#if DETAIL
+    // Grain up close: a faint pattern in world space keeps walls, roads and armour from turning flat
+    // where their pictures are magnified; it is gone by 24 m.
+    float near = 1.0 - smoothstep(5.0, 24.0, length(uCameraPos - vWorld));
+    vec3 q = vWorld * 5.0;
+    float grain = sin(q.x * 1.7 + sin(q.z * 2.3)) * sin(q.z * 1.9 + sin(q.y * 2.9)) *
+                  sin(q.y * 2.1 + sin(q.x * 1.3));
+    base.rgb *= 1.0 + 0.08 * near * grain;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uSunDir), 0.0);
@@ -594,6 +603,7 @@ const gl::Program* SceneRenderer::Impl::MeshProgram(unsigned variant) {
                                  {kPoints, "POINTS"}})
             source += std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
         source += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+        source += shadowTaps >= 8 ? "#define DETAIL 1\n" : "#define DETAIL 0\n";  // the best level only
         source += kMeshFragment;
         auto p = std::make_unique<gl::Program>();
         std::string error;
@@ -669,7 +679,8 @@ bool SceneRenderer::Init(std::string& error) {
     std::string source = std::string(
                              "#define TEXTURED 1\n#define UNLIT 0\n#define SHADOW 1\n#define FOG 1\n"
                              "#define SPECULAR 1\n#define POINTS 0\n") +
-                         "#define SHADOW_TAPS " + std::to_string(d.shadowTaps) + "\n" + kMeshFragment;
+                         "#define SHADOW_TAPS " + std::to_string(d.shadowTaps) + "\n" +
+                         (d.shadowTaps >= 8 ? "#define DETAIL 1\n" : "#define DETAIL 0\n") + kMeshFragment;
     constexpr unsigned kCommonest = kTextured | kShadow | kFog | kSpecular;
     d.meshVariants[kCommonest] = std::make_unique<gl::Program>();
     if (!d.sky.Build(kSkyVertex, kSkyFragment, error) ||
