@@ -710,8 +710,13 @@ void BuildMissions(GamePlayRefs& refs, const DataFile& file) {
     const MissionHud hud = BuildMissionHud(refs);
     GameObject* hands = nullptr;
     if (GameObject* robot = refs.Named("myPlayer"))
-        if (GameObject* torso = robot->FindChild("Model/Torso"))
+        if (GameObject* torso = robot->FindChild("Model/Torso")) {
+            // Across the forearms of the carrying clips (held 70 degrees forward): hips between the
+            // hands, legs over the right arm, back against the left.
             hands = GameObject::Create("PersonInHand", torso);
+            hands->transform().SetLocalPosition({0.f, 0.42f, 1.15f});
+            hands->transform().SetLocalRotation(eng::Euler(0.f, 90.f, 0.f));
+        }
     PersonSwitchingHandler* switching = nullptr;
     if (refs.levelHandler)
         switching =
