@@ -14,7 +14,8 @@ if [ $# -gt 1 ]; then
 fi
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-jobs="$(nproc 2>/dev/null || echo 4)"
+# At most four compilers at once (MECHSHIFT_WEB_JOBS to change it): the machines are shared.
+jobs="${MECHSHIFT_WEB_JOBS:-4}"
 # Emscripten's JavaScript tools load Debian's node modules (node-acorn), which a node of another
 # origin does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

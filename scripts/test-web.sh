@@ -2,12 +2,14 @@
 # Plays the web build in Debian's chromium by touch (tests/web/play.cjs) and checks what happened.
 # Usage: scripts/test-web.sh [OUT]   (default build/web, as scripts/build-web.sh makes it)
 # Exit 0 passed, 1 failed (a browser that cannot start is a failure, with its reason), 77 when OUT
-# holds no web build (nothing is built here).
+# holds no web build (nothing is built here), unless MECHSHIFT_WEB_REQUIRED=1 (as in CI) makes that a
+# failure too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build/web}"
 if [ ! -f "$out/mechshift.html" ] || [ ! -f "$out/mechshift.wasm" ]; then
   echo "test-web: no web build in $out (scripts/build-web.sh makes one)"
+  [ "${MECHSHIFT_WEB_REQUIRED:-}" = 1 ] && exit 1
   exit 77
 fi
 for tool in node npm; do

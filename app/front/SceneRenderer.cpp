@@ -376,8 +376,8 @@ struct SceneRenderer::Impl {
     void ApplyAnisotropy(const gl::Texture& t) {
         if (maxAnisotropy < 0.f) {
             maxAnisotropy = 0.f;
-            if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+            if (platform::GlHasExtension("GL_EXT_texture_filter_anisotropic") ||
+                platform::GlHasExtension("GL_ARB_texture_filter_anisotropic"))
                 glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
         }
         if (maxAnisotropy <= 0.f) return;

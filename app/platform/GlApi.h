@@ -5,6 +5,10 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
+// The extensions' names (anisotropic filtering), after the core API they extend.
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
 #else
 #include <epoxy/gl.h>
 #endif
@@ -35,6 +39,21 @@ inline int GlVersion() {
     return 30;
 #else
     return epoxy_gl_version();
+#endif
+}
+
+// Whether the context offers an extension ("GL_EXT_texture_filter_anisotropic").
+inline bool GlHasExtension(const char* name) {
+#if defined(__EMSCRIPTEN__)
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+#else
+    return epoxy_has_gl_extension(name);
 #endif
 }
 

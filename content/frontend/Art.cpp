@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -220,9 +221,15 @@ eng::TexturePtr Cached(const std::string& key, F&& draw) {
 // are made for every picture of every scene build, and they name the pictures in the asset cache.
 void AppendNumber(std::string& out, float v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6);
     out.append(buf, ec == std::errc() ? end : buf);
+#else
+    // A library without float to_chars (the web build's): printf's %g is the same text.
+    int n = std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    out.append(buf, n > 0 && n < static_cast<int>(sizeof buf) ? static_cast<size_t>(n) : 0);
+#endif
 }
 
 std::string Key(const char* kind, std::initializer_list<float> values) {

@@ -678,7 +678,7 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     hub->wigsMaterial = looks.wigsMaterial;
     hub->robotHat = looks.robotHat;
     hub->robotBody = looks.robotBody;
-    hub->timeToTransform = 1.5f;  // the length of the player's transformation clips
+    hub->timeToTransform = 1.5f;  // the transformation clips (1 s) and a moment to see the result
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 //   robotDeathScene / flareParticles               the wreck and its sparks
 //   map              the minimap's place (the minimap kit is not built yet)
 //   robotConversionSound, boostSound               objects with the two audio sources
-// Transformation clips last kMorphSeconds (1.5 s): the hub's timeToTransform should match.
+// Transformation clips fold in kMorphSeconds (1 s); the hub's timeToTransform (1.5 s) leaves the
+// finished model in view a moment before the vehicle takes its place.
 // Materials and textures go through PlayerAssetsFor (content/player/PlayerAssets.h).
 #include <cmath>
 #include <string>
@@ -68,7 +69,7 @@ using namespace geo;
 using namespace player;
 using eng::GameObject;
 
-constexpr float kMorphSeconds = 1.5f;
+constexpr float kMorphSeconds = 1.0f;
 
 PlayerAssets& LastAssets() {
     static PlayerAssets assets;
@@ -191,7 +192,7 @@ float Whirr(float t, float len, Dice& d) {
     float saw = std::fmod(t * f, 1.f) * 2.f - 1.f;
     float env = std::min(1.f, t * 8.f) * std::min(1.f, (len - t) * 4.f);
     float clank = 0.f;
-    for (float at : {0.35f, 0.8f, 1.2f})
+    for (float at : {0.14f * kMorphSeconds, 0.5f * kMorphSeconds, 0.86f * kMorphSeconds})
         if (t > at && t < at + 0.08f)
             clank += std::sin(t * 2600.f) * (1.f - (t - at) / 0.08f) + Noise(d) * 0.3f;
     return 0.3f * saw * env + 0.35f * clank;
@@ -214,8 +215,8 @@ struct Clips {
     eng::AudioClipPtr hit, conversion, boost;
 };
 const Clips& Sounds() {
-    static const Clips c{Synth("RobotHit", 0.35f, Clang), Synth("RobotConversion", 1.4f, Whirr),
-                         Synth("Boost", 1.0f, Rush)};
+    static const Clips c{Synth("RobotHit", 0.35f, Clang),
+                         Synth("RobotConversion", kMorphSeconds + 0.25f, Whirr), Synth("Boost", 1.0f, Rush)};
     return c;
 }
 
@@ -407,28 +408,70 @@ std::pair<eng::AnimationClipPtr, eng::AnimationClipPtr> GunClips() {
     return clips;
 }
 
-// The transforming models' clips: `from` shrinks away while `to` grows in.
-eng::AnimationClipPtr Morph(const std::string& name, const std::string& from, const std::string& to) {
+// The robot folding into the car ("converttocar") and, played backwards, unfolding from it
+// ("converttorobot"). Times are fractions of the clip: the robot braces, its torso tips forward onto
+// its face with the head drawn in, the arms lie back along its sides and the legs swing back under
+// it; the car's shell closes over the folded parts, the wheels turn out of the sides, and the car
+// settles on its springs.
+eng::AnimationClipPtr Fold(const std::string& name, bool toCar) {
     auto c = AnimationClip::Create(name, kMorphSeconds, eng::WrapMode::ClampForever);
     const float T = kMorphSeconds;
-    c->AddActiveKey(from, 0.f, true).AddActiveKey(from, T * 0.62f, false);
-    c->AddScaleKey(from, 0.f, Vec3(1.f)).AddScaleKey(from, T * 0.35f, {0.75f, 0.55f, 0.75f});
-    c->AddScaleKey(from, T * 0.6f, Vec3(0.05f));
-    c->AddEulerKey(from, 0.f, {0, 0, 0})
-        .AddEulerKey(from, T * 0.3f, {0, 90.f, 0})
-        .AddEulerKey(from, T * 0.6f, {0, 180.f, 0});
-    c->AddPositionKey(from, 0.f, Vec3(0.f)).AddPositionKey(from, T * 0.3f, {0, 0.5f, 0});
-    c->AddPositionKey(from, T * 0.6f, {0, 0.3f, 0});
-    c->AddActiveKey(to, 0.f, false).AddActiveKey(to, T * 0.38f, true);
-    c->AddScaleKey(to, 0.f, Vec3(0.05f)).AddScaleKey(to, T * 0.38f, Vec3(0.05f));
-    c->AddScaleKey(to, T * 0.75f, {1.1f, 0.8f, 1.1f}).AddScaleKey(to, T, Vec3(1.f));
-    c->AddEulerKey(to, 0.f, {0, -180.f, 0}).AddEulerKey(to, T * 0.38f, {0, -180.f, 0});
-    c->AddEulerKey(to, T * 0.7f, {0, -90.f, 0}).AddEulerKey(to, T, {0, 0, 0});
-    c->AddPositionKey(to, 0.f, {0, 0.4f, 0}).AddPositionKey(to, T, Vec3(0.f));
+    auto at = [&](float u) { return toCar ? u * T : (1.f - u) * T; };
+    // Shown from `from` to `to` (fractions of the fold into the car).
+    auto shown = [&](const std::string& path, float from, float to) {
+        const float a = toCar ? from : 1.f - to, b = toCar ? to : 1.f - from;
+        c->AddActiveKey(path, 0.f, a <= 0.f);
+        if (a > 0.f) c->AddActiveKey(path, a * T, true);
+        if (b < 1.f) c->AddActiveKey(path, b * T, false);
+    };
+    using K = std::pair<float, Vec3>;
+    auto euler = [&](const std::string& path, std::initializer_list<K> keys) {
+        for (const K& k : keys) c->AddEulerKey(path, at(k.first), k.second);
+    };
+    auto place = [&](const std::string& path, std::initializer_list<K> keys) {
+        for (const K& k : keys) c->AddPositionKey(path, at(k.first), k.second);
+    };
+    auto size = [&](const std::string& path, std::initializer_list<K> keys) {
+        for (const K& k : keys) c->AddScaleKey(path, at(k.first), k.second);
+    };
+
+    shown("Robot", 0.f, 0.74f);
+    size("Robot", {{0.f, Vec3(1.f)}, {0.56f, Vec3(1.f)}, {0.74f, {0.9f, 0.8f, 0.9f}}});
+    place("Robot/Torso", {{0.f, kTorsoPivot},
+                          {0.14f, kTorsoPivot - Vec3(0, 0.2f, 0)},
+                          {0.5f, {0, 0.88f, 0.35f}},
+                          {0.74f, {0, 0.72f, 0.3f}}});
+    euler("Robot/Torso", {{0.f, {0, 0, 0}}, {0.14f, {-12.f, 0, 0}}, {0.5f, {90.f, 0, 0}}});
+    place("Robot/Torso/Head", {{0.f, kHeadPivot}, {0.25f, kHeadPivot}, {0.48f, kHeadPivot * 0.45f}});
+    size("Robot/Torso/Head", {{0.f, Vec3(1.f)}, {0.25f, Vec3(1.f)}, {0.48f, Vec3(0.3f)}});
+    for (float side : {-1.f, 1.f}) {
+        const std::string arm = side < 0 ? "Robot/Torso/ArmL" : "Robot/Torso/ArmR";
+        const Vec3 pivot = side < 0 ? kArmPivotL : kArmPivotR;
+        euler(arm, {{0.f, {0, 0, 0}}, {0.2f, {-35.f, 0, side * 30.f}}, {0.5f, {0, 0, side * 6.f}}});
+        place(arm, {{0.f, pivot}, {0.2f, pivot}, {0.5f, {side * 0.72f, pivot.y, 0.f}}});
+        const std::string leg = side < 0 ? "Robot/LegL" : "Robot/LegR";
+        const Vec3 hip = side < 0 ? kLegPivotL : kLegPivotR;
+        euler(leg, {{0.f, {0, 0, 0}}, {0.14f, {-20.f, 0, 0}}, {0.55f, {92.f, 0, 0}}});
+        place(leg, {{0.f, hip}, {0.14f, hip - Vec3(0, 0.2f, 0)}, {0.55f, {side * 0.48f, 0.8f, -0.55f}}});
+    }
+
+    shown("Car", 0.48f, 1.f);
+    size("Car", {{0.48f, {0.86f, 0.3f, 0.92f}}, {0.72f, {1.04f, 1.08f, 1.02f}}, {0.86f, Vec3(1.f)}});
+    place("Car", {{0.48f, {0, 0.3f, 0}}, {0.72f, Vec3(0.f)}});
+    for (int k = 0; k < 4; ++k) {
+        const std::string wheel = "Car/Wheel" + std::to_string(k);
+        const Vec3 w = kWheelAt[k];
+        size(wheel, {{0.6f, Vec3(0.05f)}, {0.86f, Vec3(1.f)}});
+        place(wheel, {{0.6f, {w.x * 0.5f, w.y + 0.15f, w.z * 0.8f}}, {0.86f, w}});
+        euler(wheel, {{0.6f, {0, 0, 0}}, {0.73f, {120.f, 0, 0}}, {0.86f, {240.f, 0, 0}}, {1.f, {0, 0, 0}}});
+    }
+    // The settle on the springs (the robot's crouch when unfolding).
+    place("", {{0.f, Vec3(0.f)}, {0.86f, Vec3(0.f)}, {0.93f, {0, -0.09f, 0}}, {1.f, Vec3(0.f)}});
     return c;
 }
 
-// Take-off of the car: wheels fold in, the hover pads and the wings come out, the body lifts.
+// Take-off of the car: the wheels turn flat under the body and draw in, the hover pads open where
+// they were, the wings slide out of the sides, and the body lifts nose-up and levels out.
 eng::AnimationClipPtr Flight(const std::string& name, bool up) {
     auto c = AnimationClip::Create(name, kMorphSeconds, eng::WrapMode::ClampForever);
     const float T = kMorphSeconds;
@@ -441,6 +484,15 @@ eng::AnimationClipPtr Flight(const std::string& name, bool up) {
     c->AddActiveKey("Wings", 0.f, !up).AddActiveKey("Wings", up ? T * 0.25f : T * 0.75f, up);
     c->AddPositionKey("", at(0.f), Vec3(0.f)).AddPositionKey("", at(T * 0.7f), {0, 0.9f, 0});
     c->AddPositionKey("", at(T), {0, 0.5f, 0});
+    c->AddEulerKey("", at(0.f), {0, 0, 0}).AddEulerKey("", at(T * 0.2f), {0, 0, 0});
+    c->AddEulerKey("", at(T * 0.6f), {-7.f, 0, 0}).AddEulerKey("", at(T), {0, 0, 0});
+    for (int k = 0; k < 4; ++k) {
+        const std::string wheel = "Wheels/Wheel" + std::to_string(k);
+        const Vec3 w = kWheelAt[k];
+        const float side = w.x < 0.f ? -1.f : 1.f;
+        c->AddEulerKey(wheel, at(0.f), {0, 0, 0}).AddEulerKey(wheel, at(T * 0.3f), {0, 0, side * 90.f});
+        c->AddPositionKey(wheel, at(0.f), w).AddPositionKey(wheel, at(T * 0.3f), w + Vec3(0, 0.12f, 0));
+    }
     return c;
 }
 
@@ -749,13 +801,22 @@ void BuildMorphs(GamePlayRefs& refs, GameObject* parent, const PlayerAssets& a, 
     GameObject* morph = nullptr;
 
     GameObject* transfer = MorphRig("TransferRobo", parent, morph);
-    Shape("Robot", morph, Robot().whole, RobotSlots(a, m));
+    // The robot in its parts, as the walking robot hangs them, so the fold can move each.
+    const RobotMeshes& parts = Robot();
+    const auto slots = RobotSlots(a, m);
+    GameObject* robot = Node("Robot", morph);
+    GameObject* torso = Shape("Torso", robot, parts.torso, slots, kTorsoPivot);
+    Shape("Head", torso, parts.head, slots, kHeadPivot);
+    Shape("ArmL", torso, parts.arm, slots, kArmPivotL);
+    Shape("ArmR", torso, parts.arm, slots, kArmPivotR);
+    Shape("LegL", robot, parts.leg, slots, kLegPivotL);
+    Shape("LegR", robot, parts.leg, slots, kLegPivotR);
     GameObject* car = Shape("Car", morph, cars.body, CarSlots(a, m));
     for (int k = 0; k < 4; ++k) Shape("Wheel" + std::to_string(k), car, cars.wheel, {m.wheel}, kWheelAt[k]);
     auto* anim = morph->AddComponent<eng::Animation>();
     anim->playAutomatically = false;
-    anim->AddClip(Morph("converttocar", "Robot", "Car"));
-    anim->AddClip(Morph("converttorobot", "Car", "Robot"));
+    anim->AddClip(Fold("converttocar", true));
+    anim->AddClip(Fold("converttorobot", false));
     refs.named["transferRobo"] = transfer;
 
     GameObject* converted = MorphRig("ConvertedCar", parent, morph);
