@@ -285,7 +285,7 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
     // The feeler: the road just ahead of the bumper, from knee to roof height.
     Vec3 size = VehicleSize(kind);
     eng::GameObject* feeler = eng::GameObject::Create("Feeler", v.root);
-    feeler->layer = kPropLayer;
+    feeler->layer = kFeelerLayer;
     feeler->transform().SetLocalPosition(Vec3(0.f, 1.3f, size.z * 0.5f + 2.5f));
     auto* box = feeler->AddComponent<eng::BoxCollider>();
     box->isTrigger = true;
@@ -359,8 +359,10 @@ void BuildTraffic(GamePlayRefs& refs) {
     std::vector<Vec3> spots = MissionSpots(GameConstants::currentLevel);
     AddTraffic(traffic, plan, spots);
     // Cars far from the player and from anything moving leave the physics step.
-    traffic->AddComponent<TrafficLod>()->Adopt(traffic);
+    auto* lod = traffic->AddComponent<TrafficLod>();
+    lod->Adopt(traffic);
     AddPedestrians(people, plan, spots);
+    lod->AdoptWalkers(people);
 }
 
 }  // namespace content
