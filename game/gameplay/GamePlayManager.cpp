@@ -15,6 +15,7 @@
 #include "game/frontend/SoundManager.h"
 #include "game/gameplay/HeroControllerExtension.h"
 #include "game/gameplay/HeroCtrl.h"
+#include "game/hud/ControlNotice.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
@@ -379,6 +380,7 @@ void GamePlayManager::OnPickUpPressed() {
         off.y = 0.f;
         if (glm::length(off) > kPickUpReach) {
             eng::Log::Info("GamePlayManager: too far from the injured to pick them up");
+            ControlNotice::Tell(kTooFarToPickUp);
             // The button stays up for the next try: without it the level could not be finished.
             if (GpUiManager* hud = Need(gpUiManager, "gpUiManager")) hud->ManagePickUp();
             return;

@@ -52,6 +52,9 @@ class GamePlayManager : public eng::Behaviour {
     eng::Ref<eng::GameObject> pickingUpPosition;
     // How far from the pick-up point (across the ground) PICK UP still reaches the person.
     static constexpr float kPickUpReach = 5.f;
+    // What the HUD's notice says to a PICK UP pressed out of reach.
+    static constexpr const char* kTooFarToPickUp =
+        "Get closer to the injured: the PICK UP marker shows where.";
     int totalEnemiesToKill = 0;
     int enemiesKilledSoFar = 0;
     int currentLevelType = 0;

@@ -75,6 +75,10 @@ void ControlNotice::Explain(const std::vector<std::string>& labels) {
     if (!reason.empty()) notice->Show(ControlPrompts::Expand(reason));
 }
 
+void ControlNotice::Tell(const std::string& text) {
+    if (ControlNotice* notice = current_.get()) notice->Show(ControlPrompts::Expand(text));
+}
+
 void ControlNotice::Show(const std::string& text) {
     shown_ = text;
     until_ = eng::Time::unscaledTimeD() + seconds;

@@ -22,6 +22,8 @@ class ControlNotice : public eng::Behaviour {
     static std::string ReasonFor(const std::vector<std::string>& labels);
     // Shows ReasonFor(labels) on the HUD's notice, when a level is being played.
     static void Explain(const std::vector<std::string>& labels);
+    // Shows text on the HUD's notice, when a level is being played: why a press was turned down.
+    static void Tell(const std::string& text);
 
     void Show(const std::string& text);
     const std::string& shown() const { return shown_; }

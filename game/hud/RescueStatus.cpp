@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GamePlayManager.h"
+#include "game/hud/GoalGuide.h"
 #include "game/hud/GpUiManager.h"
 #include "game/levels/FinalSpotHandler.h"
 #include "game/levels/LevelHandler.h"
@@ -29,6 +30,18 @@ PickUpHandler* PickUpOfLevel() {
     if (eng::GameObject* point = record->gameObject()->FindChild("PickUpPoint"))
         if (auto* handler = point->GetComponent<PickUpHandler>()) return handler;
     return record->gameObject()->GetComponentInChildren<PickUpHandler>(true);
+}
+
+// The marker's reading when it marks the same goal as the step: in the car it is the way along the
+// streets, and the line says the same number rather than a second, straight one. -1 otherwise (the
+// marker on an enemy or a landing zone, or no marker).
+float MarkerMetres(RescueStatus::Step step) {
+    const GoalGuide* guide = GoalGuide::instance.get();
+    if (!guide || !guide->isActiveAndEnabled()) return -1.f;
+    const GoalGuide::Goal same = step == RescueStatus::Step::Reach   ? GoalGuide::Goal::PickUp
+                                 : step == RescueStatus::Step::Carry ? GoalGuide::Goal::Destination
+                                                                     : GoalGuide::Goal::None;
+    return same != GoalGuide::Goal::None && guide->goal() == same ? guide->distance() : -1.f;
 }
 
 FinalSpotHandler* FinalSpotOf(const PickUpHandler* pickUp) {
@@ -105,8 +118,12 @@ void RescueStatus::Refresh() {
             const Step step = CurrentStep();
             eng::GameObject* target = Target(step);
             // Between the robot and the car neither is in the world for a moment: the last reading stays.
-            if (eng::GameObject* player = InPlay(); player && target)
-                lastMetres_ = glm::distance(player->transform().position(), target->transform().position());
+            if (eng::GameObject* player = InPlay(); player && target) {
+                const float marker = MarkerMetres(step);
+                lastMetres_ = marker >= 0.f ? marker
+                                            : glm::distance(player->transform().position(),
+                                                            target->transform().position());
+            }
             line->text = LineFor(step, target ? lastMetres_ : -1.f);
         }
     const bool clock = LevelHandler::CurrentKinds().timer && !InWorld(tutorialRoot);

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/camera/CutSceneCamera.h"
+#include "game/hud/ControlNotice.h"
 #include "game/hud/LevelEndHandler.h"
 #include "game/hud/ObjectiveDialogueHandler.h"
 #include "game/hud/PauseHandler.h"
@@ -382,7 +383,7 @@ TEST_F(GamePlayManagerTest, TheObjectiveWaitsForTheOpeningSceneToEnd) {
 }
 
 // PICK UP reaches the person only where they lie: a robot that has walked off the point picks up
-// nobody, and one back on it does.
+// nobody and is told why on the HUD's notice, and one back on it does.
 TEST_F(GamePlayManagerTest, PickUpReachesOnlyAPersonBesideTheRobot) {
     rig_.Activate();
     // On foot with empty hands: the plain walking set is in use.
@@ -393,14 +394,19 @@ TEST_F(GamePlayManagerTest, PickUpReachesOnlyAPersonBesideTheRobot) {
     eng::GameObject* point = eng::GameObject::Create("PickUpPoint");
     point->transform().SetPosition({10.f, 0.f, 10.f});
     RaiseAsOwner(LevelHandler::SetPickUpPosition, point);
+    auto* notice = eng::GameObject::Create("Notice")->AddComponent<ControlNotice>();
     struct Case {
         eng::Vec3 robotAt;
         bool picks;
+        const char* notice;  // what the notice says after the press
     };
-    for (const Case& c : {Case{{10.f, 0.f, 38.f}, false}, Case{{12.f, 0.f, 11.f}, true}}) {
+    const std::string tooFar = GamePlayManager::kTooFarToPickUp;
+    for (const Case& c : {Case{{12.f, 0.f, 11.f}, true, ""}, Case{{10.f, 0.f, 38.f}, false, tooFar.c_str()},
+                          Case{{9.f, 0.f, 8.f}, true, tooFar.c_str()}}) {
         rig_.player->transform().SetPosition(c.robotAt);
         rig_.ctrl->isPersonInHand = false;
         RaiseAsOwner(GpUiManager::OnPickUpPressed);
         EXPECT_EQ(rig_.ctrl->isPersonInHand, c.picks) << c.robotAt.z;
+        EXPECT_EQ(notice->shown(), c.notice) << c.robotAt.z;
     }
 }

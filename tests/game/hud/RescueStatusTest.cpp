@@ -2,6 +2,8 @@
 // whether the TIME row is there (the bars closing up without it), and the rescue line as the rescue goes on.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "GameTest.h"
 #include "HubRig.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/GoalGuide.h"
+#include "game/hud/GuidePoint.h"
 #include "game/hud/HintTimeout.h"
 #include "game/hud/RescueStatus.h"
 #include "game/levels/FinalSpotHandler.h"
@@ -228,6 +232,36 @@ TEST_F(RescueStatusTest, DistanceIsFromWhateverThePlayerIsIn) {
     jet->SetActive(true);
     RunFor(0.05);
     EXPECT_EQ(line->text, "REACH THE INJURED  50 m");
+}
+
+// In the car the marker reads the way along the streets; the line gives that same number for the same
+// goal, not the straight distance beside it.
+TEST_F(RescueStatusTest, InTheCarTheLineReadsTheMarkersWayAlongTheStreets) {
+    GameObject* car = GameObject::Create("GroundCar");
+    car->transform().SetPosition({60.f, 0.f, -30.f});
+    car->SetActive(false);
+    rescue->groundCar = car;
+    auto* guide = GameObject::Create("Guide")->AddComponent<GoalGuide>();
+    guide->robot = rig.player;
+    guide->car = car;
+    guide->streets = {-60.f, 0.f, 60.f};
+    Play(2, true, false);
+    pickUp->gameObject()->AddComponent<GuidePoint>()->label = "PICK UP";
+    Confirm();
+    rig.player->SetActive(false);
+    car->SetActive(true);
+    RunFor(0.05);
+    ASSERT_EQ(guide->goal(), GoalGuide::Goal::PickUp);
+    // Up its street to the crossing and along the cross street: 30 + 60 m, not the straight 67 m.
+    EXPECT_EQ(std::lround(guide->distance()), 90);
+    EXPECT_EQ(line->text, "REACH THE INJURED  90 m");
+
+    // Out of the car the marker and the line read straight again, and still agree.
+    car->SetActive(false);
+    rig.player->transform().SetPosition({0.f, 0.f, -40.f});
+    rig.player->SetActive(true);
+    RunFor(0.05);
+    EXPECT_EQ(line->text, "REACH THE INJURED  40 m");
 }
 
 // A hint goes by itself after its time, not while the level is paused, and each showing gets its
