@@ -16,6 +16,7 @@
 #include "app/front/OpenAlDevice.h"
 #include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
+#include "app/platform/GlApi.h"
 #include "app/platform/Platform.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/frontend/OptionsScreen.h"
 #include "sdk/Platform.h"
 
 namespace app {
@@ -223,6 +225,8 @@ int RunWindowed(const AppOptions& options) {
     }
     front::FrontEnd& fe = *run->fe;
     front::LogDisplayHeader(fe.window());
+    OptionsScreen::runningGles = platform::GlIsEs() ? 1 : 0;
+    OptionsScreen::glesOnly = platform::GlIsEsOnly();
     fe.SetScreenshotDir(platform::ScreenshotDir(eng::PlayerPrefs::DataDir(), options.dataDir));
     fe.ApplySettings(settings);
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.
