@@ -1,13 +1,23 @@
 #include "content/Scenes.h"
 
+#include "content/Data.h"
 #include "content/GamePlayScene.h"
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
 #include "content/services/ClipSynth.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "sdk/AdMediation.h"
 
 namespace content {
+
+void CheckNamedButtons() {
+    const auto unbound = eng::NamedLabels::UnboundNamedLabels();
+    if (unbound.empty()) return;
+    const auto& first = unbound.front();
+    throw DataError(first.who + ": '" + first.label + "' names no button of the game" +
+                    (unbound.size() > 1 ? " (and " + std::to_string(unbound.size() - 1) + " more)" : ""));
+}
 
 void RegisterScenes() {
     // The app's first scene; it loads "GamePlay" in the background.
@@ -20,7 +30,11 @@ void RegisterScenes() {
         };
     };
     eng::SceneManager::Register("Splash", storing(BuildSplash));
-    eng::SceneManager::Register("GamePlay", storing(BuildGamePlay));
+    // The game's scene holds every button of the game: what scripts and drivers name is checked here.
+    eng::SceneManager::Register("GamePlay", [build = storing(BuildGamePlay)](eng::Scene& scene) {
+        build(scene);
+        CheckNamedButtons();
+    });
     // Scripts may talk to the ad stand-in before the game scene is up.
     sdk::AdMediation::RegisterCommands();
 }

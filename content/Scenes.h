@@ -9,6 +9,10 @@ namespace content {
 // Registers every authored scene with eng::SceneManager. Called once, before the first scene loads.
 void RegisterScenes();
 
+// Throws a DataError naming the first label a script, a data file or a driver means to press
+// (eng::NamedLabels) that no button of this run was given. Runs once the game's scene is built.
+void CheckNamedButtons();
+
 // Starts straight into `level` (0-based) with `robot` instead of the splash screen. Returns an empty
 // string once the level's scene is loaded or requested, else one line saying why not; a broken
 // levels.json throws its DataError.

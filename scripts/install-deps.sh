@@ -5,7 +5,7 @@
 # single-file source, chromium, and npm for puppeteer-core)
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
-      libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev
+      libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev libzstd-dev
       nlohmann-json3-dev libglm-dev libstb-dev libfontconfig-dev fonts-dejavu-core libcli11-dev
       librecast-dev libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
       xvfb xauth libgl1-mesa-dri libegl-mesa0 xdg-utils

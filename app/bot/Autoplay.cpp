@@ -116,12 +116,26 @@ std::string Outcome::Line() const {
     return buf;
 }
 
+// Every HUD label the bot presses (through Button and Tap).
+const char* const kPressed[] = {"GamePlayManager.OnFireDown",
+                                "GamePlayManager.OnFireUp",
+                                "FlightGun.Fire",
+                                "FlightGun.CeaseFire",
+                                "ConsentScript.YesClicked",
+                                "ObjectiveDialogueHandler.OkButtonClicked",
+                                "GpUiManager.ShowPauseDialogue",
+                                "GpUiManager.rocketFireButtonPressed",
+                                "GpUiManager.pickUpButtonPressed",
+                                "GpUiManager.flyButtonPressed",
+                                "GpUiManager.FlyingCarPressed"};
+
 struct Autoplay::State {
     Skill skill;
     Tuning tune;
     std::mt19937_64 rng;
     Outcome out;
     int sink = 0;
+    eng::NamedLabels named;  // kPressed, checked once the game's scene is built
 
     eng::Scene* scene = nullptr;
     eng::Ref<GameObject> robot, car, jet, view;
@@ -358,6 +372,7 @@ struct Autoplay::State {
 };
 
 Autoplay::Autoplay(Skill skill, uint64_t seed) : s_(std::make_unique<State>(skill, seed)) {
+    for (const char* label : kPressed) s_->named.Add(label, "the player bot (app/bot/Autoplay.cpp)");
     s_->out.level = GameConstants::currentLevel;
     State* st = s_.get();
     // The tally of the run, for the balance table; the bot's own play never reads it.

@@ -7,7 +7,7 @@ InputBindings InputBindings::Defaults() {
     b.actionButtons = {
         // The HUD's fire button spins the miniguns up on press and stops them on release; in the flying
         // car it holds the car's guns.
-        {"fire", {"GamePlayManager.OnFireDown", "GpUiManager.fireButtonPressed", "FlightGun.Fire"}},
+        {"fire", {"GamePlayManager.OnFireDown", "FlightGun.Fire"}},
         // The tutorial's FLY sits over the HUD's while it is shown; its completion panel goes on.
         {"fly",
          {"TutorialHandler.FlyButtonClicked", "TutorialExit.ContinueClicked",

@@ -40,6 +40,11 @@ constexpr float kFullLookSpeed = 900.f;
 InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {
     // A desktop player has the keyboard and mouse in hand until they touch something else.
     ControlPrompts::SetKind(InputKind::KeyboardMouse);
+    const std::string who = "the keyboard and gamepad bindings (app/front/InputBindings.cpp)";
+    for (const auto* table : {&bindings_.actionButtons, &bindings_.keyButtons})
+        for (const auto& [name, labels] : *table)
+            for (const std::string& label : labels) named_.Add(label, who + ", " + name);
+    for (const std::string& label : bindings_.focusLostButtons) named_.Add(label, who);
 }
 
 void InputMapper::SetScreen(float pixelWidth, float pixelHeight, float uiScale) {

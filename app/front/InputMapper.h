@@ -22,6 +22,7 @@
 #include "app/front/InputBindings.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 
 namespace eng {
 class Button;
@@ -122,6 +123,7 @@ class InputMapper {
     void NavUpdate(float dt);
 
     InputBindings bindings_;
+    eng::NamedLabels named_;  // the bindings' labels, checked once the game's scene is built
     InputSettings settings_;
     float width_ = 1280, height_ = 720;
     std::map<std::string, std::string> holders_;                // holder → key

@@ -18,6 +18,7 @@
 #include "app/headless/Script.h"
 #include "app/platform/GlApi.h"
 #include "app/platform/Platform.h"
+#include "content/Data.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
@@ -204,6 +205,19 @@ void ShareWindowWithServices(WindowedRun& run) {
     run.dpi = run.screenshotRun ? 0.f : platform::DisplayDpi(run.fe->window().sdl());
 }
 
+// With --level the game's scene was built before the script, the bot and the input bindings came:
+// the buttons they name are checked now. False with the error line written.
+bool CheckDriversOnBuiltScene() {
+    if (eng::SceneManager::ActiveSceneName() != "GamePlay") return true;
+    try {
+        content::CheckNamedButtons();
+    } catch (const content::DataError& e) {
+        std::cerr << ErrorLine(e.what());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunWindowed(const AppOptions& options) {
@@ -223,6 +237,7 @@ int RunWindowed(const AppOptions& options) {
         eng::Log::Error(error);
         return 1;
     }
+    if (!CheckDriversOnBuiltScene()) return 2;
     front::FrontEnd& fe = *run->fe;
     front::LogDisplayHeader(fe.window());
     OptionsScreen::runningGles = platform::GlIsEs() ? 1 : 0;

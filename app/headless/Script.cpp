@@ -283,6 +283,7 @@ eng::Button* FindScriptButton(const std::string& name, std::string& error) {
 
 struct ScriptPlayer::State {
     Script script;
+    eng::NamedLabels labels;  // the binding labels it presses, checked once the game's scene is built
     size_t next = 0;
     std::string error;
     double segmentStart = 0;  // unscaled time the current stretch counts from
@@ -370,6 +371,13 @@ struct ScriptPlayer::State {
 
 ScriptPlayer::ScriptPlayer(Script script) : state_(std::make_shared<State>()) {
     state_->script = std::move(script);
+    for (const ScriptCommand& c : state_->script.commands()) {
+        if (c.verb != "click" && c.verb != "press" && c.verb != "release" && c.verb != "wait") continue;
+        std::string base;
+        int index = 0;
+        if (!c.args.empty() && SplitIndex(c.args[0], base, index) && eng::Button::LooksLikeLabel(base))
+            state_->labels.Add(base, state_->script.sourceName() + ":" + std::to_string(c.line));
+    }
 }
 
 ScriptPlayer::~ScriptPlayer() = default;

@@ -7,7 +7,9 @@
 
 #include "content/Data.h"
 #include "content/Scenes.h"
+#include "content/frontend/Art.h"
 #include "content/services/AssetCache.h"
+#include "content/services/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -87,6 +89,9 @@ void Session::End() {
     if (!eng::Engine::quitRequested() && eng::SceneManager::Current()) eng::Engine::Quit();
     eng::SceneManager::Unload();
     eng::PlayerPrefs::Close();
+    // Pictures are drawn as they are first shown, after the scene builds that store the rest.
+    content::art::StoreCache();
+    content::ClipSynth::StoreCache();
     content::AssetCache::SetDirectory({});
     if (sceneSink_) eng::Trace::RemoveSink(sceneSink_);
     sceneSink_ = 0;

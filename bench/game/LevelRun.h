@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <time.h>
 
 #include <chrono>
 #include <string>
@@ -63,6 +64,23 @@ inline double BulletStepMicros(int n = 300) {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) world->stepSimulation(0.02f, 0);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+// Wall and CPU time of this thread, in microseconds: on a loaded machine the wall time grows while
+// the CPU time stays.
+inline double WallMicros() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+inline double CpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
+// Bullet's own step inside the frames, from the physics world's counter: microseconds so far.
+inline double BulletMicrosSoFar() {
+    return eng::PhysicsWorld::Instance().bulletSeconds() * 1e6;
 }
 
 // A figure is of a level being played: one whose clock ran out or that was won or lost while the

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/levels/TrafficController.h"
+#include "game/levels/TrafficLod.h"
 #include "game/levels/TrafficYield.h"
 #include "game/state/GameConstants.h"
 #include "kits/path/PathMover.h"
@@ -357,6 +358,8 @@ void BuildTraffic(GamePlayRefs& refs) {
     TrafficPlan plan = LoadTrafficPlan();
     std::vector<Vec3> spots = MissionSpots(GameConstants::currentLevel);
     AddTraffic(traffic, plan, spots);
+    // Cars far from the player and from anything moving leave the physics step.
+    traffic->AddComponent<TrafficLod>()->Adopt(traffic);
     AddPedestrians(people, plan, spots);
 }
 

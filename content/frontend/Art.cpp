@@ -77,8 +77,19 @@ class Draft {
     uint64_t end_ = 0;
 };
 
+// A picture not drawn yet: it is drawn the first time its pixels are asked for (a headless run never
+// asks, a window asks for what it shows), then kept in the draft, so asking again reads it back.
+struct Lazy {
+    std::function<eng::TexturePtr()> draw;
+    bool drawn = false;
+    std::shared_ptr<Draft> draft;  // where it was put once drawn, if it was
+    uint64_t at = 0;
+};
+
 struct Store {
     std::map<std::string, eng::TexturePtr> pictures;
+    // The pictures made in this run, drawn or still waiting to be.
+    std::map<std::string, std::shared_ptr<Lazy>> lazy;
     std::shared_ptr<Draft> draft;  // opened by the first picture drawn with an asset cache to write
     // How to draw a picture read from the asset cache again, should its bytes there be damaged.
     std::map<std::string, std::function<eng::TexturePtr()>> redraw;
@@ -154,6 +165,7 @@ void KeepOnDisk(Store& store) {
         // Pictures from the old file or the draft are read from the new one too, so both can go.
         t.fetch = Fetcher(file, i);
         t.ReleasePixels();
+        store.lazy.erase(it->first);
     }
     store.draft.reset();
     store.spilt.clear();
@@ -170,36 +182,41 @@ void GiveUpDrafts(Store& store) {
         t->fetch = nullptr;
     }
     store.spilt.clear();
+    for (auto& [key, lazy] : store.lazy) lazy->draft.reset();
     store.draft.reset();
 }
 
-// A picture just drawn goes to the draft and is read back when the front end uploads it or the asset
-// cache is written; should the draft fail to give it back, it is drawn again.
-template <class F>
-void Spill(Store& store, const std::string& key, const eng::TexturePtr& picture, const F& draw) {
-    eng::Texture& t = *picture;
+// A picture drawn for the first time: its pixels go to the draft, so that after the front end has
+// uploaded it (and let the pixels go) it is read back rather than drawn again.
+void Keep(Store& store, const std::string& key, Lazy& lazy, const eng::Texture& t) {
     const size_t size = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
-    if (AssetCache::Directory().empty() || store.noDrafts || t.fetch || size == 0 || t.pixels.size() != size)
-        return;
+    if (AssetCache::Directory().empty() || store.noDrafts || size == 0 || t.pixels.size() != size) return;
     if (!AssetCache::HasRoomFor(size)) return GiveUpDrafts(store);
     if (!store.draft) store.draft = Draft::Open();
-    uint64_t at = 0;
     if (!store.draft) return;
+    uint64_t at = 0;
     if (!store.draft->Put(t.pixels, at)) return GiveUpDrafts(store);
-    store.spilt.push_back(picture);
-    store.redraw.emplace(key, draw);
-    t.fetch = [draft = store.draft, at, key](eng::Texture& texture) {
+    lazy.draft = store.draft;
+    lazy.at = at;
+    if (auto it = store.pictures.find(key); it != store.pictures.end()) store.spilt.push_back(it->second);
+}
+
+void Bring(const std::shared_ptr<Lazy>& lazy, const std::string& key, eng::Texture& texture) {
+    if (lazy->draft && texture.width > 0 && texture.height > 0) {
         texture.pixels.resize(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4);
-        if (draft->Get(at, texture.pixels)) return;
+        if (lazy->draft->Get(lazy->at, texture.pixels)) return;
         eng::Log::Warning("art: cannot read back " + key + "; drawing it again");
-        auto redraw = TheStore().redraw.find(key);
-        eng::TexturePtr fresh = redraw != TheStore().redraw.end() ? redraw->second() : nullptr;
-        if (fresh && fresh->width == texture.width && fresh->height == texture.height)
-            texture.pixels = std::move(fresh->pixels);
-        else
-            std::fill(texture.pixels.begin(), texture.pixels.end(), 0);
-    };
-    t.ReleasePixels();
+    }
+    eng::TexturePtr fresh = lazy->draw();
+    texture.name = fresh->name;
+    texture.width = fresh->width;
+    texture.height = fresh->height;
+    texture.pixels = std::move(fresh->pixels);
+    if (lazy->drawn) return;
+    lazy->drawn = true;
+    Store& store = TheStore();
+    store.drawn = true;
+    Keep(store, key, *lazy, texture);
 }
 
 template <class F>
@@ -210,10 +227,14 @@ eng::TexturePtr Cached(const std::string& key, F&& draw) {
         if (it->second->fetch && !store.redraw.count(key)) store.redraw.emplace(key, draw);
         return it->second;
     }
-    eng::TexturePtr t = draw();
+    // Not drawn until it is needed: a scene build only names its pictures.
+    auto lazy = std::make_shared<Lazy>();
+    lazy->draw = draw;
+    auto t = std::make_shared<eng::Texture>();
+    t->fetch = [lazy, key](eng::Texture& texture) { Bring(lazy, key, texture); };
     store.pictures[key] = t;
-    store.drawn = true;
-    Spill(store, key, t, draw);
+    store.lazy[key] = lazy;
+    store.redraw.emplace(key, draw);
     return t;
 }
 
@@ -683,13 +704,21 @@ size_t CacheSize() {
 void StoreCache() {
     Store& store = TheStore();
     if (!store.drawn || AssetCache::Directory().empty()) return;
+    // Pictures named but never drawn in this run stay out: drawing them here would cost what their
+    // laziness saved.
+    auto waiting = [&store](const std::string& key) {
+        auto it = store.lazy.find(key);
+        return it != store.lazy.end() && !it->second->drawn;
+    };
     std::vector<std::string> metas;
     metas.reserve(store.pictures.size());
     std::vector<AssetCache::EntrySource> sources;
     for (const auto& [key, t] : store.pictures)
-        metas.push_back(t->name + " " + std::to_string(t->width) + "x" + std::to_string(t->height));
+        if (!waiting(key))
+            metas.push_back(t->name + " " + std::to_string(t->width) + "x" + std::to_string(t->height));
     size_t i = 0;
     for (const auto& [key, t] : store.pictures) {
+        if (waiting(key)) continue;
         // Pictures kept on disk (the old file, the draft) are brought in one at a time, and let go after.
         const size_t size = static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
         eng::Texture* picture = t.get();

@@ -350,39 +350,11 @@ void AddActor(Mission& m, const Reader& a) {
     m.named[name] = o;
 }
 
+std::function<void()> HandlerCall(Mission& m, const Reader& cue);
+
 // An operation the mission's cues may call on its handler or its people.
 std::function<void()> CueAction(Mission& m, const Reader& cue) {
-    if (cue.Has("call")) {
-        const std::string op = cue.Get<std::string>("call");
-        GameObject* host = m.root->FindChild("Handler");
-        auto* heist = host ? host->GetComponent<HiestHandler>() : nullptr;
-        if (op == "PoliceStationHandling" || (op == "ShowPickingPosition" && heist)) {
-            auto* h = heist;
-            if (!h) cue.Fail("call", op + " needs the heist handler");
-            eng::Ref<HiestHandler> ref(h);
-            if (op == "PoliceStationHandling")
-                return [ref] {
-                    if (HiestHandler* x = ref.get()) x->PoliceStationHandling();
-                };
-            return [ref] {
-                if (HiestHandler* x = ref.get()) x->ShowPickingPosition();
-            };
-        }
-        if (op == "ShowPickingPosition" || op == "ShowCriminals") {
-            auto* h = host ? host->GetComponent<TriosLevelHandler>() : nullptr;
-            if (!h) cue.Fail("call", op + " needs the heist or the hostages handler");
-            eng::Ref<TriosLevelHandler> ref(h);
-            if (op == "ShowCriminals")
-                return [ref] {
-                    if (TriosLevelHandler* x = ref.get()) x->ShowCriminals();
-                };
-            return [ref] {
-                if (TriosLevelHandler* x = ref.get()) x->ShowPickingPosition();
-            };
-        }
-        cue.Fail("call", "unknown operation '" + op +
-                             "' (PoliceStationHandling, ShowPickingPosition, ShowCriminals)");
-    }
+    if (cue.Has("call")) return HandlerCall(m, cue);
     if (cue.Has("show") || cue.Has("hide")) {
         const bool on = cue.Has("show");
         eng::Ref<GameObject> ref(m.Need(cue.Get<std::string>(on ? "show" : "hide"), cue.at()));
@@ -464,100 +436,199 @@ GameObject* PickUpPoint(const Mission& m) {
     return p;
 }
 
+// ------------------------------------------------------------------ the handlers
+
+// What a handler's wiring has at hand: the mission, the handler's settings, its own object and the
+// cut-scene camera.
+struct HandlerSite {
+    Mission& m;
+    const Reader& settings;
+    GameObject* host;
+    GameObject* cam;
+    GameObject* blackImage;  // the HUD's fade to black
+    std::string forIt;       // "the NAME handler", for the errors
+
+    GameObject* Need(const std::string& name) const { return m.Need(name, forIt); }
+    // The level's pick-up point, hidden: the handler shows it at the end of the opening.
+    GameObject* PickUp() const {
+        GameObject* p = PickUpPoint(m);
+        p->SetActive(false);
+        return p;
+    }
+};
+
+void WireAccident(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<AccidentHandler>();
+    h->fastCar = at.Need("fastCar");
+    h->slowCar = at.Need("slowCar");
+    h->hitParticle = at.Need("hitParticle");
+    h->dyingPerson = at.Need("InjuredPerson");
+    h->damagedCar = at.Need("damagedCar");
+    h->cutSceneCam = at.cam;
+    h->dummySpot = at.PickUp();
+    h->timeDelay = at.settings.Get<float>("timeDelay");
+    h->timeOfHit = at.settings.Get<float>("timeOfHit");
+}
+
+void WireAmbulance(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<AmbulanceHandler>();
+    h->patient = at.Need("InjuredPerson");
+    h->ambulanceDriver = at.Need("ambulanceDriver");
+    h->cutSceneCam = at.cam;
+    h->pickingSpot = at.PickUp();
+    GameObject* moving = at.Need("ambulance");
+    h->ambulance = moving->GetComponent<kits::PathMover>();
+    if (!h->ambulance) at.m.record.Fail("actors", "the actor 'ambulance' needs a path");
+    h->dummyAmbulance = at.Need("dummyAmbulance");
+}
+
+void WirePersonHit(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<PersonHitHandler>();
+    h->walkingPerson = at.Need("walkingPerson");
+    h->pickingSpot = at.PickUp();
+    h->cutSceneCam = at.cam;
+    at.Need("hitCar");
+    for (eng::Animation* w : at.m.wheels["hitCar"]) h->wheelAnims.emplace_back(w);
+    h->hitDelay = at.settings.Get<float>("hitDelay");
+    h->walkingDelay = at.settings.Get<float>("walkingDelay");
+    h->realInjuredPerson = at.Need("InjuredPerson");
+    h->trafficCar = at.Need("trafficCar");
+}
+
+void WireTrios(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<TriosLevelHandler>();
+    h->cutSceneCam = at.cam;
+    h->dummyCriminals = at.Need("dummyCriminals");
+    h->dummyCivilians = at.Need("dummyCivilians");
+    h->pickingPosition1 = at.Need("gangMarker");
+    h->realCivilian = at.Need("InjuredPerson");
+    h->realCriminals = at.Need("realCriminals");
+    h->pickingPosition2 = at.PickUp();
+    h->realCivilian2 = at.Need("freedHostages");
+    h->delayTime = at.settings.Get<float>("delayTime");
+    h->fadeAmount = at.settings.Get<float>("fadeAmount");
+    h->fadeDelay = at.settings.Get<float>("fadeDelay");
+    if (at.blackImage) h->blackImage = at.blackImage->GetComponent<eng::Image>();
+}
+
+void WirePetrolPump(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<petrolPumpBlastHandler>();
+    h->explosionParticles = at.Need("explosion");
+    h->repairedCar = at.Need("repairedCar");
+    h->damagedCar = at.Need("damagedCar");
+    h->pickingSpot = at.PickUp();
+    h->cutSceneCam = at.cam;
+}
+
+void WireRoofTopFire(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<RoofTopFireHandler>();
+    // Also a plain opening shot for a level with nobody to rescue (the police-station raid).
+    if (at.m.levelObject->FindChild("PickUpPoint")) h->pickingPoint = at.PickUp();
+    h->cutSceneCam = at.cam;
+    h->dummyAmbulance = at.m.Maybe("dummyAmbulance");
+    h->dummyFireCar = at.m.Maybe("dummyFireCar");
+    h->realAmbulance = at.m.Maybe("realAmbulance");
+    h->realFireCar = at.m.Maybe("realFireCar");
+    h->characters = at.m.Maybe("characters");
+    h->delay = at.settings.Get<float>("delay");
+}
+
+void WireHeist(const HandlerSite& at) {
+    auto* h = at.host->AddComponent<HiestHandler>();
+    h->cutSceneCam = at.cam;
+    h->dummyCriminals = at.Need("dummyCriminals");
+    h->realCriminals = at.Need("realCriminals");
+    auto* model = at.m.levelObject->GetComponent<LevelModel>();
+    h->isDualLevel = model && model->isDualLevel;
+    h->dummyOfficers = at.Need("dummyOfficers");
+    h->realOfficers = at.Need("realOfficers");
+    h->pickingPosition = at.PickUp();
+    h->OfficerToDie = at.Need("InjuredPerson")->GetComponent<eng::Animation>();
+}
+
+// An operation of the handler H on the mission's handler object, for a cue to call.
+using CallMaker = std::function<void()> (*)(GameObject* host);
+template <class H, void (H::*Op)()>
+std::function<void()> Call(GameObject* host) {
+    eng::Ref<H> ref(host->GetComponent<H>());
+    return [ref] {
+        if (H* h = ref.get()) (h->*Op)();
+    };
+}
+
+// Every mission handler by its name in missions.json: how it is wired to the mission's actors, and the
+// operations of it that the mission's cues may call. A new kind of mission is its handler class and a
+// row here.
+struct MissionKind {
+    const char* name;
+    void (*wire)(const HandlerSite&);
+    std::vector<std::pair<std::string, CallMaker>> calls;
+};
+
+const std::vector<MissionKind>& MissionKinds() {
+    static const std::vector<MissionKind> kinds = {
+        {"accident", WireAccident, {}},
+        {"ambulance", WireAmbulance, {}},
+        {"personHit", WirePersonHit, {}},
+        {"trios",
+         WireTrios,
+         {{"ShowPickingPosition", Call<TriosLevelHandler, &TriosLevelHandler::ShowPickingPosition>},
+          {"ShowCriminals", Call<TriosLevelHandler, &TriosLevelHandler::ShowCriminals>}}},
+        {"petrolPump", WirePetrolPump, {}},
+        {"roofTopFire", WireRoofTopFire, {}},
+        {"heist",
+         WireHeist,
+         {{"PoliceStationHandling", Call<HiestHandler, &HiestHandler::PoliceStationHandling>},
+          {"ShowPickingPosition", Call<HiestHandler, &HiestHandler::ShowPickingPosition>}}},
+    };
+    return kinds;
+}
+
+// "a, b or c" of the names.
+std::string OneOf(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
+}
+
+const MissionKind* KindOfHandler(const std::string& name) {
+    for (const MissionKind& k : MissionKinds())
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+// The operation a cue's "call" names, on the mission's handler.
+std::function<void()> HandlerCall(Mission& m, const Reader& cue) {
+    const std::string op = cue.Get<std::string>("call");
+    const std::string handler = m.record.Get<std::string>("handler");
+    const MissionKind* kind = KindOfHandler(handler);
+    std::vector<std::string> offered;
+    if (kind)
+        for (const auto& [name, make] : kind->calls) {
+            if (name == op) return make(m.root->FindChild("Handler"));
+            offered.push_back(name);
+        }
+    cue.Fail("call", "the " + handler + " handler has no operation '" + op + "'" +
+                         (offered.empty() ? std::string(" (it offers none)") : " (" + OneOf(offered) + ")"));
+}
+
 // Hooks the level's handler up to the mission's actors.
 void WireHandler(Mission& m, const std::string& handler, const Reader& s, GameObject* blackImage) {
-    auto pickUp = [&m] {
-        GameObject* p = PickUpPoint(m);
-        p->SetActive(false);  // the handler shows it at the end of the opening
-        return p;
-    };
     GameObject* cam = m.Maybe("cutSceneCam");
     // On an object of its own, switched on after the camera: a handler that asks for the objective as
     // it comes to life finds its scene already playing, and the objective waits for it.
     GameObject* host = GameObject::Create("Handler", m.root);
-    if (handler != "none" && !cam)
-        m.record.Fail("camera", "missing: the " + handler + " handler plays a scene");
-    const std::string forIt = "the " + handler + " handler";
-    if (handler == "accident") {
-        auto* h = host->AddComponent<AccidentHandler>();
-        h->fastCar = m.Need("fastCar", forIt);
-        h->slowCar = m.Need("slowCar", forIt);
-        h->hitParticle = m.Need("hitParticle", forIt);
-        h->dyingPerson = m.Need("InjuredPerson", forIt);
-        h->damagedCar = m.Need("damagedCar", forIt);
-        h->cutSceneCam = cam;
-        h->dummySpot = pickUp();
-        h->timeDelay = s.Get<float>("timeDelay");
-        h->timeOfHit = s.Get<float>("timeOfHit");
-    } else if (handler == "ambulance") {
-        auto* h = host->AddComponent<AmbulanceHandler>();
-        h->patient = m.Need("InjuredPerson", forIt);
-        h->ambulanceDriver = m.Need("ambulanceDriver", forIt);
-        h->cutSceneCam = cam;
-        h->pickingSpot = pickUp();
-        GameObject* moving = m.Need("ambulance", forIt);
-        h->ambulance = moving->GetComponent<kits::PathMover>();
-        if (!h->ambulance) m.record.Fail("actors", "the actor 'ambulance' needs a path");
-        h->dummyAmbulance = m.Need("dummyAmbulance", forIt);
-    } else if (handler == "personHit") {
-        auto* h = host->AddComponent<PersonHitHandler>();
-        h->walkingPerson = m.Need("walkingPerson", forIt);
-        h->pickingSpot = pickUp();
-        h->cutSceneCam = cam;
-        m.Need("hitCar", forIt);
-        for (eng::Animation* w : m.wheels["hitCar"]) h->wheelAnims.emplace_back(w);
-        h->hitDelay = s.Get<float>("hitDelay");
-        h->walkingDelay = s.Get<float>("walkingDelay");
-        h->realInjuredPerson = m.Need("InjuredPerson", forIt);
-        h->trafficCar = m.Need("trafficCar", forIt);
-    } else if (handler == "trios") {
-        auto* h = host->AddComponent<TriosLevelHandler>();
-        h->cutSceneCam = cam;
-        h->dummyCriminals = m.Need("dummyCriminals", forIt);
-        h->dummyCivilians = m.Need("dummyCivilians", forIt);
-        h->pickingPosition1 = m.Need("gangMarker", forIt);
-        h->realCivilian = m.Need("InjuredPerson", forIt);
-        h->realCriminals = m.Need("realCriminals", forIt);
-        h->pickingPosition2 = pickUp();
-        h->realCivilian2 = m.Need("freedHostages", forIt);
-        h->delayTime = s.Get<float>("delayTime");
-        h->fadeAmount = s.Get<float>("fadeAmount");
-        h->fadeDelay = s.Get<float>("fadeDelay");
-        if (blackImage) h->blackImage = blackImage->GetComponent<eng::Image>();
-    } else if (handler == "petrolPump") {
-        auto* h = host->AddComponent<petrolPumpBlastHandler>();
-        h->explosionParticles = m.Need("explosion", forIt);
-        h->repairedCar = m.Need("repairedCar", forIt);
-        h->damagedCar = m.Need("damagedCar", forIt);
-        h->pickingSpot = pickUp();
-        h->cutSceneCam = cam;
-    } else if (handler == "roofTopFire") {
-        auto* h = host->AddComponent<RoofTopFireHandler>();
-        // Also a plain opening shot for a level with nobody to rescue (the police-station raid).
-        if (m.levelObject->FindChild("PickUpPoint")) h->pickingPoint = pickUp();
-        h->cutSceneCam = cam;
-        h->dummyAmbulance = m.Maybe("dummyAmbulance");
-        h->dummyFireCar = m.Maybe("dummyFireCar");
-        h->realAmbulance = m.Maybe("realAmbulance");
-        h->realFireCar = m.Maybe("realFireCar");
-        h->characters = m.Maybe("characters");
-        h->delay = s.Get<float>("delay");
-    } else if (handler == "heist") {
-        auto* h = host->AddComponent<HiestHandler>();
-        h->cutSceneCam = cam;
-        h->dummyCriminals = m.Need("dummyCriminals", forIt);
-        h->realCriminals = m.Need("realCriminals", forIt);
-        auto* model = m.levelObject->GetComponent<LevelModel>();
-        h->isDualLevel = model && model->isDualLevel;
-        h->dummyOfficers = m.Need("dummyOfficers", forIt);
-        h->realOfficers = m.Need("realOfficers", forIt);
-        h->pickingPosition = pickUp();
-        h->OfficerToDie = m.Need("InjuredPerson", forIt)->GetComponent<eng::Animation>();
-    } else if (handler != "none") {
-        m.record.Fail("handler",
-                      "unknown handler '" + handler +
-                          "' (accident, ambulance, personHit, trios, petrolPump, roofTopFire, heist, none)");
+    if (handler == "none") return;
+    const MissionKind* kind = KindOfHandler(handler);
+    if (!kind) {
+        std::vector<std::string> names;
+        for (const MissionKind& k : MissionKinds()) names.emplace_back(k.name);
+        names.emplace_back("none");
+        m.record.Fail("handler", "unknown handler '" + handler + "' (" + OneOf(names) + ")");
     }
+    if (!cam) m.record.Fail("camera", "missing: the " + handler + " handler plays a scene");
+    kind->wire({m, s, host, cam, blackImage, "the " + handler + " handler"});
 }
 
 // The HUD pieces the missions share: the black screen of the hostage level's fade and the line that
@@ -710,8 +781,13 @@ void BuildMissions(GamePlayRefs& refs, const DataFile& file) {
     const MissionHud hud = BuildMissionHud(refs);
     GameObject* hands = nullptr;
     if (GameObject* robot = refs.Named("myPlayer"))
-        if (GameObject* torso = robot->FindChild("Model/Torso"))
+        if (GameObject* torso = robot->FindChild("Model/Torso")) {
+            // Across the forearms of the carrying clips (held 70 degrees forward): hips between the
+            // hands, legs over the right arm, back against the left.
             hands = GameObject::Create("PersonInHand", torso);
+            hands->transform().SetLocalPosition({0.f, 0.42f, 1.15f});
+            hands->transform().SetLocalRotation(eng::Euler(0.f, 90.f, 0.f));
+        }
     PersonSwitchingHandler* switching = nullptr;
     if (refs.levelHandler)
         switching =

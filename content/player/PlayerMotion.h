@@ -40,9 +40,9 @@ class EngineVoice : public eng::Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
   private:
-    void Update() override;
     void Loop(eng::AudioSource* s, bool on);
     eng::Vec3 last_{0.f};
     bool placed_ = false;
@@ -66,9 +66,9 @@ class Gait : public eng::Behaviour {
 
     // The pace the animator plays at now (1 outside the walking states).
     static float PaceFor(float groundSpeed, float naturalSpeed, float minPace, float maxPace);
+    void Update() override;
 
   private:
-    void Update() override;
     void Step(float volume);
     eng::Vec3 last_{0.f};
     bool placed_ = false;
@@ -89,9 +89,9 @@ class BodyLean : public eng::Behaviour {
     float flySpeed = 18.f;
     // Whether the robot is in the air under its own power.
     std::function<bool()> flying;
+    void LateUpdate() override;
 
   private:
-    void LateUpdate() override;
     eng::Vec3 last_{0.f};
     float lastYaw_ = 0.f;
     bool placed_ = false;
@@ -107,9 +107,9 @@ class PoseFade : public eng::Behaviour {
     float seconds = 0.22f;
 
     bool fading() const { return fade_ < seconds; }
+    void LateUpdate() override;
 
   private:
-    void LateUpdate() override;
     struct Pose {
         eng::Vec3 position{0.f};
         eng::Quat rotation{1.f, 0.f, 0.f, 0.f};

@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <set>
 
+#ifdef MECHSHIFT_HAVE_ZSTD
+#include <zstd.h>
+#endif
+
 #include "engine/core/Log.h"
 
 #ifndef MECHSHIFT_ASSET_STAMP
@@ -24,13 +28,15 @@ namespace {
 
 // Layout, all integers little endian as the machine writes them:
 //   "MSHASSET" u32 format, u64 index length, then the index: u32 stamp length, stamp,
-//   u64 entry count, per entry: u32 key length, key, u32 meta length, meta, u64 data length,
-//   u64 data checksum;
-//   then every entry's data back to back, in the same order;
+//   u64 entry count, per entry: u32 key length, key, u32 meta length, meta, u32 packing (0 as it is,
+//   1 zstd), u64 length, u64 stored length, u64 checksum of the stored bytes;
+//   then every entry's stored bytes back to back, in the same order;
 //   then u64 length of everything before, u64 checksum of the magic, format, length and index.
-// Opening reads the index alone; an entry's bytes are checked when they are read.
+// Opening reads the index alone; an entry's bytes are checked (and unpacked) when they are read.
 constexpr char kMagic[8] = {'M', 'S', 'H', 'A', 'S', 'S', 'E', 'T'};
-constexpr uint32_t kFormat = 3;
+constexpr uint32_t kFormat = 4;
+// The smallest index entry: two empty texts, the packing and three lengths.
+constexpr uint64_t kSmallestItem = 4 + 4 + 4 + 8 + 8 + 8;
 constexpr size_t kHead = 8 + 4 + 8;
 constexpr size_t kTrailer = 16;
 
@@ -128,18 +134,6 @@ uint64_t DigestOf(const void* p, size_t n) {
     return d.Final();
 }
 
-bool WriteAll(int fd, const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 // The header and index as bytes, for one write.
 class Bytes {
   public:
@@ -172,14 +166,23 @@ AssetCache::File::~File() {
 bool AssetCache::File::Load(size_t i, std::vector<uint8_t>& out) const {
     if (i >= items_.size()) return false;
     const Item& item = items_[i];
-    out.resize(static_cast<size_t>(item.size));
-    if (!ReadAt(fd_, out.data(), out.size(), item.offset)) {
+    std::vector<uint8_t> packed;
+    std::vector<uint8_t>& read = item.packed ? packed : out;
+    read.resize(static_cast<size_t>(item.stored));
+    if (!ReadAt(fd_, read.data(), read.size(), item.offset)) {
         eng::Log::Warning("asset cache " + path_ + ": cannot read " + item.key + "; making it again");
-    } else if (DigestOf(out.data(), out.size()) != item.sum) {
+    } else if (DigestOf(read.data(), read.size()) != item.sum) {
         eng::Log::Warning("asset cache " + path_ + ": checksum mismatch in " + item.key +
                           "; making it again");
-    } else {
+    } else if (!item.packed) {
         return true;
+    } else {
+#ifdef MECHSHIFT_HAVE_ZSTD
+        out.resize(static_cast<size_t>(item.size));
+        const size_t got = ZSTD_decompress(out.data(), out.size(), packed.data(), packed.size());
+        if (!ZSTD_isError(got) && got == out.size()) return true;
+#endif
+        eng::Log::Warning("asset cache " + path_ + ": cannot unpack " + item.key + "; making it again");
     }
     out.clear();
     return false;
@@ -276,17 +279,20 @@ std::shared_ptr<const AssetCache::File> AssetCache::Open(const std::string& name
     uint64_t count = 0;
     if (!r.Text(fileStamp)) return damaged("truncated");
     if (fileStamp != stamp) return damaged("made by another build (" + fileStamp + ")");
-    // Each index entry takes at least 24 bytes, which bounds a damaged count before it is trusted.
-    if (!r.Int(count) || count > r.left() / 24) return damaged("bad entry count");
+    // The smallest index entry bounds a damaged count before it is trusted.
+    if (!r.Int(count) || count > r.left() / kSmallestItem) return damaged("bad entry count");
     file->items_.resize(static_cast<size_t>(count));
     uint64_t at = kHead + indexLength, total = 0;
     for (File::Item& item : file->items_) {
-        if (!r.Text(item.key) || !r.Text(item.meta) || !r.Int(item.size) || !r.Int(item.sum) ||
-            item.size > body)
+        uint32_t packing = 0;
+        if (!r.Text(item.key) || !r.Text(item.meta) || !r.Int(packing) || !r.Int(item.size) ||
+            !r.Int(item.stored) || !r.Int(item.sum) || item.stored > body || packing > 1 ||
+            (packing == 0 && item.stored != item.size) || item.size > (uint64_t(1) << 34))
             return damaged("bad index");
+        item.packed = packing == 1;
         item.offset = at;
-        at += item.size;
-        total += item.size;
+        at += item.stored;
+        total += item.stored;
     }
     if (r.left() != 0 || total != body - kHead - indexLength) return damaged("bad index");
     return file;
@@ -313,6 +319,59 @@ bool AssetCache::Write(const std::string& name, const std::vector<EntryView>& en
     return WriteFrom(name, sources, stamp);
 }
 
+namespace {
+
+bool WriteAllAt(int fd, const void* data, size_t n, uint64_t at) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(at));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+        at += static_cast<uint64_t>(w);
+    }
+    return true;
+}
+
+// An entry's bytes as they go to disk: packed when that makes them smaller.
+class Packer {
+  public:
+#ifdef MECHSHIFT_HAVE_ZSTD
+    Packer() : ctx_(ZSTD_createCCtx()) {}
+    ~Packer() {
+        ZSTD_freeCCtx(ctx_);
+    }
+#endif
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+    // The bytes to store for `n` bytes at `data`; `packed` says whether they are compressed.
+    std::pair<const void*, size_t> Pack(const void* data, size_t n, bool& packed) {
+        packed = false;
+#ifdef MECHSHIFT_HAVE_ZSTD
+        if (ctx_ && n > 64) {
+            out_.resize(ZSTD_compressBound(n));
+            // The fastest level: the pictures are mostly flat colour and soft edges, which pack
+            // tenfold and more at any level.
+            const size_t got = ZSTD_compressCCtx(ctx_, out_.data(), out_.size(), data, n, 1);
+            if (!ZSTD_isError(got) && got < n) {
+                packed = true;
+                return {out_.data(), got};
+            }
+        }
+#endif
+        return {data, n};
+    }
+
+  private:
+#ifdef MECHSHIFT_HAVE_ZSTD
+    ZSTD_CCtx* ctx_ = nullptr;
+#endif
+    std::vector<uint8_t> out_;
+};
+
+}  // namespace
+
 bool AssetCache::WriteFrom(const std::string& name, const std::vector<EntrySource>& entries,
                            const std::string& stamp) {
     if (Dir().empty()) return false;
@@ -325,58 +384,83 @@ bool AssetCache::WriteFrom(const std::string& name, const std::vector<EntrySourc
     std::filesystem::create_directories(Dir(), ec);
     if (ec) return fail(ec.message());
 
-    Bytes index;
-    index.Text(stamp);
-    index.Int(static_cast<uint64_t>(entries.size()));
-    uint64_t data = 0;
-    // Brings an entry's bytes for `use`, and lets them go after.
-    auto with = [](const EntrySource& e, auto&& use) {
-        const void* bytes = e.size ? e.bring() : nullptr;
-        const bool ok = !e.size || bytes;
-        if (ok) use(bytes);
-        if (e.let) e.let();
-        return ok;
+    // The index has a fixed length, so every entry is packed and written once, after the room the
+    // index will take, and the index is written last with the lengths and checksums found.
+    struct Written {
+        uint32_t packing = 0;
+        uint64_t stored = 0, sum = 0;
     };
-    for (const EntrySource& e : entries) {
-        index.Text(e.key);
-        index.Text(e.meta);
-        index.Int(static_cast<uint64_t>(e.size));
-        uint64_t sum = 0;
-        if (!with(e, [&](const void* bytes) { sum = DigestOf(bytes, e.size); }))
-            return fail("lost the bytes of " + std::string(e.key));
-        index.Int(sum);
-        data += e.size;
-    }
-    Bytes head;
-    head.Raw(kMagic, sizeof kMagic);
-    head.Int(kFormat);
-    head.Int(static_cast<uint64_t>(index.bytes().size()));
-    head.Raw(index.bytes().data(), index.bytes().size());
-    const uint64_t body = head.bytes().size() + data;
+    std::vector<Written> written(entries.size());
+    auto indexBytes = [&] {
+        Bytes index;
+        index.Text(stamp);
+        index.Int(static_cast<uint64_t>(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            index.Text(entries[i].key);
+            index.Text(entries[i].meta);
+            index.Int(written[i].packing);
+            index.Int(static_cast<uint64_t>(entries[i].size));
+            index.Int(written[i].stored);
+            index.Int(written[i].sum);
+        }
+        Bytes head;
+        head.Raw(kMagic, sizeof kMagic);
+        head.Int(kFormat);
+        head.Int(static_cast<uint64_t>(index.bytes().size()));
+        head.Raw(index.bytes().data(), index.bytes().size());
+        return head.bytes();
+    };
+    const uint64_t dataStart = indexBytes().size();
     // The saved progress comes first: on a nearly full disk the assets are made again next time.
-    if (!HasRoomFor(body + 16)) {
+    auto tooFull = [&](uint64_t bytes) {
+        if (HasRoomFor(bytes)) return false;
         static std::set<std::string> told;
         if (told.insert(name).second)
             eng::Log::Warning("asset cache " + path + ": not stored, the disk is too full (" +
-                              std::to_string((body >> 20) + 1) + " MB needed and " +
+                              std::to_string((bytes >> 20) + 1) + " MB more needed and " +
                               std::to_string(MarginOverride().value_or(kFreeSpaceMargin) >> 20) +
                               " MB kept free for the saved progress)");
-        return false;
-    }
+        return true;
+    };
+    if (tooFull(dataStart + 16)) return false;
 
     // A temp name of this process and call: a second game writing at the same moment has its own.
     static std::atomic<unsigned> serial{0};
     const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::strerror(errno));
-    bool ok = WriteAll(fd, head.bytes().data(), head.bytes().size());
-    for (const EntrySource& e : entries)
-        if (ok && e.size && !with(e, [&](const void* bytes) { ok = WriteAll(fd, bytes, e.size); })) {
-            errno = EIO;
-            ok = false;
+    auto abandon = [&](const std::string& why) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return why.empty() ? false : fail(why);
+    };
+    Packer packer;
+    uint64_t at = dataStart;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EntrySource& e = entries[i];
+        const void* bytes = e.size ? e.bring() : nullptr;
+        bool ok = !e.size || bytes, packed = false, room = true;
+        if (ok && e.size) {
+            auto [data, n] = packer.Pack(bytes, e.size, packed);
+            written[i] = {packed ? 1u : 0u, n, DigestOf(data, n)};
+            room = !tooFull(n);
+            ok = room && WriteAllAt(fd, data, n, at);
+            at += n;
+        } else if (ok) {
+            written[i] = {0, 0, DigestOf(nullptr, 0)};
         }
-    const uint64_t trailer[2] = {body, DigestOf(head.bytes().data(), head.bytes().size())};
-    if (ok) ok = WriteAll(fd, trailer, sizeof trailer);
+        const std::string why = ok ? "" : std::strerror(errno);
+        if (e.let) e.let();
+        if (!e.size || bytes) {
+            if (!room) return abandon("");
+            if (!ok) return abandon(why);
+        } else {
+            return abandon("lost the bytes of " + std::string(e.key));
+        }
+    }
+    const std::vector<uint8_t> head = indexBytes();
+    const uint64_t trailer[2] = {at, DigestOf(head.data(), head.size())};
+    bool ok = WriteAllAt(fd, head.data(), head.size(), 0) && WriteAllAt(fd, trailer, sizeof trailer, at);
     const std::string why = ok ? "" : std::strerror(errno);
     if (::close(fd) != 0 && ok) ok = false;
     if (!ok) {

@@ -1,5 +1,6 @@
 // Pictures and sounds the game makes by code, kept on disk between runs so that only the first start
-// of a build pays for making them. One file per kind ("art.cache", "clips.cache") in one directory.
+// of a build pays for making them. One file per kind ("art.cache", "clips.cache") in one directory;
+// each entry is kept compressed and checked when it is read.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,10 @@ class AssetCache {
         struct Item {
             std::string key;
             std::string meta;
-            uint64_t offset = 0, size = 0, sum = 0;
+            // `size` is the entry's own length; on disk it takes `stored` bytes from `offset`
+            // (compressed when `packed`), whose checksum is `sum`.
+            uint64_t offset = 0, size = 0, stored = 0, sum = 0;
+            bool packed = false;
         };
         ~File();
         const std::vector<Item>& items() const { return items_; }

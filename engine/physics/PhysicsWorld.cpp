@@ -2,6 +2,8 @@
 // simulate, writes the bodies back, gathers what touches and only then delivers the callbacks.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -12,7 +14,10 @@ void PhysicsWorld::Impl::Step(float dt) {
     stepping = true;
     SyncAll(dt);
     NoteBodiesBeforeStep();
+    const auto bulletStart = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
+    bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
+    ++bulletSteps;
     WriteBack();
     StepEvents events = AdoptTouching(GatherTouching());
     stepping = false;
@@ -96,6 +101,15 @@ size_t PhysicsWorld::triggerPairCount() const {
 }
 size_t PhysicsWorld::contactPairCount() const {
     return impl_->contactPairs.size();
+}
+double PhysicsWorld::bulletSeconds() const {
+    return impl_->bulletSeconds;
+}
+uint64_t PhysicsWorld::bulletSteps() const {
+    return impl_->bulletSteps;
+}
+const std::vector<Rigidbody*>& PhysicsWorld::bodies() const {
+    return impl_->bodies;
 }
 bool PhysicsWorld::stepping() const {
     return impl_->stepping;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class btDiscreteDynamicsWorld;
 
@@ -35,6 +37,12 @@ class PhysicsWorld {
     size_t triggerPairCount() const;
     size_t contactPairCount() const;
     bool stepping() const;
+    // Bullet's own work inside the steps so far (the benchmarks' share of a frame): wall seconds
+    // spent in its step, and how many steps.
+    double bulletSeconds() const;
+    uint64_t bulletSteps() const;
+    // The registered bodies, in the world's order.
+    const std::vector<Rigidbody*>& bodies() const;
 
     // The Bullet world itself: the engine's own queries (overlaps, contact probes) and the
     // benchmarks' bare step use it; game code goes through Physics and the components.

@@ -216,6 +216,9 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, int> bodyObjects;
     bool stepping = false;
     bool anySleeping = true;  // as of the start of this step's sync
+    // Bullet's own share of the steps so far: wall seconds inside its step, and the steps.
+    double bulletSeconds = 0.0;
+    uint64_t bulletSteps = 0;
 
     static inline Impl* current = nullptr;
 

@@ -1,17 +1,73 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "engine/core/Engine.h"
 
 namespace eng {
 
+namespace {
+
+std::set<std::string>& BoundLabels() {
+    static std::set<std::string> labels;
+    return labels;
+}
+
+std::vector<const NamedLabels*>& AllNamedLabels() {
+    static std::vector<const NamedLabels*> all;
+    return all;
+}
+
+}  // namespace
+
 void Button::AddListener(std::string label, std::function<void()> fn) {
+    BoundLabels().insert(label);
     onClick_.push_back({std::move(label), std::move(fn)});
 }
 void Button::AddPointerDown(std::string label, std::function<void()> fn) {
+    BoundLabels().insert(label);
     onPointerDown_.push_back({std::move(label), std::move(fn)});
 }
 void Button::AddPointerUp(std::string label, std::function<void()> fn) {
+    BoundLabels().insert(label);
     onPointerUp_.push_back({std::move(label), std::move(fn)});
+}
+
+bool Button::EverBound(const std::string& label) {
+    return BoundLabels().count(label) > 0;
+}
+
+bool Button::LooksLikeLabel(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+    auto word = [&](size_t from, size_t to) {
+        if (!std::isalpha(static_cast<unsigned char>(name[from])) && name[from] != '_') return false;
+        for (size_t i = from; i < to; ++i)
+            if (!std::isalnum(static_cast<unsigned char>(name[i])) && name[i] != '_') return false;
+        return true;
+    };
+    return word(0, dot) && word(dot + 1, name.size());
+}
+
+NamedLabels::~NamedLabels() {
+    auto& all = AllNamedLabels();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void NamedLabels::Add(const std::string& label, const std::string& who) {
+    auto& all = AllNamedLabels();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    names_.emplace(label, who);
+}
+
+std::vector<NamedLabels::Unbound> NamedLabels::UnboundNamedLabels() {
+    std::vector<Unbound> out;
+    for (const NamedLabels* n : AllNamedLabels())
+        for (const auto& [label, who] : n->names_)
+            if (!Button::EverBound(label)) out.push_back({label, who});
+    return out;
 }
 
 void Button::RemoveAllListeners() {

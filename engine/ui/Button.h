@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class Button : public Selectable {
     // Enabled buttons active in the hierarchy of the current scene, in hierarchy order
     // (interactable or not: the caller can report a press that was ignored).
     static std::vector<Button*> ActiveButtons();
+    // Whether any button of this run has been given a binding with this label.
+    static bool EverBound(const std::string& label);
+    // The "Class.Operation" shape of a binding label (a script's NAME may also be an object's name).
+    static bool LooksLikeLabel(const std::string& name);
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
@@ -54,6 +59,28 @@ class Button : public Selectable {
     std::vector<Binding> onClick_;
     std::vector<Binding> onPointerDown_;
     std::vector<Binding> onPointerUp_;
+};
+
+// The binding labels a script, a data file or a driver means to press, with who names each. Once the
+// game's scene is built, UnboundNamedLabels() lists those no button was given, so a typo fails the
+// build with the label named instead of a press that never lands. The names are withdrawn with the
+// object that added them.
+class NamedLabels {
+  public:
+    NamedLabels() = default;
+    ~NamedLabels();
+    NamedLabels(const NamedLabels&) = delete;
+    NamedLabels& operator=(const NamedLabels&) = delete;
+
+    void Add(const std::string& label, const std::string& who);
+
+    struct Unbound {
+        std::string label, who;
+    };
+    static std::vector<Unbound> UnboundNamedLabels();
+
+  private:
+    std::multimap<std::string, std::string> names_;  // label, who
 };
 
 }  // namespace eng

@@ -69,7 +69,7 @@ float WayLength(eng::Vec2 from, const std::vector<eng::Vec2>& way) {
 
 GoalGuide::Leg GoalGuide::Route(eng::Vec2 from, eng::Vec2 to, const std::vector<float>& streets,
                                 float halfWidth) {
-    Leg straight{to, glm::length(to - from)};
+    Leg straight{to, glm::length(to - from), to};
     if (streets.empty()) return straight;
     const Street goal = Nearest(to, streets);
     // The streets the car is on now: one, or two on a crossing.
@@ -101,7 +101,7 @@ GoalGuide::Leg GoalGuide::Route(eng::Vec2 from, eng::Vec2 to, const std::vector<
     // A crossing the car is already in is behind it.
     size_t first = 0;
     while (first + 1 < best.size() && glm::length(best[first] - from) <= halfWidth) ++first;
-    return {best[first], bestLength};
+    return {best[first], bestLength, best[std::min(first + 1, best.size() - 1)]};
 }
 
 const char* GoalGuide::GoalName(Goal g) {
@@ -172,6 +172,7 @@ void GoalGuide::LateUpdate() {
 void GoalGuide::Pick(eng::GameObject* player) {
     const eng::Vec3 at = player->transform().position();
     goal_ = Goal::None;
+    turn_ = false;
     if (KillsOpen()) {
         float best = 1e30f;
         for (eng::GameObject* e : eng::GameObject::FindGameObjectsWithTag("Enemy")) {
@@ -233,10 +234,17 @@ void GoalGuide::Pick(eng::GameObject* player) {
     distance_ = glm::length(target_ - at);
     if (mode_ == Mode::Car && !streets.empty()) {
         // The car goes round the blocks, not through them: the marker stands over the next crossing
-        // to turn at and reads the length of the way left.
+        // to turn at, an arrow the way to turn, and reads the length of the way left.
         const Leg leg = Route({at.x, at.z}, {target_.x, target_.z}, streets, streetHalfWidth);
-        if (leg.next != eng::Vec2(target_.x, target_.z))
+        if (leg.next != eng::Vec2(target_.x, target_.z)) {
             target_ = {leg.next.x, at.y + chosen->lift, leg.next.y};
+            const eng::Vec2 on = leg.after - leg.next;
+            const float len = glm::length(on);
+            if (len > 1e-3f) {
+                turn_ = true;
+                turnTo_ = target_ + eng::Vec3(on.x, 0.f, on.y) * (std::min(len, 12.f) / len);
+            }
+        }
         distance_ = std::max(distance_, leg.length);
     }
 }
@@ -313,6 +321,18 @@ void GoalGuide::Show(eng::GameObject* player) {
     if (inView_) {
         Put(ringImage, marker_);
         ringImage->color = color_;
+        // Over a crossing: the way to turn there, as the screen shows the street beyond it.
+        int step = -1;
+        if (turn_) {
+            const eng::Vec3 w = view->WorldToViewportPoint(turnTo_);
+            const eng::Vec2 d = eng::Vec2((w.x - 0.5f) * size.x, (w.y - 0.5f) * size.y) - onCanvas;
+            if (w.z > 0.f && glm::length(d) > 1e-3f)
+                step = kits::PointerStep(glm::degrees(std::atan2(d.x, d.y)));
+        }
+        if (step != ringStep_) {
+            ringStep_ = step;
+            ringImage->sprite = step < 0 ? kits::RingSprite() : kits::ArrowSprite(step);
+        }
     } else {
         Put(arrowImage, marker_);
         arrowImage->sprite = kits::ArrowSprite(kits::PointerStep(angle_));

@@ -51,6 +51,7 @@ class GoalGuide : public eng::Behaviour {
     struct Leg {
         eng::Vec2 next{0.f};
         float length = 0.f;
+        eng::Vec2 after{0.f};  // where the way goes from `next`: the point after it, or `next` itself
     };
     static Leg Route(eng::Vec2 from, eng::Vec2 to, const std::vector<float>& streets, float halfWidth);
 
@@ -67,6 +68,8 @@ class GoalGuide : public eng::Behaviour {
     // from the centre to it, degrees clockwise from straight up.
     eng::Vec2 markerPosition() const { return marker_; }
     float markerAngle() const { return angle_; }
+    // The marker stands over a crossing to turn at: drawn as an arrow the way to turn, not a ring.
+    bool turnHere() const { return turn_; }
 
     // The body the player has now (none while a transformation swaps them) and its mode.
     eng::GameObject* Player() const;
@@ -91,6 +94,9 @@ class GoalGuide : public eng::Behaviour {
     float angle_ = 0.f;
     Mode mode_ = Mode::Robot;
     float scale_ = 1.f;
+    bool turn_ = false;
+    int ringStep_ = -1;      // the arrow the ring shows (-1: the ring itself)
+    eng::Vec3 turnTo_{0.f};  // a point along the way beyond the crossing
     int shownMetres_ = -1;
     std::string shownLabel_;
 };

@@ -149,9 +149,12 @@ void PathMover::Face(eng::Vec3 dir, float dt) {
 }
 
 void PathMover::Update() {
+    Advance(eng::Time::deltaTime());
+}
+
+void PathMover::Advance(float dt) {
     if (paused_ && resumeAt_ >= 0.0 && eng::Time::timeD() >= resumeAt_) Resume();
     if (!isMoving()) return;
-    float dt = eng::Time::deltaTime();
     float budget = speed * dt;
     eng::Transform& t = transform();
     const eng::Transform* parent = t.parent();

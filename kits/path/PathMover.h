@@ -63,6 +63,10 @@ class PathMover : public eng::Behaviour {
     float distanceTravelled() const { return travelled_; }
     const std::vector<eng::Vec3>& path() const { return path_; }
 
+    // Moves on by `dt` seconds of game time, as a frame's Update does: a switched-off mover that
+    // someone else moves now and then (traffic nobody sees) lands about where its frames would have.
+    void Advance(float dt);
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

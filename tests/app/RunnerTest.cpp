@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "sdk/AdMediation.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,34 @@ TEST_F(HeadlessRun, BadScriptsExitTwoWithOneLine) {
     EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile +
                               ":1: click Nowhere: no active button matches 'Nowhere'\n");
     EXPECT_NE(out_.str().find("30 frames"), std::string::npos) << out_.str();
+}
+
+// A binding label no button of the game carries is refused once the game's scene is built, before its
+// line comes up. What the bot or the input bindings press is checked the same way, and the names go
+// with their owner.
+TEST_F(HeadlessRun, ALabelThatNamesNoButtonFailsTheGameScene) {
+    options_.until = 5.0;
+    options_.scriptFile = Write("label.script",
+                                "at 0.5 click MainMenuHandler.PlayButtonClicked\n"
+                                "at 30 click PauseHandler.ResumeClickd#2\n");
+    EXPECT_EQ(Run(), 2) << out_.str();
+    EXPECT_EQ(err_.str(), "mechshift: " + options_.scriptFile +
+                              ":2: 'PauseHandler.ResumeClickd' names no button of the game\n");
+
+    options_.scriptFile.clear();
+    options_.until = 2.0;
+    {
+        eng::Engine::ResetForTests();
+        eng::NamedLabels driver;
+        driver.Add("GpUiManager.flyButtonPressed", "a test driver");
+        driver.Add("GpUiManager.fireButtonPressed", "a test driver");
+        EXPECT_EQ(Run(), 2);
+        EXPECT_EQ(err_.str(),
+                  "mechshift: a test driver: 'GpUiManager.fireButtonPressed' names no button of the game\n");
+    }
+    eng::Engine::ResetForTests();
+    EXPECT_EQ(Run(), 0) << err_.str();
+    EXPECT_NE(out_.str().find("scenes: Splash, GamePlay"), std::string::npos) << out_.str();
 }
 
 TEST_F(HeadlessRun, AWaitWhoseButtonNeverComesExitsTwo) {

@@ -62,6 +62,36 @@ TEST_F(AssetCacheTest, EntriesComeBackAsWritten) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// A picture is mostly flat colour: it is kept packed, a small part of its size, and comes back whole;
+// a flipped byte inside the packed bytes is caught before they are unpacked.
+TEST_F(AssetCacheTest, EntriesAreKeptPackedAndCheckedBeforeUnpacking) {
+    std::vector<uint8_t> picture(1 << 20);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i / 4096);
+    ASSERT_TRUE(AssetCache::Write("p.cache", {{"picture", "", picture.data(), picture.size()}}));
+    EXPECT_LT(fs::file_size(PathOf("p.cache")), picture.size() / 20);
+    auto file = AssetCache::Open("p.cache");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->items().size(), 1u);
+    EXPECT_TRUE(file->items()[0].packed);
+    EXPECT_EQ(file->items()[0].size, picture.size());
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(file->Load(0, back));
+    EXPECT_EQ(back, picture);
+
+    const AssetCache::File::Item item = file->items()[0];
+    file.reset();
+    std::string bytes = ReadFile("p.cache");
+    bytes[static_cast<size_t>(item.offset + item.stored / 2)] ^= 0x01;
+    WriteFile("p.cache", bytes);
+    eng::LogCapture log;
+    file = AssetCache::Open("p.cache");
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->Load(0, back));
+    EXPECT_TRUE(back.empty());
+    EXPECT_EQ(log.Count("checksum mismatch in picture"), 1);
+}
+
 TEST_F(AssetCacheTest, EntriesWrittenFromSourcesAreBroughtInOneAtATime) {
     std::vector<uint8_t> a(1000, 7), b(3, 9);
     int held = 0, mostHeld = 0, lets = 0;
@@ -79,7 +109,7 @@ TEST_F(AssetCacheTest, EntriesWrittenFromSourcesAreBroughtInOneAtATime) {
     };
     ASSERT_TRUE(AssetCache::WriteFrom("s.cache", {source("a", a), source("b", b)}));
     EXPECT_EQ(mostHeld, 1);
-    EXPECT_EQ(lets, 4);  // once to digest, once to write, each
+    EXPECT_EQ(lets, 2);  // each brought once: packed, digested and written in one go
     auto entries = AssetCache::Read("s.cache");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].data, a);
@@ -185,20 +215,30 @@ TEST_F(AssetCacheTest, WritersAtOnceNeverLeaveAMixedFile) {
 TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
-    // Drawn with no cache to keep them, pictures hold their pixels: what they must come back as.
+    // Drawn with no cache to keep them: what the pictures must come back as.
     AssetCache::SetDirectory({});
-    const std::vector<uint8_t> coin = content::art::CoinIcon()->pixels;
-    const std::vector<uint8_t> lock = content::art::LockIcon()->pixels;
+    auto pixels = [](const eng::TexturePtr& t) {
+        return t->EnsurePixels() ? t->pixels : std::vector<uint8_t>();
+    };
+    const std::vector<uint8_t> coin = pixels(content::art::CoinIcon());
+    const std::vector<uint8_t> lock = pixels(content::art::LockIcon());
     ASSERT_FALSE(coin.empty());
     content::art::ForgetCache();
     AssetCache::SetDirectory(dir_.string());
-    // With one, a picture just drawn waits on disk until it is asked for, so a scene build that
-    // draws a hundred never holds them all; the waiting leaves no file behind.
+    // A scene build only names its pictures: each is drawn when it is first asked for, then waits on
+    // disk until it is asked for again, so a build that names a hundred never holds them all; the
+    // waiting leaves no file behind. One named and never asked for is neither drawn nor stored.
     eng::TexturePtr coinDrawn = content::art::CoinIcon();
     EXPECT_TRUE(coinDrawn->pixels.empty());
     ASSERT_TRUE(coinDrawn->EnsurePixels());
     EXPECT_EQ(coinDrawn->pixels, coin);
-    content::art::LockIcon();
+    coinDrawn->ReleasePixels();
+    ASSERT_TRUE(coinDrawn->EnsurePixels());
+    EXPECT_EQ(coinDrawn->pixels, coin);
+    coinDrawn->ReleasePixels();
+    ASSERT_TRUE(content::art::LockIcon()->EnsurePixels());
+    content::art::LockIcon()->ReleasePixels();
+    content::art::StarIcon(eng::Color::White());
     const std::vector<float> blast = content::ClipSynth::Get("blastSound")->samples;
     content::art::StoreCache();
     content::ClipSynth::StoreCache();
@@ -256,7 +296,7 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
                                      [](const AssetCache::File::Item& i) { return i.key == "coin"; });
         ASSERT_NE(coinItem, file->items().end());
         std::string bytes = ReadFile("art.cache");
-        bytes[static_cast<size_t>(coinItem->offset + coinItem->size / 2)] ^= 0x40;
+        bytes[static_cast<size_t>(coinItem->offset + coinItem->stored / 2)] ^= 0x40;
         WriteFile("art.cache", bytes);
     }
     content::art::ForgetCache();
@@ -283,12 +323,17 @@ TEST_F(AssetCacheTest, ADiskShortOfRoomGetsTheDraftsSpaceBackAndNoFile) {
     content::art::ForgetCache();
     content::ClipSynth::ForgetCache();
     AssetCache::SetDirectory({});
-    const std::vector<uint8_t> coin = content::art::CoinIcon()->pixels;
-    const std::vector<uint8_t> lock = content::art::LockIcon()->pixels;
+    auto pixels = [](const eng::TexturePtr& t) {
+        return t->EnsurePixels() ? t->pixels : std::vector<uint8_t>();
+    };
+    const std::vector<uint8_t> coin = pixels(content::art::CoinIcon());
+    const std::vector<uint8_t> lock = pixels(content::art::LockIcon());
     content::art::ForgetCache();
     AssetCache::SetDirectory(dir_.string());
 
     eng::TexturePtr coinDrawn = content::art::CoinIcon();
+    ASSERT_TRUE(coinDrawn->EnsurePixels());
+    coinDrawn->ReleasePixels();
     EXPECT_TRUE(coinDrawn->pixels.empty()) << "waits in the draft";
     EXPECT_TRUE(AssetCache::HasRoomFor(1));
     // The margin above what is free: as if the disk had filled since.
@@ -296,7 +341,7 @@ TEST_F(AssetCacheTest, ADiskShortOfRoomGetsTheDraftsSpaceBackAndNoFile) {
     EXPECT_FALSE(AssetCache::HasRoomFor(1));
     eng::LogCapture log;
     eng::TexturePtr lockDrawn = content::art::LockIcon();
-    EXPECT_EQ(lockDrawn->pixels, lock);
+    EXPECT_EQ(pixels(lockDrawn), lock);
     EXPECT_EQ(coinDrawn->pixels, coin);
     EXPECT_FALSE(coinDrawn->fetch) << "still reads from the draft";
     content::art::StoreCache();

@@ -1,5 +1,6 @@
 // Starts of the game as a player gets them, each a fresh process of the real executable: headless to
-// the interactive menu, and in a window to the first picture and to the menu; and the peak memory
+// the interactive menu, and in a window to the first picture and to the menu; a first launch against
+// a warm start, headless and in a window; and the peak memory
 // (the child's maximum resident set) of a windowed run in the menu and in level 3. The asset cache
 // is made by one run before the timed ones, as the player's first start makes it. The window
 // benchmarks skip without a display.
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 struct Run {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // the child's user and system time
     double peakMb = 0;
 };
 
@@ -51,6 +54,10 @@ Run RunGame(const std::vector<std::string>& args) {
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    auto secs = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    r.cpuSeconds = secs(usage.ru_utime) + secs(usage.ru_stime);
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
@@ -154,6 +161,61 @@ BENCHMARK(BM_WindowPeakMemory)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A first launch (a fresh data directory: no saved progress and no asset cache, as the demo, the
+// tests and every scripted run with its own --data-dir start) against a warm start (the cache the
+// last start left), taken in turns in the same run so both see the same machine. Reported: medians
+// of wall and CPU time of each, and first launch over warm start for both.
+void FirstAgainstWarm(benchmark::State& state, std::vector<std::string> args) {
+    std::string dir = DataDir(args.front() == "--headless" ? "first-headless" : "first-window");
+    args.insert(args.end(), {"--data-dir", dir});
+    std::array<std::vector<double>, 2> wall, cpu;  // [0] first launch, [1] warm start
+    for (auto _ : state) {
+        for (int kind = 0; kind < 2; ++kind) {
+            if (kind == 0) fs::remove_all(fs::path(dir) / "cache");
+            FreshProfile(dir);
+            Run r = RunGame(args);
+            if (!r.ok) {
+                state.SkipWithError("the game did not run");
+                return;
+            }
+            wall[kind].push_back(r.seconds);
+            cpu[kind].push_back(r.cpuSeconds);
+        }
+        state.SetIterationTime(wall[0].back());
+    }
+    const double w0 = Median(wall[0]), w1 = Median(wall[1]), c0 = Median(cpu[0]), c1 = Median(cpu[1]);
+    state.counters["first_ms"] = w0 * 1e3;
+    state.counters["warm_ms"] = w1 * 1e3;
+    state.counters["first_cpu_ms"] = c0 * 1e3;
+    state.counters["warm_cpu_ms"] = c1 * 1e3;
+    state.counters["x_warm"] = w1 > 0 ? w0 / w1 : 0;
+    state.counters["x_warm_cpu"] = c1 > 0 ? c0 / c1 : 0;
+    fs::remove_all(dir);
+}
+
+// Headless to the consent dialog over the menu (0.12 s of game time).
+void BM_FirstLaunchHeadlessAgainstWarm(benchmark::State& state) {
+    FirstAgainstWarm(state, {"--headless", "--seed", "1", "--until", "0.12"});
+}
+BENCHMARK(BM_FirstLaunchHeadlessAgainstWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// In a window, to the menu's first frames taking input (0.5 s of real time: the splash, the
+// build of the menu, its pictures drawn and uploaded).
+void BM_FirstLaunchWindowAgainstWarm(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    FirstAgainstWarm(state, {"--seed", "1", "--until", "0.5"});
+}
+BENCHMARK(BM_FirstLaunchWindowAgainstWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Headless peak memory in level 3 over the same 20 s, for comparison with the window.
 void BM_HeadlessPeakMemory(benchmark::State& state) {

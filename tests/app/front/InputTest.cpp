@@ -56,7 +56,7 @@ class InputMapping : public ::testing::Test {
 };
 
 TEST_F(InputMapping, KeysAndPadButtonsHoldTheBoundHudButton) {
-    eng::Button* button = LoadHud("GpUiManager.fireButtonPressed", "GpUiManager.fireButtonPressed");
+    eng::Button* button = LoadHud("GamePlayManager.OnFireDown", "GamePlayManager.OnFireDown");
     struct Case {
         const char* name;
         std::function<void(front::InputMapper&, bool)> press;
@@ -112,7 +112,7 @@ TEST_F(InputMapping, LaterLabelsInTheTableAreFallbacks) {
 }
 
 TEST_F(InputMapping, TouchesDriveTheJoystickTheLookPadAndTheUi) {
-    LoadHud("GpUiManager.fireButtonPressed", "GpUiManager.fireButtonPressed");
+    LoadHud("GamePlayManager.OnFireDown", "GamePlayManager.OnFireDown");
     float r = mapper_.joystickRadius();
     // Finger 1 on the left: a joystick centred where it landed. 0.6 r right and 0.8 r up.
     mapper_.PointerDown(1, 200, 500);
@@ -162,7 +162,7 @@ TEST_F(InputMapping, AxesSetByTheHudAreNotOverridden) {
 }
 
 TEST_F(InputMapping, FocusLossLiftsWhatIsHeldAndPressesPause) {
-    eng::Button* pause = LoadHud("GpUiManager.fireButtonPressed", "GpUiManager.ShowPauseDialogue");
+    eng::Button* pause = LoadHud("GamePlayManager.OnFireDown", "GpUiManager.ShowPauseDialogue");
     mapper_.KeyDown("f");
     mapper_.KeyDown("w");
     Frame();
@@ -188,7 +188,7 @@ TEST_F(InputMapping, FocusLossLiftsWhatIsHeldAndPressesPause) {
 }
 
 TEST_F(InputMapping, UiScaleAndInvertY) {
-    LoadHud("GpUiManager.fireButtonPressed", "c");
+    LoadHud("GamePlayManager.OnFireDown", "c");
     // At UI scale 0.5 the button, anchored at the bottom left of the canvas, is half as large and
     // sits at half the distance: 500..600 across, 595..695 down. The old spot is open 3D view.
     mapper_.SetScreen(1280, 720, 0.5f);

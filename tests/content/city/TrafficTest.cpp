@@ -3,6 +3,7 @@
 // robot in front of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "content/city/Traffic.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiSystem.h"
+#include "game/levels/TrafficLod.h"
 #include "kits/path/PathMover.h"
 
 namespace {
@@ -219,6 +222,171 @@ TEST_F(TrafficLevelTest, CarLevelsHaveTrafficButNoPedestriansAndMissionSpotsStay
         RunFor(1.0);
     }
     EXPECT_GT(nearest, 12.f) << "no car passes the mission's scene";
+}
+
+// ---------------------------------------------------------------- level of detail
+
+class TrafficLodTest : public TrafficLevelTest {
+  protected:
+    void SetUp() override {
+        TrafficLevelTest::SetUp();
+        StartLevel(3);
+        RunFor(6.0);  // the robot is placed at 5 s
+        lod = eng::GameObject::FindPath("Environment/Traffic")->GetComponent<TrafficLod>();
+        robot = eng::GameObject::FindWithTag("Player");
+        ASSERT_NE(lod, nullptr);
+        ASSERT_NE(robot, nullptr);
+    }
+    static float Ground(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+    // Whether the physics world holds the car's body box: a probe at its middle finds it.
+    static bool InWorld(kits::PathMover* car) {
+        auto* box = car->gameObject()->GetComponent<eng::BoxCollider>();
+        Vec3 middle = car->transform().TransformPoint(box->center);
+        for (eng::Collider* c : eng::Physics::OverlapSphere(middle, 0.3f))
+            if (c == box) return true;
+        return false;
+    }
+    // How far the car stands from the polyline of its path.
+    static float OffPath(kits::PathMover* car) {
+        const std::vector<Vec3>& p = car->path();
+        Vec3 at = car->transform().position();
+        float best = 1e9f;
+        for (size_t i = 0; i < p.size(); ++i) {
+            Vec3 a = p[i], b = p[(i + 1) % p.size()], d = b - a;
+            float t = std::clamp(glm::dot(at - a, d) / std::max(glm::dot(d, d), 1e-6f), 0.f, 1.f);
+            best = std::min(best, glm::length(at - (a + d * t)));
+        }
+        return best;
+    }
+    // A car out of the step, driving along a street, the farthest from the robot.
+    kits::PathMover* FarCar() const {
+        kits::PathMover* far = nullptr;
+        for (auto* c : Cars())
+            if (!lod->InStep(c->gameObject()) && c->isMoving() &&
+                (!far || Ground(c->transform().position(), robot->transform().position()) >
+                             Ground(far->transform().position(), robot->transform().position())))
+                far = c;
+        return far;
+    }
+    TrafficLod* lod = nullptr;
+    GameObject* robot = nullptr;
+};
+
+TEST_F(TrafficLodTest, OnlyCarsNearTheRobotTakePartInThePhysicsStep) {
+    std::vector<kits::PathMover*> cars = Cars();
+    ASSERT_EQ(lod->carCount(), cars.size());
+    int out = 0;
+    for (auto* c : cars) {
+        float d = glm::length(c->transform().position() - robot->transform().position());
+        SCOPED_TRACE(c->gameObject()->name + " at " + std::to_string(d) + " m");
+        EXPECT_EQ(InWorld(c), lod->InStep(c->gameObject()));
+        if (d < lod->radius - 5.f) {
+            EXPECT_TRUE(lod->InStep(c->gameObject()));
+        }
+        if (d > lod->radius + lod->leaveMargin + 5.f) {
+            bool nearEnemy = false;
+            for (GameObject* e : eng::GameObject::FindGameObjectsWithTag("Enemy"))
+                nearEnemy |= glm::length(e->transform().position() - c->transform().position()) <
+                             lod->nearRadius + 15.f;
+            if (!nearEnemy) {
+                EXPECT_FALSE(lod->InStep(c->gameObject()));
+            }
+        }
+        out += !lod->InStep(c->gameObject());
+    }
+    EXPECT_GT(out, static_cast<int>(cars.size()) / 2) << "most of the city's cars are far from everything";
+}
+
+// In and out of the step a car keeps its place on its path and its pace: nothing jumps.
+TEST_F(TrafficLodTest, ACarKeepsItsPathPositionInAndOutOfTheStep) {
+    kits::PathMover* car = FarCar();
+    ASSERT_NE(car, nullptr);
+    const float dt = 1.f / 60.f;
+    auto follow = [&](double seconds, bool wantIn) {
+        bool sawIn = false;
+        float travelled = car->distanceTravelled();
+        double moving = 0.0;
+        Vec3 last = car->transform().position();
+        for (double t = 0.0; t < seconds; t += dt) {
+            const bool wasIn = lod->InStep(car->gameObject());
+            const bool wasMoving = car->isMoving();
+            eng::Engine::Frame(dt);
+            const bool in = lod->InStep(car->gameObject());
+            sawIn |= in;
+            if (wasMoving) moving += dt;
+            EXPECT_LT(OffPath(car), 0.02f) << "on its path at " << t << " s";
+            if (wasIn && in) {
+                EXPECT_LT(glm::length(car->transform().position() - last), car->speed * dt * 1.05f + 1e-3f)
+                    << "no jump at " << t << " s";
+            }
+            if (in) {
+                EXPECT_TRUE(InWorld(car)) << "its body is where it is drawn";
+            }
+            last = car->transform().position();
+        }
+        EXPECT_EQ(sawIn, wantIn);
+        // Frames out of the step move it in batches: the distance it covers is the same.
+        if (!car->isPaused()) {
+            EXPECT_NEAR(car->distanceTravelled() - travelled, car->speed * moving, car->speed * dt * 5.f);
+        }
+    };
+    follow(1.0, false);
+    // The robot lands on the road behind it: the car comes into the step and drives away.
+    const Vec3 home = robot->transform().position();
+    robot->transform().SetPosition(car->transform().position() - car->transform().forward() * 30.f +
+                                   Vec3(0, 0.2f, 0));
+    follow(1.5, true);
+    EXPECT_TRUE(lod->InStep(car->gameObject()));
+    robot->transform().SetPosition(home);
+    follow(2.0, true);
+    EXPECT_FALSE(lod->InStep(car->gameObject())) << "it leaves the step once the robot is far";
+    follow(1.0, false);
+}
+
+// A car that would come back round the robot waits out of the step, and drives on once the robot
+// has stepped clear; a car coming back with the robot ahead of it stops short of it, as a car in
+// the step does.
+TEST_F(TrafficLodTest, ACarComingBackNeverLandsOnTheRobotAndStopsForIt) {
+    kits::PathMover* car = FarCar();
+    ASSERT_NE(car, nullptr);
+    Vec3 spot = car->transform().position();
+    const Vec3 placed = spot + Vec3(0, 0.2f, 0);
+    robot->transform().SetPosition(placed);
+    RunFor(0.5);
+    // Out of sight it was last moved a few steps ago: it has caught up with its path and waits.
+    spot = car->transform().position();
+    RunFor(1.0);
+    EXPECT_FALSE(lod->InStep(car->gameObject())) << "not inside the robot";
+    EXPECT_FALSE(InWorld(car));
+    EXPECT_LT(glm::length(car->transform().position() - spot), 1e-4f) << "it waits where it was";
+    EXPECT_LT(Ground(robot->transform().position(), placed), 0.5f) << "and pushes nobody";
+    robot->transform().SetPosition(spot + car->transform().right() * 14.f + Vec3(0, 0.2f, 0));
+    RunFor(1.0);
+    EXPECT_TRUE(lod->InStep(car->gameObject()));
+    EXPECT_TRUE(car->isMoving()) << "it drives on once the robot is clear";
+
+    // Another car, far away: the robot waits at the next crossing on its way.
+    robot->transform().SetPosition(Vec3(0.f, 0.2f, -500.f));
+    RunFor(1.0);
+    kits::PathMover* next = FarCar();
+    ASSERT_NE(next, nullptr);
+    const std::vector<Vec3>& path = next->path();
+    size_t k = static_cast<size_t>(next->targetIndex()) % path.size();
+    float ahead = glm::length(path[k] - next->transform().position());
+    for (size_t n = 0; n < path.size(); ++n) {
+        Vec3 a = path[k], b = path[(k + 1) % path.size()], c = path[(k + 2) % path.size()];
+        bool turns = glm::dot(glm::normalize(b - a), glm::normalize(c - b)) < 0.98f;
+        if (turns && ahead > 25.f) break;
+        ahead += glm::length(b - a);
+        k = (k + 1) % path.size();
+    }
+    Vec3 crossing = path[(k + 1) % path.size()];
+    robot->transform().SetPosition(crossing + Vec3(0, 0.2f, 0));
+    RunFor(6.0);
+    EXPECT_TRUE(lod->InStep(next->gameObject()));
+    EXPECT_TRUE(next->isPaused()) << "it stops for the robot at the crossing";
+    EXPECT_GT(glm::length(robot->transform().position() - next->transform().position()), 3.f)
+        << "short of the robot";
 }
 
 }  // namespace

@@ -73,7 +73,13 @@ TEST_F(MissionsTest, BrokenRecordsNameTheFileAndTheField) {
         std::string mission, message;
     } cases[] = {
         {R"({"level": 7, "handler": "none"})", "missions.json: missions[0].level: no level record 7"},
-        {with("\"accident\"", "\"meteor\""), "missions[0].handler: unknown handler 'meteor'"},
+        {with("\"accident\"", "\"meteor\""),
+         "missions[0].handler: unknown handler 'meteor' (accident, ambulance, personHit, trios, petrolPump, "
+         "roofTopFire, heist or none)"},
+        // A cue may call only what the mission's own handler offers.
+        {with("\"actors\": [", "\"opening\": [{\"at\": 1, \"call\": \"ShowCriminals\"}], \"actors\": ["),
+         "missions[0].opening[0].call: the accident handler has no operation 'ShowCriminals' (it offers "
+         "none)"},
         {with("\"look\": \"driver\"", "\"look\": \"pirate\""),
          "missions[0].person.look: unknown look 'pirate'"},
         {with("\"look\": \"driver\"", "\"look\": \"civilian99999999999\""),

@@ -39,6 +39,9 @@ TEST(GoalGuideRoute, TheCarIsSentRoundTheBlocksACrossingAtATime) {
         EXPECT_NEAR(leg.next.y, c.next.y, 0.01f);
         EXPECT_NEAR(leg.length, c.length, 0.2f);
     }
+    // The way on from the crossing, which the marker's arrow shows there.
+    const GoalGuide::Leg turn = GoalGuide::Route({0.f, -108.f}, {32.f, -63.8f}, streets, 6.f);
+    EXPECT_EQ(turn.after, Vec2(32.f, -63.8f));
     // No grid: straight there.
     const GoalGuide::Leg bare = GoalGuide::Route({0.f, 0.f}, {30.f, 40.f}, {}, 6.f);
     EXPECT_EQ(bare.next, Vec2(30.f, 40.f));
