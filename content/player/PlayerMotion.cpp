@@ -182,17 +182,20 @@ void BodyLean::LateUpdate() {
 void PoseFade::LateUpdate() {
     eng::Animator* a = animator.get();
     if (!a) return;
-    const std::string key = a->controllerName() + "/" + a->currentStateName();
+    const eng::AnimatorController* controller = a->runtimeAnimatorController().get();
+    const std::string& state = a->currentStateName();
     if (last_.size() != parts.size()) {
         last_.resize(parts.size());
         for (size_t i = 0; i < parts.size(); ++i)
             if (eng::GameObject* p = parts[i].get())
                 last_[i] = {p->transform().localPosition(), p->transform().localRotation()};
-        key_ = key;
+        controller_ = controller;
+        state_ = state;
         return;
     }
-    if (key != key_) {
-        key_ = key;
+    if (controller != controller_ || state != state_) {
+        controller_ = controller;
+        state_ = state;
         from_ = last_;  // what was on screen last frame, mid-fade or not
         fade_ = 0.f;
     }

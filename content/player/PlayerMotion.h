@@ -115,7 +115,8 @@ class PoseFade : public eng::Behaviour {
         eng::Quat rotation{1.f, 0.f, 0.f, 0.f};
     };
     std::vector<Pose> from_, last_;
-    std::string key_;
+    const eng::AnimatorController* controller_ = nullptr;
+    std::string state_;
     float fade_ = 1e9f;
 };
 

@@ -281,10 +281,24 @@ TEST_F(PlayerTest, CarLevelTakesTheRigAndStartsInTheCar) {
     GameObject* morph = N("transferRobo")->GetChild(0);
     N("transferRobo")->SetActive(true);
     morph->GetComponent<Animation>()->Play("converttocar");
-    RunFor(1.6f);
+    // Half-way the robot's own parts are folding while the car's shell closes over them.
+    RunFor(0.5f);
+    EXPECT_TRUE(morph->FindChild("Car")->activeSelf());
+    EXPECT_TRUE(morph->FindChild("Robot")->activeSelf());
+    const float tipped = eng::EulerAngles(morph->FindChild("Robot/Torso")->transform().localRotation()).x;
+    EXPECT_GT(tipped, 45.f);
+    EXPECT_LT(tipped, 100.f);
+    RunFor(1.1f);
     EXPECT_TRUE(morph->FindChild("Car")->activeSelf());
     EXPECT_FALSE(morph->FindChild("Robot")->activeSelf());
     EXPECT_NEAR(morph->FindChild("Car")->transform().localScale().x, 1.f, 1e-3f);
+    // And back: the robot stands up whole, its torso upright, the car gone.
+    morph->GetComponent<Animation>()->Play("converttorobot");
+    RunFor(1.1f);
+    EXPECT_FALSE(morph->FindChild("Car")->activeSelf());
+    EXPECT_TRUE(morph->FindChild("Robot")->activeSelf());
+    const Quat upright = morph->FindChild("Robot/Torso")->transform().localRotation();
+    EXPECT_LT(glm::degrees(glm::angle(upright)), 1.f);
 }
 
 // The flying car trails vapour off both wingtips: ribbons that shorten from their first length to
