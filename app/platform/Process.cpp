@@ -37,7 +37,8 @@ long StartProcess(const ProcessStart& start, std::string& why) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     if (!start.stdoutFile.empty())
-        posix_spawn_file_actions_addopen(&fa, 1, start.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 1, start.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     if (start.quietErrors) posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
