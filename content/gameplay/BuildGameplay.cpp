@@ -562,10 +562,12 @@ void BuildHintsAndObjective(GamePlayRefs& refs, GameObject* canvas, GpUiManager*
     BuildObjectiveDialog(hud, canvas, {status}, hint0, hint1);
     GameObject* levelHint = BuildLevelHint(canvas);
     GameObject* flightHint = BuildFlightHint(refs, canvas, levelHint);
-    // The goal's marker keeps out from under the hints.
+    // The goal's marker keeps out from under the hints and the minimap.
     if (GameObject* g = status->FindChild("Guide"))
-        if (auto* guide = g->GetComponent<GoalGuide>())
+        if (auto* guide = g->GetComponent<GoalGuide>()) {
             guide->keepClear = {hint0, hint1, levelHint, flightHint};
+            guide->plateClear = {status->FindChild("Minimap")};
+        }
 }
 
 void BuildLoadingScreen(GameObject* canvas, GpUiManager* hud) {

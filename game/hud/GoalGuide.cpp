@@ -16,6 +16,7 @@
 namespace {
 
 const eng::Color kEnemyColour{1.f, 0.3f, 0.25f, 1.f};
+const eng::Color kPickUpColour{0.25f, 1.f, 0.4f, 1.f};  // as the pick-up's own beacon
 
 bool Active(const eng::Ref<eng::GameObject>& o) {
     const eng::GameObject* g = o.get();
@@ -192,6 +193,23 @@ void GoalGuide::Pick(eng::GameObject* player) {
             return;
         }
     }
+    // At the injured with PICK UP offered, but walked off the spot where it reaches them (the
+    // person is no longer drawn there): back to that spot first.
+    GpUiManager* hud = GpUiManager::instance.get();
+    GamePlayManager* hub = GamePlayManager::instance.get();
+    if (hud && hub && hud->inPickingPosition && mode_ == Mode::Robot)
+        if (eng::GameObject* spot = hub->pickingUpPosition.get()) {
+            const eng::Vec3 p = spot->transform().position();
+            const float off = Flat(p - at);
+            if (off > GamePlayManager::kPickUpReach * 0.8f) {
+                goal_ = Goal::PickUp;
+                label_ = "PICK UP";
+                color_ = kPickUpColour;
+                target_ = p + eng::Vec3(0.f, 1.2f, 0.f);
+                distance_ = glm::length(target_ - at);
+                return;
+            }
+        }
     // The person first, then where they go; trouble only when nothing else is asked.
     const GuidePoint* chosen = nullptr;
     for (GuidePoint::Kind want :
@@ -297,7 +315,8 @@ void GoalGuide::Show(eng::GameObject* player) {
     // The name and distance: under the ring, or on the screen's side of the arrow.
     const eng::Vec2 plateHalf = eng::Vec2(180.f, 31.f) * k;
     const float ringHalf = 58.f * k, plateDrop = 82.f * k;
-    // Hint panels up now, as boxes from the screen's centre: neither the ring nor its plate covers one.
+    // Hints up now, as boxes from the screen's centre: the ring and its plate move down clear of one.
+    // An edge arrow stays where it points, drawn over it.
     for (const eng::Ref<eng::GameObject>& p : keepClear) {
         eng::GameObject* o = p.get();
         auto* rt = o && o->activeInHierarchy() ? o->GetComponent<eng::RectTransform>() : nullptr;
@@ -342,8 +361,11 @@ void GoalGuide::Show(eng::GameObject* player) {
         inView_ ? marker_ - eng::Vec2(0.f, plateDrop) : marker_ - glm::normalize(marker_) * 110.f * k;
     plate.x = std::clamp(plate.x, -half.x + plateHalf.x + 10.f, half.x - plateHalf.x - 10.f);
     plate.y = std::clamp(plate.y, -half.y + plateHalf.y + 9.f, half.y - plateHalf.y - 9.f);
-    for (const eng::Ref<eng::GameObject>& p : keepClear) {
-        eng::GameObject* o = p.get();
+    // The plate keeps clear of the minimap too, which never goes away.
+    std::vector<eng::GameObject*> clearOf;
+    for (const eng::Ref<eng::GameObject>& p : keepClear) clearOf.push_back(p.get());
+    for (const eng::Ref<eng::GameObject>& p : plateClear) clearOf.push_back(p.get());
+    for (eng::GameObject* o : clearOf) {
         auto* rt = o && o->activeInHierarchy() ? o->GetComponent<eng::RectTransform>() : nullptr;
         if (!rt) continue;
         const eng::Rect r = rt->canvasRect();

@@ -39,6 +39,8 @@ class GoalGuide : public eng::Behaviour {
     // Panels that may come up over the marker's way (the one-time hints): while one is up, the ring
     // and the plate move down clear of it.
     std::vector<eng::Ref<eng::GameObject>> keepClear;
+    // Panels the plate alone keeps clear of (the minimap): the ring and the arrow stay where they point.
+    std::vector<eng::Ref<eng::GameObject>> plateClear;
     // The plate's text size in canvas units, and the least it may measure on screen: on a small
     // screen the whole marker grows until its text reads at that size.
     float textSize = 38.f;
