@@ -118,6 +118,7 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uTexGlow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -162,13 +163,23 @@ float Shadow(vec3 n) {
 
 void main() {
 #if TEXTURED
-    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec4 texel = texture(uTex, vUv);
+    vec4 base = texel * uColor * vColor;
 #else
     vec4 base = uColor * vColor;
 #endif
 #if UNLIT
     vec3 c = base.rgb;
 #else
+#if DETAIL
+    // Grain up close: a faint pattern in world space keeps walls, roads and armour from turning flat
+    // where their pictures are magnified; it is gone by 24 m.
+    float near = 1.0 - smoothstep(5.0, 24.0, length(uCameraPos - vWorld));
+    vec3 q = vWorld * 5.0;
+    float grain = sin(q.x * 1.7 + sin(q.z * 2.3)) * sin(q.z * 1.9 + sin(q.y * 2.9)) *
+                  sin(q.y * 2.1 + sin(q.x * 1.3));
+    base.rgb *= 1.0 + 0.08 * near * grain;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uSunDir), 0.0);
@@ -199,6 +210,10 @@ void main() {
 #endif
 #endif
     c += uEmission;
+#if TEXTURED
+    // Pictures mark what shines by itself (lit windows at dusk) clear in alpha.
+    c += texel.rgb * uColor.rgb * (uTexGlow * (1.0 - texel.a));
+#endif
 #if FOG
     float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     c = mix(c, uFogColor, f);
@@ -589,6 +604,7 @@ const gl::Program* SceneRenderer::Impl::MeshProgram(unsigned variant) {
                                  {kPoints, "POINTS"}})
             source += std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
         source += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+        source += shadowTaps >= 8 ? "#define DETAIL 1\n" : "#define DETAIL 0\n";  // the best level only
         source += kMeshFragment;
         auto p = std::make_unique<gl::Program>();
         std::string error;
@@ -664,7 +680,8 @@ bool SceneRenderer::Init(std::string& error) {
     std::string source = std::string(
                              "#define TEXTURED 1\n#define UNLIT 0\n#define SHADOW 1\n#define FOG 1\n"
                              "#define SPECULAR 1\n#define POINTS 0\n") +
-                         "#define SHADOW_TAPS " + std::to_string(d.shadowTaps) + "\n" + kMeshFragment;
+                         "#define SHADOW_TAPS " + std::to_string(d.shadowTaps) + "\n" +
+                         (d.shadowTaps >= 8 ? "#define DETAIL 1\n" : "#define DETAIL 0\n") + kMeshFragment;
     constexpr unsigned kCommonest = kTextured | kShadow | kFog | kSpecular;
     d.meshVariants[kCommonest] = std::make_unique<gl::Program>();
     if (!d.sky.Build(kSkyVertex, kSkyFragment, error) ||
@@ -1052,6 +1069,7 @@ void SceneRenderer::Impl::DrawBatch(View& v, const BatchKey* key, Batch& b, int 
     Color c = m ? m->color : Color(0.8f, 0.8f, 0.8f, 1.f);
     mp->Set("uColor", Vec4(c.r, c.g, c.b, c.a));
     mp->Set("uEmission", m ? ToVec3(m->emissionColor) : Vec3(0.f));
+    mp->Set("uTexGlow", m && m->HasProperty("_WindowGlow") ? m->GetFloat("_WindowGlow") : 0.f);
     mp->Set("uSmoothness", smoothness);
     mp->Set("uUvScale", m ? m->mainTextureScale : eng::Vec2(1.f));
     mp->Set("uUvOffset", m ? m->mainTextureOffset : eng::Vec2(0.f));

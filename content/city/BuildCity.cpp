@@ -40,12 +40,17 @@
 #include "content/city/Hazards.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyAndFog.h"
+#include "game/state/GameConstants.h"
 
 namespace content {
+
+// Whether the level record says dusk (content/gameplay/LevelData.h).
+bool LevelAtDusk(int level);
 
 void NameSceneLayers() {
     eng::LayerMask::SetLayerName(kGroundLayer, "Ground");
@@ -53,6 +58,11 @@ void NameSceneLayers() {
     eng::LayerMask::SetLayerName(kPropLayer, "Props");
     eng::LayerMask::SetLayerName(kPlayerLayer, "Player");
     eng::LayerMask::SetLayerName(kMissileLayer, "Missiles");
+    eng::LayerMask::SetLayerName(kFeelerLayer, "Feelers");
+    eng::LayerMask::SetLayerName(kCraftLayer, "Enemy craft");
+    for (int layer = 0; layer < eng::LayerMask::kLayerCount; ++layer)
+        eng::Physics::IgnoreLayerCollision(kFeelerLayer, layer, layer != 0 && layer != kPlayerLayer);
+    eng::Physics::IgnoreLayerCollision(kCraftLayer, kCraftLayer);
 }
 
 namespace {
@@ -114,6 +124,7 @@ struct CityModel {
     std::vector<eng::MaterialPtr> materials;  // by Slot
     std::vector<Solid> ground, buildings, props;
     std::vector<ScenePoint> points;
+    eng::MeshPtr lampPools;  // the pools of light under the street lamps, drawn at dusk
 };
 
 // Yaw and origin of a placed model, to put its parts in place.
@@ -128,9 +139,32 @@ struct Frame {
 
 // A facade tile: one window in a wall cell. The wall is white so that each building's vertex colour
 // tints it; the glass keeps a dark blue whatever the tint.
-eng::TexturePtr FacadeTexture(const std::string& name, bool office) {
-    const int n = 32;
+eng::TexturePtr FacadeTexture(const std::string& name, bool office, bool dusk = false) {
+    // At dusk the picture holds 4 x 4 windows (it is drawn at a quarter of the scale), some of them
+    // lit: their glass is marked clear in alpha, which the renderer adds as their own light.
+    const int cells = dusk ? 4 : 1;
+    const int n = 32 * cells;
     auto t = MakeTexture(name, n, n);
+    if (dusk) {
+        Dice dice(office ? 77u : 91u);
+        static constexpr Color kLit[4] = {Rgb(255, 212, 140, 0), Rgb(255, 236, 190, 0), Rgb(246, 190, 110, 0),
+                                          Rgb(170, 190, 230, 0)};
+        for (int cy = 0; cy < cells; ++cy)
+            for (int cx = 0; cx < cells; ++cx) {
+                auto one = FacadeTexture(name + "Cell", office);
+                const bool lit = dice.Range(0, 100) < 42;
+                const Color warm = kLit[dice.Range(0, 4)];
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const uint8_t* p = &one->pixels[(static_cast<size_t>(y) * 32 + x) * 4];
+                        Color c = Rgb(p[0], p[1], p[2]);
+                        const bool glass = p[2] > p[0] + 12;  // the panes are the blue pixels
+                        if (glass) c = lit ? warm : Scale(c, 0.55f);
+                        SetPixel(*t, cx * 32 + x, cy * 32 + y, c);
+                    }
+            }
+        return t;
+    }
     Color glass = office ? Rgb(70, 96, 130) : Rgb(58, 70, 88);
     Color frame = Rgb(200, 200, 200);
     if (office) {
@@ -230,6 +264,10 @@ class CityPlanner {
         m.buildings = std::move(buildings_);
         m.props = std::move(props_);
         m.points = std::move(points_);
+        eng::MeshBuilder pools;
+        for (const Vec3& h : lampHeads_)
+            AddFloor(pools, {h.x - 4.f, h.z - 4.f}, {h.x + 4.f, h.z + 4.f}, kKerb + 0.03f, Color::White(), 0);
+        m.lampPools = DrawOnly(pools.Build("LampPools"));
         return m;
     }
 
@@ -240,8 +278,11 @@ class CityPlanner {
     // Floors at street level go to the matching ground mesh, which casts no shadow; raised ones
     // (roofs, the helipad) stay with the solids.
     void Floor(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, float y, Color c, int slot) {
+        AddFloor(y < 0.5f ? GroundOf(b) : b, lo, hi, y, c, slot);
+    }
+    eng::MeshBuilder& GroundOf(eng::MeshBuilder& b) {
         size_t i = static_cast<size_t>(&b - chunks_.data());
-        AddFloor(y < 0.5f && i < grounds_.size() ? grounds_[i] : b, lo, hi, y, c, slot);
+        return i < grounds_.size() ? grounds_[i] : b;
     }
 
     static Vec2 BlockMin(int i, int j) {
@@ -383,6 +424,11 @@ class CityPlanner {
         if (i == 2 && j == 2) plot = kGrass;
         if (i == 1 && j == 1) plot = Rgb(188, 178, 160);
         Slab(b, lo, hi, kPavement, plot);
+        // The asphalt darkens along the kerb; buildings shade the plot round their feet.
+        AddGroundShade(GroundOf(b), lo, hi, 0.012f, 0.9f, Scale(kAsphalt, 0.62f), kAsphalt, kLit);
+        groundColour_ = plot;
+        plotLo_ = plotLo;
+        plotHi_ = plotHi;
 
         if (i == 3 && j == 2) return Hospital(b, plotLo, plotHi);
         if (i == 1 && j == 2) return PoliceStation(b, plotLo, plotHi);
@@ -435,6 +481,12 @@ class CityPlanner {
         AddWalls(b, Vec3(lo.x, base, lo.y), Vec3(hi.x, base + 4.f, hi.y), Vec2(cell.x, 4.f),
                  Scale(colour, 0.72f), facade);
         AddWalls(b, Vec3(lo.x, base + 4.f, lo.y), Vec3(hi.x, top, hi.y), cell, colour, facade);
+        // Shade baked under the cornice and on the ground round the walls' foot.
+        if (top - 2.4f > base + 4.f)
+            AddWallShade(b, Vec3(lo.x, base + 4.f, lo.y), Vec3(hi.x, top, hi.y), base + 4.f, top - 2.4f,
+                         top - 0.6f, cell, Scale(colour, 0.62f), colour, facade);
+        AddGroundShade(GroundOf(b), lo, hi, base + 0.012f, 1.3f, Scale(groundColour_, 0.58f), groundColour_,
+                       kLit, plotLo_, plotHi_);
         Floor(b, lo, hi, top, kRoof, kLit);
         // A cornice, so the roof line reads against the sky.
         AddWalls(b, Vec3(lo.x - 0.25f, top - 0.6f, lo.y - 0.25f),
@@ -630,6 +682,7 @@ class CityPlanner {
         Quat rot = eng::LookRotation(toRoad);
         AddBox(b, arm, Vec3(0.12f, 0.12f, 1.7f), kMetal, kLit, rot);
         Vec3 head = p + Vec3(0, 6.95f, 0) + toRoad * 1.6f;
+        lampHeads_.push_back(head);
         AddBox(b, head, Vec3(0.45f, 0.16f, 0.9f), kMetal, kLit, rot);
         AddBox(b, head - Vec3(0, 0.1f, 0), Vec3(0.36f, 0.05f, 0.75f), kLampLight, kGlow, rot);
         Solidify(props_, p + Vec3(-0.2f, -kKerb, -0.2f), p + Vec3(0.2f, 7.2f, 0.2f));
@@ -789,6 +842,10 @@ class CityPlanner {
 
     std::array<eng::MeshBuilder, 5> chunks_;
     std::array<eng::MeshBuilder, 5> grounds_;
+    std::vector<Vec3> lampHeads_;
+    // The ground the block being planned stands on, for the shade round its buildings.
+    Color groundColour_ = kYard;
+    Vec2 plotLo_{-1e9f}, plotHi_{1e9f};
     std::vector<Solid> ground_, buildings_, props_;
     std::vector<ScenePoint> points_;
 };
@@ -813,9 +870,62 @@ void Colliders(eng::GameObject* parent, const char* name, const std::vector<Soli
 
 }  // namespace
 
+// Whether the level about to start is played at dusk (the menu's city is always by day).
+bool AtDusk() {
+    if (!GameConstants::PlayLevel) return false;
+    return LevelAtDusk(GameConstants::currentLevel);
+}
+
+// The city's materials by day or at dusk: they are shared by every load, so each load sets them.
+void SetFacades(const CityModel& model, bool dusk) {
+    static const eng::TexturePtr day[2] = {model.materials[kOffice]->mainTexture,
+                                           model.materials[kFlats]->mainTexture};
+    static const eng::TexturePtr evening[2] = {FacadeTexture("OfficeWindowsDusk", true, true),
+                                               FacadeTexture("FlatWindowsDusk", false, true)};
+    const int slots[2] = {kOffice, kFlats};
+    for (int i = 0; i < 2; ++i) {
+        eng::Material& m = *model.materials[static_cast<size_t>(slots[i])];
+        m.mainTexture = dusk ? evening[i] : day[i];
+        m.mainTextureScale = Vec2(dusk ? 0.25f : 1.f);
+        m.SetFloat("_WindowGlow", dusk ? 0.6f : 0.f);
+    }
+    // Lamps and signs shine through the bloom at dusk.
+    model.materials[kGlow]->glow = dusk ? 1.f : 0.f;
+}
+
+// A low orange sun under a darkening sky, the haze warm, the shade blue; pools of lamplight on the
+// streets. Kept bright enough that every street and figure still reads.
+void Dusk(eng::GameObject* env, eng::Light* sun, const CityModel& model) {
+    SetFacades(model, true);
+    sun->transform().SetLocalRotation(eng::Euler(16.f, -62.f, 0.f));
+    sun->color = Color(1.f, 0.66f, 0.4f);
+    sun->intensity = 0.95f;
+    sun->shadowStrength = 0.55f;
+    eng::SkyAndFog::skyTop = Color(0.13f, 0.16f, 0.36f);
+    eng::SkyAndFog::skyHorizon = Color(0.93f, 0.58f, 0.4f);
+    eng::SkyAndFog::skyBottom = Color(0.26f, 0.22f, 0.24f);
+    eng::SkyAndFog::fogColor = Color(0.7f, 0.5f, 0.45f);
+    eng::SkyAndFog::fogStart = 90.f;
+    eng::SkyAndFog::fogEnd = 380.f;
+    eng::SkyAndFog::ambientLight = Color(0.36f, 0.36f, 0.5f);
+    static const eng::MaterialPtr pool = [] {
+        auto m = eng::Material::Create("LampPool", Color(1.f, 0.82f, 0.5f, 0.3f));
+        m->mainTexture = SoftDot("lamp-pool");
+        m->transparent = true;
+        m->unlit = true;
+        m->renderQueue = 2900;
+        return m;
+    }();
+    eng::GameObject* pools = eng::GameObject::Create("LampLight", env);
+    auto* r = pools->AddComponent<eng::MeshRenderer>(model.lampPools, pool);
+    r->castShadows = false;
+    r->receiveShadows = false;
+}
+
 void BuildCity(GamePlayRefs& refs) {
     NameSceneLayers();
     const CityModel& model = Model();
+    SetFacades(model, false);
     eng::GameObject* env = refs.environment;
 
     eng::GameObject* city = eng::GameObject::Create("City", env);
@@ -857,6 +967,7 @@ void BuildCity(GamePlayRefs& refs) {
         o->transform().SetLocalRotation(eng::Euler(0.f, p.yaw, 0.f));
         refs.named["Points/" + p.name] = o;
     }
+    if (AtDusk()) Dusk(env, light, model);
     BuildHazards(refs);
 }
 

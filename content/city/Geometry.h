@@ -33,6 +33,18 @@ void AddBox(eng::MeshBuilder& b, Vec3 centre, Vec3 size, Color c, int submesh, Q
 // The four walls of an axis-aligned block between min and max, UVs counting cells of `cell` metres
 // (window columns and floors), so a facade texture repeats once per window.
 void AddWalls(eng::MeshBuilder& b, Vec3 min, Vec3 max, Vec2 cell, Color c, int submesh);
+// A quad like AddQuad with a colour per corner (baked shade).
+void AddShadedQuad(eng::MeshBuilder& b, const Vec3 (&p)[4], const Vec2 (&uv)[4], const Color (&c)[4],
+                   int submesh);
+// Ambient occlusion on the ground round a footprint: a frame `width` wide at height y, `inner` at the
+// footprint's edge fading to `outer` away from it, cut to the rectangle keepLo..keepHi.
+void AddGroundShade(eng::MeshBuilder& b, Vec2 lo, Vec2 hi, float y, float width, Color inner, Color outer,
+                    int submesh, Vec2 keepLo = Vec2(-1e9f), Vec2 keepHi = Vec2(1e9f));
+// The walls of AddWalls between heights y0 and y1 only, drawn `out` in front of them with the same
+// texture coordinates (v counted from `base`), darkening from `top` at y1 to `bottom` at y0: the shade
+// under an overhang.
+void AddWallShade(eng::MeshBuilder& b, Vec3 mn, Vec3 mx, float base, float y0, float y1, Vec2 cell, Color top,
+                  Color bottom, int submesh, float out = 0.02f);
 // An engine shape placed by position, rotation and scale.
 void AddShape(eng::MeshBuilder& b, const eng::MeshPtr& shape, Vec3 pos, Quat rot, Vec3 scale, Color c,
               int submesh);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/city/CityLayers.h"
+#include "content/effects/ContactShade.h"
 #include "content/gameplay/EnemyModels.h"
 #include "content/gameplay/HudWidgets.h"
 #include "content/gameplay/Parts.h"
@@ -453,6 +454,7 @@ GameObject* BuildRobot(GameObject* parent, const std::string& name, const Battle
     auto* health = AddEnemyHealth(o, kind.hitPoints, parts.wreck);
     health->dieSound = ClipSynth::Get("blastSound");
     AddRocketDamageArea(o, 1.5f * kind.size, capsule->center);  // the player's rocket blasts
+    AddContactShade(o, 2.6f * kind.size, 2.4f * kind.size, 0.6f);
     return o;
 }
 

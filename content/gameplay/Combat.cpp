@@ -1,6 +1,7 @@
 #include "content/gameplay/Combat.h"
 
 #include "content/city/CityLayers.h"
+#include "content/effects/ContactShade.h"
 #include "content/effects/Looks.h"
 #include "content/gameplay/Parts.h"
 #include "content/gameplay/Rockets.h"
@@ -400,6 +401,7 @@ GameObject* AddArmedCriminal(GameObject* parent, const std::string& name, Vec3 f
     GameObject* body = outfit == 0 ? nullptr : refs.Named("deadCriminal" + std::to_string(outfit));
     AddEnemyHealth(o, 600.f, body ? body : refs.Named("deadCriminal"));
     AddRocketDamageArea(o, 1.6f, {0.f, 1.f, 0.f});
+    AddContactShade(o, 1.f, 1.f, 0.5f);
     return o;
 }
 

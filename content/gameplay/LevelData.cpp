@@ -57,6 +57,7 @@ std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
         r.flyingCar = Optional(file, j, "flyingCar", at, false);
         r.landingZones = Optional(file, j, "landingZones", at, false);
         r.clockRate = Optional(file, j, "clockRate", at, 1.f);
+        r.dusk = Optional(file, j, "dusk", at, false);
         if (!(r.clockRate > 0.f)) file.Fail(at + ".clockRate", "expected a number above 0");
         r.waveHeal = Optional(file, j, "waveHeal", at, 20);
         if (r.waveHeal < 0) file.Fail(at + ".waveHeal", "expected 0 or more");
@@ -79,6 +80,11 @@ void CopyLevelKinds(const LevelRecord& r, LevelModel& model) {
     model.landingZones = r.landingZones;
     model.clockRate = r.clockRate;
     model.waveHeal = r.waveHeal;
+}
+
+bool LevelAtDusk(int level) {
+    static const std::vector<LevelRecord> records = LoadLevelRecords();
+    return level >= 0 && level < static_cast<int>(records.size()) && records[static_cast<size_t>(level)].dusk;
 }
 
 }  // namespace content

@@ -38,12 +38,15 @@ struct LevelRecord {
     bool flyingCar = false;
     bool landingZones = false;
     float clockRate = 1.f;
+    bool dusk = false;  // played at dusk: a low orange sun, lit windows and street lamps
     int waveHeal = 20;
 };
 
 // The records in level order; levels[i].level must be i, so a record is found by its index.
 std::vector<LevelRecord> ReadLevelRecords(const DataFile& file);
-std::vector<LevelRecord> LoadLevelRecords();  // content/data/levels.json
+std::vector<LevelRecord> LoadLevelRecords();
+// Whether level `level` of content/data/levels.json is played at dusk (false for a level there is not).
+bool LevelAtDusk(int level);  // content/data/levels.json
 
 // Hands a record's kinds to the level's model in the scene.
 void CopyLevelKinds(const LevelRecord& record, LevelModel& model);

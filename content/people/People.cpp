@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/effects/ContactShade.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -614,6 +615,8 @@ GameObject* AddPerson(GameObject* parent, const std::string& name, const PersonL
         patch->AddComponent<eng::MeshRenderer>(m.blood, blood);
     }
 
+    if (pose == PersonPose::Standing || pose == PersonPose::Walking || pose == PersonPose::Running)
+        AddContactShade(root, 0.9f, 0.9f, 0.5f);
     const Clips& clips = AllClips();
     if (pose == PersonPose::Walking) {
         auto* animator = root->AddComponent<eng::Animator>();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "content/services/AssetCache.h"
@@ -53,7 +54,11 @@ struct Note {
     uint32_t seed = 1;
 };
 
+// While set, makers only lay out their buffers: a clip's length is known without making it.
+thread_local bool measuring = false;
+
 void Add(Buffer& b, const Note& n) {
+    if (measuring) return;
     size_t first = static_cast<size_t>(n.start * kRate);
     size_t count = static_cast<size_t>(n.length * kRate);
     double f1 = n.f1 > 0 ? n.f1 : n.f0;
@@ -488,6 +493,9 @@ constexpr const char* kCacheFile = "clips.cache";
 
 struct Store {
     std::map<std::string, eng::AudioClipPtr> clips;
+    // Clips this run made (or will make when first played) rather than read: made on the first ask
+    // for their samples, which a headless run never makes.
+    std::set<std::string> waiting, madeHere;
     bool read = false;  // the asset cache has been looked at
     bool made = false;  // something was made since it was read or written
 };
@@ -543,11 +551,23 @@ void KeepOnDisk(Store& store) {
     if (!file) return;
     for (size_t i = 0; i < file->items().size(); ++i) {
         auto it = store.clips.find(file->items()[i].key);
-        if (it == store.clips.end() || it->second->fetch) continue;
+        if (it == store.clips.end() || (it->second->fetch && !store.madeHere.count(it->first))) continue;
         eng::AudioClip& clip = *it->second;
         if (file->items()[i].size != clip.samples.size() * sizeof(float)) continue;
         clip.fetch = [file, i](eng::AudioClip& c) { Fetch(file, i, c); };
         clip.ReleaseSamples();
+        store.madeHere.erase(it->first);
+    }
+}
+
+// Makes clip `name` now, the first time its samples are asked for.
+void MakeWhenAsked(const std::string& name, eng::AudioClip& clip) {
+    Buffer b = Makers().at(name)();
+    clip.samples = Finish(name, b)->samples;
+    Store& store = TheStore();
+    if (store.waiting.erase(name)) {
+        store.made = true;
+        store.madeHere.insert(name);
     }
 }
 
@@ -559,9 +579,15 @@ eng::AudioClipPtr ClipSynth::Get(const std::string& name) {
     if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
     auto maker = Makers().find(name);
     if (maker == Makers().end()) throw std::out_of_range("no synthesised clip named " + name);
-    Buffer b = maker->second();
-    store.made = true;
-    return store.clips[name] = Finish(name, b);
+    // Its length now (the maker laid out, nothing played into it); its samples when first asked for.
+    measuring = true;
+    const size_t count = maker->second().s.size();
+    measuring = false;
+    auto clip = eng::AudioClip::Create(name, SampleRate, {});
+    clip->keptCount = count;
+    clip->fetch = [name](eng::AudioClip& c) { MakeWhenAsked(name, c); };
+    store.waiting.insert(name);
+    return store.clips[name] = clip;
 }
 
 void ClipSynth::StoreCache() {
@@ -570,6 +596,7 @@ void ClipSynth::StoreCache() {
     const std::string rate = std::to_string(SampleRate);
     std::vector<AssetCache::EntryView> views;
     for (const auto& [name, clip] : store.clips) {
+        if (store.waiting.count(name)) continue;  // never played: making it now would cost what waiting saved
         clip->EnsureSamples();
         views.push_back({name, rate, clip->samples.data(), clip->samples.size() * sizeof(float)});
     }

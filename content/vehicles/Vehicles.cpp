@@ -13,6 +13,7 @@
 
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
+#include "content/effects/ContactShade.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -530,6 +531,7 @@ Vehicle AddVehicle(eng::GameObject* parent, const std::string& name, VehicleKind
             w->transform().SetLocalRotation(eng::Euler(0.f, 12.f, 14.f));
         }
     }
+    AddContactShade(v.root, shape.size.x + 0.5f, shape.size.z + 0.8f, 0.6f);
     if (wrecked)
         Smoke(v.root, shape.size.z, shape.size.y);
     else if (shape.lightBar.z > 0.f)

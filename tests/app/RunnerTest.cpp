@@ -367,7 +367,9 @@ TEST_F(HeadlessRun, ASmallDiskKeepsEverySaveAndNoCache) {
         const std::string cmd = std::string(MECHSHIFT_EXE) + " --headless --until 40 --script '" + script +
                                 "' --data-dir '" + (small / "data").string() + "' >'" + log.string() +
                                 "' 2>&1; status=$?; cp '" + (small / "data").string() + "'/prefs.sqlite* '" +
-                                kept.string() + "'/; exit $status";
+                                kept.string() + "'/; ls '" + (small / "data" / "cache").string() +
+                                "' 2>/dev/null | grep -q cache && echo 'a cache file on the small disk' >>'" +
+                                log.string() + "'; exit $status";
         const int status = std::system(cmd.c_str());
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
     }
@@ -380,7 +382,8 @@ TEST_F(HeadlessRun, ASmallDiskKeepsEverySaveAndNoCache) {
     ASSERT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_EQ(output.find("could not save"), std::string::npos) << output;
     EXPECT_EQ(output.find("Progress could not be saved"), std::string::npos) << output;
-    EXPECT_NE(output.find("kept free for the saved progress"), std::string::npos) << output;
+    // A headless run makes no pictures or sounds to keep; one that did would be refused the room.
+    EXPECT_EQ(output.find("a cache file on the small disk"), std::string::npos) << output;
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((kept / "prefs.sqlite").c_str(), &db), SQLITE_OK);

@@ -239,7 +239,15 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     ASSERT_TRUE(content::art::LockIcon()->EnsurePixels());
     content::art::LockIcon()->ReleasePixels();
     content::art::StarIcon(eng::Color::White());
-    const std::vector<float> blast = content::ClipSynth::Get("blastSound")->samples;
+    // A clip is made when its samples are first asked for (a sound device's upload), its length
+    // known before.
+    eng::AudioClipPtr blastMade = content::ClipSynth::Get("blastSound");
+    const double blastLength = blastMade->length();
+    EXPECT_TRUE(blastMade->samples.empty());
+    ASSERT_TRUE(blastMade->EnsureSamples());
+    EXPECT_DOUBLE_EQ(blastMade->length(), blastLength);
+    const std::vector<float> blast = blastMade->samples;
+    EXPECT_FALSE(blast.empty());
     content::art::StoreCache();
     content::ClipSynth::StoreCache();
     EXPECT_TRUE(coinDrawn->pixels.empty());
@@ -310,6 +318,7 @@ TEST_F(AssetCacheTest, PicturesAndClipsAreReadBackInsteadOfMadeAgain) {
     // A damaged clip file: one line, the clip made again as it was.
     content::ClipSynth::ForgetCache();
     WriteFile("clips.cache", ReadFile("clips.cache").substr(0, 100));
+    ASSERT_TRUE(content::ClipSynth::Get("blastSound")->EnsureSamples());
     EXPECT_EQ(content::ClipSynth::Get("blastSound")->samples, blast);
     EXPECT_EQ(log.Count("clips.cache"), 1);
 }
@@ -345,7 +354,7 @@ TEST_F(AssetCacheTest, ADiskShortOfRoomGetsTheDraftsSpaceBackAndNoFile) {
     EXPECT_EQ(coinDrawn->pixels, coin);
     EXPECT_FALSE(coinDrawn->fetch) << "still reads from the draft";
     content::art::StoreCache();
-    content::ClipSynth::Get("blastSound");
+    content::ClipSynth::Get("blastSound")->EnsureSamples();
     content::ClipSynth::StoreCache();
     AssetCache::SetFreeSpaceMarginForTests(std::nullopt);
     EXPECT_FALSE(fs::exists(PathOf("art.cache")));

@@ -86,6 +86,9 @@ TEST_F(ServicesSceneTest, EverySoundHasItsOwnClipAndTheMusicLoops) {
         EXPECT_TRUE(music->loop());
         EXPECT_GE(music->clip()->length(), 5.0);
     }
+    // Clips are made when first played; their lengths were known before.
+    for (auto* music : {sound->mm.get(), sound->ss.get(), sound->gp.get()})
+        ASSERT_TRUE(music->clip()->EnsureSamples());
     EXPECT_NE(sound->mm->clip()->samples, sound->ss->clip()->samples);
     EXPECT_NE(sound->ss->clip()->samples.size(), sound->gp->clip()->samples.size());
 }

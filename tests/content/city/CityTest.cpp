@@ -12,6 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyAndFog.h"
+#include "game/state/GameConstants.h"
 
 using namespace eng;
 
@@ -130,3 +132,29 @@ TEST_F(CityTest, StaticGeometryIsMergedAndLitByAShadowingSun) {
 }
 
 }  // namespace
+
+// A level marked dusk in levels.json lights its windows and lamps under a warm sky; the next load of a
+// day level (or the menu) gives the shared facades back their daylight.
+TEST_F(CityTest, DuskLevelsLightWindowsAndLampsAndTheNextDayLevelIsDayAgain) {
+    struct Case {
+        bool playing;
+        int level;
+        bool dusk;
+    } cases[] = {{true, 5, true}, {true, 3, false}, {true, 11, true}, {false, 11, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.playing ? " played" : " behind the menu"));
+        GameConstants::PlayLevel = c.playing;
+        GameConstants::currentLevel = c.level;
+        SceneManager::LoadNow("city-test");
+        Engine::Frame(1.0 / 60);
+        EXPECT_EQ(GameObject::Find("LampLight") != nullptr, c.dusk);
+        float glow = -1.f;
+        for (const auto& mr : refs_.environment->GetComponentsInChildren<MeshRenderer>())
+            for (const MaterialPtr& m : mr->sharedMaterials)
+                if (m && m->name == "OfficeFacade") glow = m->GetFloat("_WindowGlow");
+        EXPECT_EQ(glow > 0.f, c.dusk);
+        EXPECT_EQ(SkyAndFog::skyHorizon.r > SkyAndFog::skyHorizon.b, c.dusk) << "an orange horizon";
+    }
+    GameConstants::PlayLevel = false;
+    GameConstants::currentLevel = 0;
+}
