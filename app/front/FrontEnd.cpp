@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -172,7 +173,16 @@ bool FrontEnd::PumpEvents() {
     input_.SetScreen(static_cast<float>(frameWidth()), static_cast<float>(frameHeight()), settings_.uiScale);
     SDL_Event e;
     bool open = true;
+    moved_ = false;
     while (SDL_PollEvent(&e)) {
+        // The screenshot key takes a picture of whatever shows, a demo too.
+        const bool press =
+            (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode != SDL_SCANCODE_F12) ||
+            e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (press && onPress && onPress()) continue;
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION || e.type == SDL_MOUSEWHEEL ||
+            (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) > 8000))
+            moved_ = true;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

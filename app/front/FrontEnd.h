@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class FrontEnd : public DisplayControl {
     // Handles the window's events (keys, mouse, touch, gamepads, focus); false once the player
     // closed the window.
     bool PumpEvents();
+    // Called on every key, click, touch or pad button before the game sees it; returning true
+    // spends the press there (the attract mode's demo ends on it). Empty: every press reaches the game.
+    std::function<bool()> onPress;
+    // Whether the mouse, a finger or a stick moved during the last PumpEvents.
+    bool movedLately() const { return moved_; }
     // Before the engine's frame: options changed on the options screen take effect, the pointer is
     // captured for looking while the player plays (and set free under dialogs), and the input
     // mapping writes this frame's axes.
@@ -98,6 +104,7 @@ class FrontEnd : public DisplayControl {
     FramePacer pacer_;
     bool vsync_ = true;
     bool captured_ = false;
+    bool moved_ = false;
     bool focused_ = true;
     InputMapper input_;
     void ApplyGraphics(const QualityPicker::Choice& c);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/bot/Attract.h"
 #include "app/bot/Autoplay.h"
 #include "app/front/FrontEnd.h"
 #include "app/front/LogFile.h"
@@ -39,7 +40,8 @@ struct WindowedRun {
     AppOptions options;
     front::LogFile logFile;
     std::optional<ScriptPlayer> player;
-    std::optional<bot::Autoplay> autoplay;  // --autoplay: the bot plays in the window
+    std::optional<bot::Autoplay> autoplay;    // --autoplay: the bot plays in the window
+    std::optional<bot::AttractMode> attract;  // a person's window: the bot's demo when left idle
     std::unique_ptr<front::FrontEnd> fe;
     bool screenshotRun = false;
     bool wasInteractive = false;
@@ -57,6 +59,9 @@ struct WindowedRun {
     // One frame; false when the run is over.
     bool Step() {
         if (!fe->PumpEvents()) eng::Engine::Quit();
+        // Closing the window during a demo: the player's own progress is back before the quit's
+        // last saves.
+        if (eng::Engine::quitRequested() && attract) attract->Abandon();
         if (eng::Engine::quitRequested()) return false;
 
         double dt;
@@ -80,6 +85,7 @@ struct WindowedRun {
         fe->BeginFrame(static_cast<float>(dt));
         if (player) player->BeforeFrame();
         if (autoplay) autoplay->BeforeFrame();
+        if (attract) attract->BeforeFrame(fe->movedLately());
         eng::Engine::Frame(dt);
         if (player && player->failed()) {
             std::cerr << ErrorLine(player->error());
@@ -108,6 +114,7 @@ struct WindowedRun {
     }
 
     void Finish() {
+        if (attract) attract->Abandon();
         if (frames > 1) {
             double secs = Now() - start;
             auto ms = [](double seconds) { return static_cast<int>(seconds * 10000) / 10.0; };
@@ -246,6 +253,13 @@ int RunWindowed(const AppOptions& options) {
         front::LogAudioHeader();
     }
     ShareWindowWithServices(*run);
+
+    // Nobody drives this window but a person: a minute idle on the main menu brings the bot's demo.
+    if (!screenshotRun && !options.autoplay && !run->player) {
+        run->attract.emplace(options.seed);
+        bot::AttractMode* attract = &*run->attract;
+        fe.onPress = [attract] { return attract->OnPress(); };
+    }
 
     WindowedRun* r = run.get();
     eng::Engine::renderHook = [r] {

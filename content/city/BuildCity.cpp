@@ -40,6 +40,7 @@
 #include "content/city/Hazards.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -57,6 +58,11 @@ void NameSceneLayers() {
     eng::LayerMask::SetLayerName(kPropLayer, "Props");
     eng::LayerMask::SetLayerName(kPlayerLayer, "Player");
     eng::LayerMask::SetLayerName(kMissileLayer, "Missiles");
+    eng::LayerMask::SetLayerName(kFeelerLayer, "Feelers");
+    eng::LayerMask::SetLayerName(kCraftLayer, "Enemy craft");
+    for (int layer = 0; layer < eng::LayerMask::kLayerCount; ++layer)
+        eng::Physics::IgnoreLayerCollision(kFeelerLayer, layer, layer != 0 && layer != kPlayerLayer);
+    eng::Physics::IgnoreLayerCollision(kCraftLayer, kCraftLayer);
 }
 
 namespace {

@@ -285,7 +285,7 @@ Vehicle AddTrafficCar(eng::GameObject* parent, const std::string& name, VehicleK
     // The feeler: the road just ahead of the bumper, from knee to roof height.
     Vec3 size = VehicleSize(kind);
     eng::GameObject* feeler = eng::GameObject::Create("Feeler", v.root);
-    feeler->layer = kPropLayer;
+    feeler->layer = kFeelerLayer;
     feeler->transform().SetLocalPosition(Vec3(0.f, 1.3f, size.z * 0.5f + 2.5f));
     auto* box = feeler->AddComponent<eng::BoxCollider>();
     box->isTrigger = true;

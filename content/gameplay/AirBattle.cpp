@@ -249,7 +249,8 @@ kits::FlightGun* Gun(GameObject* craft, const std::string& name, Vec3 at, const 
     gun->range = t.range;
     gun->spread = t.spread;
     gun->assistDegrees = t.assistDegrees;
-    gun->hitMask = Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer) | Bit(kPlayerLayer) | 1;
+    gun->hitMask =
+        Bit(kGroundLayer) | Bit(kBuildingLayer) | Bit(kPropLayer) | Bit(kPlayerLayer) | Bit(kCraftLayer) | 1;
     GameObject* line = Node("Tracer", o);
     auto* tracer = line->AddComponent<eng::LineRenderer>();
     tracer->sharedMaterials = {Plain("Tracer" + name, Color::White(), true)};
@@ -287,6 +288,7 @@ void HitRobot(GameObject* hit, float damage, GameObject* shooter) {
 GameObject* FighterTemplate(GameObject* holder, const AirData& d, GameObject* wreck) {
     GameObject* f = Inactive(Node("EnemyFighter", holder));
     f->SetTag("Enemy");
+    f->layer = kCraftLayer;  // fighters in formation never meet each other
     f->transform().SetLocalScale(Vec3(kTemplateScale));
     GameObject* model = Node("Model", f);
     model->transform().SetLocalScale(Vec3(kS));

@@ -202,6 +202,7 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 || layer2 >= LayerMask::kLayerCount)
         return;
     uint32_t* m = LayerMatrix();
+    const uint32_t before1 = m[layer1], before2 = m[layer2];
     auto set = [&](int a, int b) {
         if (ignore)
             m[a] &= ~(1u << b);
@@ -210,6 +211,9 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     };
     set(layer1, layer2);
     set(layer2, layer1);
+    // The broadphase keeps ignored pairs out: a change looks at every pair again (a scene sets its
+    // matrix while it is built, when the world is nearly empty).
+    if (m[layer1] != before1 || m[layer2] != before2) PhysicsWorld::Instance().RefreshPairs();
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
@@ -220,7 +224,9 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 
 void Physics::ResetLayerCollisions() {
     uint32_t* m = LayerMatrix();
+    const bool changed = std::any_of(m, m + LayerMask::kLayerCount, [](uint32_t row) { return row != ~0u; });
     std::fill(m, m + LayerMask::kLayerCount, ~0u);
+    if (changed) PhysicsWorld::Instance().RefreshPairs();
 }
 
 void Physics::SyncTransforms() {

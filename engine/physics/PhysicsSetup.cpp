@@ -438,6 +438,13 @@ void PhysicsWorld::Impl::WakeIn(btVector3 lo, btVector3 hi) {
     broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
+// The layer matrix changed: every object gets a new broadphase proxy, so that the pairs the matrix
+// now allows are found and those it now ignores are dropped (their contacts end at the next step).
+void PhysicsWorld::Impl::RefreshPairs() {
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
+}
+
 void PhysicsWorld::Impl::OnSceneUnloaded() {
     if (!colliders.empty() || !bodies.empty())
         Log::Error("physics: " + std::to_string(colliders.size()) + " colliders and " +

@@ -87,6 +87,9 @@ void PhysicsWorld::Add(Rigidbody& b) {
 void PhysicsWorld::Remove(Rigidbody& b) {
     impl_->RemoveBody(b, false);
 }
+void PhysicsWorld::RefreshPairs() {
+    impl_->RefreshPairs();
+}
 void PhysicsWorld::Forget(Rigidbody& b) {
     impl_->RemoveBody(b, true);
 }

@@ -30,6 +30,8 @@ class PhysicsWorld {
     // Leaves the world without callbacks (a component freed without OnDisable, at process exit).
     void Forget(Collider& c);
     void Forget(Rigidbody& b);
+    // The layer matrix changed (Physics::IgnoreLayerCollision): pairs are looked at again.
+    void RefreshPairs();
 
     // What is in the world (tests, diagnostics).
     size_t colliderCount() const;

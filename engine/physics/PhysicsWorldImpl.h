@@ -77,18 +77,22 @@ inline bool IsDynamic(const ProxyOwner& o) {
 }
 
 // Pairs that can never interact are kept out of the pair cache: two colliders without a body, two
-// parts of the same body, and two solids neither of which is a dynamic body (a traffic car on the
-// road). A body re-enters the world when it turns kinematic or dynamic, and a collider when it turns
-// trigger, and their pairs are then looked at again. What changes without that (layers, the
-// matrix) is checked in the near callback each step instead.
+// parts of the same body, two solids neither of which is a dynamic body (a traffic car on the road),
+// and two whose layers ignore each other (see PhysicsWorld::RefreshPairs). A body re-enters the
+// world when it turns kinematic or dynamic, and a collider when it turns trigger, and their pairs
+// are then looked at again. What changes without that (an object's layer) is checked in the near
+// callback each step instead; such an object is paired anew when it next moves out of its box in
+// the broadphase or re-enters the world.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         ProxyOwner* a = OwnerOf(p0);
         ProxyOwner* b = OwnerOf(p1);
         if (!a || !b) return true;
         if (a->body == b->body) return false;
-        return a->kind == ProxyOwner::Kind::Trigger || b->kind == ProxyOwner::Kind::Trigger ||
-               IsDynamic(*a) || IsDynamic(*b);
+        if (a->kind != ProxyOwner::Kind::Trigger && b->kind != ProxyOwner::Kind::Trigger && !IsDynamic(*a) &&
+            !IsDynamic(*b))
+            return false;
+        return LayerBitsCollide(OwnerLayers(*a), OwnerLayers(*b));
     }
 };
 
@@ -266,6 +270,7 @@ struct PhysicsWorld::Impl {
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b, bool quiet);
     void OnSceneUnloaded();
+    void RefreshPairs();
 
     // ------------------------------------------------------------ bodies (PhysicsSetup.cpp)
 

@@ -162,6 +162,9 @@ struct Store {
     bool groupFailed = false;
     std::string groupWhat, groupWhy;
     std::function<bool(const std::string&)> fault;
+    // A throw-away session: sets stay in memory, and `kept` holds every value as it was before.
+    bool throwAway = false;
+    std::unordered_map<std::string, Value> kept;
 
     // A write that did not reach the file: an error line, and a count the game shows the player.
     void Failed(const std::string& what, const std::string& why) {
@@ -465,10 +468,12 @@ Trace::Json TraceValue(const Value& v) {
 
 void Put(const std::string& key, Value value) {
     Store& s = S();
-    if (Trace::Enabled())
-        Trace::Emit("store",
-                    {{"key", key}, {"type", kTypeNames[value.index()]}, {"value", TraceValue(value)}});
-    if (s.put) {
+    if (Trace::Enabled()) {
+        Trace::Json line{{"key", key}, {"type", kTypeNames[value.index()]}, {"value", TraceValue(value)}};
+        if (s.throwAway) line["throwAway"] = true;  // never reaches the file
+        Trace::Emit("store", std::move(line));
+    }
+    if (s.put && !s.throwAway) {
         sqlite3_stmt* st = s.put;
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(st, 2, static_cast<int>(value.index()));
@@ -517,7 +522,7 @@ const T* Find(const std::string& key) {
 
 PlayerPrefs::Transaction::Transaction() {
     Store& s = S();
-    if (s.groupDepth++ > 0 || !s.db) return;
+    if (s.groupDepth++ > 0 || !s.db || s.throwAway) return;
     s.groupFailed = false;
     // IMMEDIATE takes the write lock now (waiting out a checkpoint like a single set does), so no
     // write inside the group meets a lock it cannot wait for.
@@ -623,8 +628,28 @@ void PlayerPrefs::OpenInMemory() {
     Close();
 }
 
+void PlayerPrefs::BeginThrowAway() {
+    Store& s = S();
+    if (s.throwAway) return;
+    s.kept = s.values;
+    s.throwAway = true;
+}
+
+void PlayerPrefs::EndThrowAway() {
+    Store& s = S();
+    if (!s.throwAway) return;
+    s.values = std::move(s.kept);
+    s.kept.clear();
+    s.throwAway = false;
+}
+
+bool PlayerPrefs::InThrowAway() {
+    return S().throwAway;
+}
+
 void PlayerPrefs::Close() {
     Store& s = S();
+    EndThrowAway();
     s.CloseFile();
     s.values.clear();
     s.failures = 0;

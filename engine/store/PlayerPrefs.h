@@ -40,6 +40,12 @@ class PlayerPrefs {
     static void Open(const std::string& dataDirOverride);
     // An empty store kept in memory only (tests). Before any Open the store behaves like this too.
     static void OpenInMemory();
+    // A throw-away session (the attract mode's demo plays on it): until EndThrowAway every set takes
+    // effect for the run but none reaches the file, and EndThrowAway puts back every value as it was
+    // when the session began. Close ends one. Neither nests.
+    static void BeginThrowAway();
+    static void EndThrowAway();
+    static bool InThrowAway();
     // Syncs what is pending, releases the file and the lock; the store is then empty and in memory.
     static void Close();
     static bool IsOpen();

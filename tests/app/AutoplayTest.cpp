@@ -6,10 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "app/bot/Attract.h"
 #include "app/bot/Autoplay.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/state/SaveKeys.h"
 #include "tests/app/Driven.h"
 
 namespace {
@@ -80,6 +83,98 @@ TEST_P(IdlePlayer, LosesWhenTheClockRunsOut) {
     EXPECT_EQ(run.Count("CompletedLevelNo"), 0);
 }
 
+// Nor does pressing the rocket button whenever it is up without ever aiming or moving (the lock's
+// cone would take whoever stands straight ahead of the start).
+TEST_P(IdlePlayer, RocketsWithoutAimingWinNothing) {
+    const bot::Outcome o = Play(run, {GetParam(), 1}, bot::Skill::Rockets);
+    EXPECT_FALSE(o.won) << o.Line();
+    EXPECT_EQ(run.Count("CompletedLevelNo"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(SomeStoryLevels, IdlePlayer, testing::Values(0, 3, 5, 10));
+
+// Attract mode: a minute idle on the main menu starts the bot's demo, which wins its level on a
+// throw-away store: the player's coins and unlocked levels are the same in memory and in the file
+// afterwards. The next idle minute brings the next demo, and a press ends that one on the main menu.
+TEST(AttractMode, TheDemoLeavesTheRealProgressAloneAndAPressEndsIt) {
+    driven::Run run;
+    std::string error;
+    ASSERT_TRUE(run.Start("attract", 4, std::nullopt, error)) << error;
+    eng::PlayerPrefs::SetInt(SaveKeys::coins, 777);
+    eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, 2);
+    bot::AttractMode attract(4);
+    auto frames = [&](double seconds, bool moved = false) {
+        const double end = eng::Time::unscaledTimeD() + seconds;
+        while (eng::Time::unscaledTimeD() < end) {
+            attract.BeforeFrame(moved);
+            driven::Frame();
+        }
+    };
+    auto onMenu = [] {
+        const eng::GameObject* menu = eng::GameObject::Find("MainMenu");
+        return menu && menu->activeInHierarchy();
+    };
+    frames(5.0);
+    ASSERT_TRUE(onMenu()) << "a first start opens on the main menu";
+    // The privacy question waits for the player: no demo answers it for them.
+    ASSERT_NE(driven::Button("ConsentScript.YesClicked"), nullptr);
+    frames(65.0);
+    EXPECT_FALSE(attract.playing());
+    ASSERT_TRUE(driven::Tap("ConsentScript.YesClicked"));
+    frames(50.0);
+    frames(20.0, true);  // the mouse moves: the menu stays awake
+    EXPECT_FALSE(attract.playing());
+    frames(59.0);
+    EXPECT_FALSE(attract.playing());
+    const size_t before = run.lines.size();
+    frames(2.0);
+    ASSERT_TRUE(attract.playing()) << "a minute idle starts the demo";
+    EXPECT_EQ(attract.level(), bot::AttractMode::kLevels[0]);
+    EXPECT_FALSE(onMenu());
+
+    // The demo plays its level out, wins it (coins paid, the next level opened, all in play) and
+    // gives the game back to the menu.
+    for (int i = 0; i < 300 * 60 && attract.playing(); ++i) frames(1.0 / 60.0);
+    EXPECT_FALSE(attract.playing());
+    int paid = 0, kept = 0;
+    for (size_t i = before; i < run.lines.size(); ++i) {
+        const std::string& line = run.lines[i];
+        if (line.find("\"kind\":\"store\"") == std::string::npos) continue;
+        const bool progress = line.find("\"key\":\"coins\"") != std::string::npos ||
+                              line.find("\"key\":\"LevelsUnlocked\"") != std::string::npos;
+        if (!progress) continue;
+        if (line.find("\"throwAway\":true") == std::string::npos)
+            ++kept;
+        else
+            ++paid;
+    }
+    EXPECT_EQ(paid, 1) << "the win was paid, in play only";
+    EXPECT_EQ(kept, 0) << "no write of the player's progress reached the file";
+    EXPECT_EQ(run.Count("\"CompletedLevelNo" + std::to_string(bot::AttractMode::kLevels[0] + 1) + "\""), 1);
+    frames(1.0);
+    EXPECT_TRUE(onMenu());
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::coins, 0), 777);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0), 2);
+    EXPECT_FALSE(eng::PlayerPrefs::InThrowAway());
+
+    // The next idle minute: the next level of the demo, ended by a press a few seconds in.
+    frames(61.0);
+    ASSERT_TRUE(attract.playing());
+    EXPECT_EQ(attract.level(), bot::AttractMode::kLevels[1]);
+    frames(12.0);
+    EXPECT_TRUE(attract.OnPress()) << "the press is spent on ending the demo";
+    EXPECT_FALSE(attract.playing());
+    frames(1.0);
+    EXPECT_TRUE(onMenu());
+    EXPECT_FALSE(attract.OnPress()) << "on the menu a press is the game's";
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::coins, 0), 777);
+
+    // And the file holds the player's own values.
+    const std::string data = run.options.dataDir;
+    eng::PlayerPrefs::Close();
+    eng::PlayerPrefs::Open(data);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::coins, 0), 777);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0), 2);
+}
 
 }  // namespace

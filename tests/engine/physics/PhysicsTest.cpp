@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -697,6 +698,40 @@ TEST_F(PhysicsTest, FallingBodyOnStaticGround) {
                 EXPECT_FLOAT_EQ(y, 3.f);
         }
     }
+}
+
+// Layers that ignore each other never make a pair, not even in the broadphase, and a change to the
+// matrix reaches what already stands in the world: a trigger riding on a car that stands still,
+// overlapping a wall, hears the wall as soon as the layers meet again, and its exit when they part.
+TEST_F(PhysicsTest, IgnoredLayersNeverPairAndAChangedMatrixTakesEffectAtOnce) {
+    Physics::IgnoreLayerCollision(9, 13);
+    Load([&] {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->layer = 9;
+        wall->AddComponent<BoxCollider>()->size = Vec3(4.f);
+        GameObject* car = GameObject::Create("Car");
+        car->transform().SetLocalPosition(Vec3(0.f, 0.f, 3.f));
+        car->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* feeler = GameObject::Create("Feeler", car);
+        feeler->layer = 13;
+        auto* box = feeler->AddComponent<BoxCollider>();
+        box->size = Vec3(2.f);
+        box->isTrigger = true;
+        Record(feeler);
+    });
+    btOverlappingPairCache* pairs =
+        PhysicsWorld::Instance().bulletWorld()->getBroadphase()->getOverlappingPairCache();
+    Steps(3);
+    EXPECT_EQ(pairs->getNumOverlappingPairs(), 0);
+    EXPECT_TRUE(Take().empty());
+    Physics::IgnoreLayerCollision(9, 13, false);
+    Steps(2);
+    EXPECT_EQ(pairs->getNumOverlappingPairs(), 1);
+    EXPECT_EQ(Take(), (Lines{"Feeler enter:Wall", "Feeler stay:Wall"}));
+    Physics::IgnoreLayerCollision(9, 13);
+    Steps(2);
+    EXPECT_EQ(pairs->getNumOverlappingPairs(), 0);
+    EXPECT_EQ(Take(), (Lines{"Feeler exit:Wall"}));
 }
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
