@@ -359,8 +359,10 @@ void BuildTraffic(GamePlayRefs& refs) {
     std::vector<Vec3> spots = MissionSpots(GameConstants::currentLevel);
     AddTraffic(traffic, plan, spots);
     // Cars far from the player and from anything moving leave the physics step.
-    traffic->AddComponent<TrafficLod>()->Adopt(traffic);
+    auto* lod = traffic->AddComponent<TrafficLod>();
+    lod->Adopt(traffic);
     AddPedestrians(people, plan, spots);
+    lod->AdoptWalkers(people);
 }
 
 }  // namespace content

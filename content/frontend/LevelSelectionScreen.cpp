@@ -2,6 +2,7 @@
 // button), six robot-battle contracts on the page underneath, a back button and the coin counter.
 #include "content/frontend/Art.h"
 #include "content/frontend/Screens.h"
+#include "content/gameplay/LevelData.h"
 #include "content/tutorial/Tutorial.h"
 #include "engine/ui/FocusGroup.h"
 #include "game/frontend/LevelSelectionScript.h"
@@ -110,10 +111,14 @@ LevelSelectionScript* BuildLevelSelection(GameObject* root, const FrontEndSettin
     Label(contracts, "Subtitle", "Fight enemy robots wave after wave. Always open.",
           At(0.5f, 1.f, 0.f, -175.f, 1200.f, 60.f),
           TextStyle{38, eng::Color(1.f, 0.9f, 0.9f, 1.f), eng::TextAnchor::MiddleCenter, false, false});
-    for (int i = 0; i < kBattleCards; ++i) {
+    // The battles' level numbers are their records' (after the story levels, as saved progress counts).
+    std::vector<int> battles;
+    for (const LevelRecord& r : LoadLevelRecords())
+        if (r.battle) battles.push_back(r.level);
+    for (int i = 0; i < kBattleCards && i < static_cast<int>(battles.size()); ++i) {
         float x = -440.f + 440.f * static_cast<float>(i % 3);
         float y = 120.f - 290.f * static_cast<float>(i / 3);
-        BattleCard(contracts, screen, GameConstants::TotalLevels + 1 + i, i + 1,
+        BattleCard(contracts, screen, battles[static_cast<size_t>(i)], i + 1,
                    At(0.5f, 0.5f, x, y, 360.f, 260.f));
     }
     TextButton(contracts, "StoryLevelsButton", "STORY LEVELS", At(1.f, 0.f, -260.f, 185.f, 420.f, 110.f),

@@ -27,7 +27,8 @@ float Fraction(const DataFile& file, const nlohmann::json& j, const std::string&
 std::vector<RobotRecord> LoadRobots() {
     DataFile file = DataFile::Load("robots.json");
     const auto& list = file.Array(file.root(), "robots");
-    if (list.size() != 4) file.Fail("robots", "expected 4 robots");
+    // As many robots as rows; robot 0 is the one every player owns.
+    if (list.empty()) file.Fail("robots", "expected one robot or more");
     std::vector<RobotRecord> robots;
     for (size_t i = 0; i < list.size(); ++i) {
         std::string where = "robots[" + std::to_string(i) + "]";

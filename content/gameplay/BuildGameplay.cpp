@@ -22,6 +22,7 @@
 #include "content/GamePlayScene.h"
 #include "content/city/Traffic.h"
 #include "content/frontend/OptionsBuilder.h"
+#include "content/frontend/RobotData.h"
 #include "content/gameplay/AirBattle.h"
 #include "content/gameplay/Battles.h"
 #include "content/gameplay/Bind.h"
@@ -680,6 +681,7 @@ void BuildHub(GamePlayRefs& refs, const Hud& hud) {
     hub->wigsMaterial = looks.wigsMaterial;
     hub->robotHat = looks.robotHat;
     hub->robotBody = looks.robotBody;
+    for (const RobotRecord& r : LoadRobots()) hub->carPaints.push_back(r.carPaint);
     hub->timeToTransform = 1.5f;  // the transformation clips (1 s) and a moment to see the result
 }
 

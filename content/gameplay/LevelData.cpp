@@ -2,6 +2,7 @@
 
 #include "content/DataRead.h"
 #include "game/levels/LevelModel.h"
+#include "game/state/GameConstants.h"
 
 namespace content {
 
@@ -53,6 +54,13 @@ std::vector<LevelRecord> ReadLevelRecords(const DataFile& file) {
         if (j.contains("finalSpot")) r.finalSpot = ReadVec3(file, j.at("finalSpot"), at + ".finalSpot");
         r.car = Optional(file, j, "car", at, false);
         r.battle = Optional(file, j, "battle", at, false);
+        // Saved progress counts the story levels 0 to TotalLevels and numbers the battles after them.
+        if (r.battle != (r.level > GameConstants::TotalLevels)) {
+            const std::string last = std::to_string(GameConstants::TotalLevels);
+            file.Fail(at + ".battle", r.battle ? "a battle comes after the last story level (" + last + ")"
+                                               : "every level after the last story level (" + last +
+                                                     ") is a battle (\"battle\": true)");
+        }
         r.timer = Optional(file, j, "timer", at, !r.battle);
         r.flyingCar = Optional(file, j, "flyingCar", at, false);
         r.landingZones = Optional(file, j, "landingZones", at, false);

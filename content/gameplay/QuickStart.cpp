@@ -2,6 +2,7 @@
 // screen does and opens "GamePlay" straight on that level.
 #include "content/Data.h"
 #include "content/Scenes.h"
+#include "content/frontend/RobotData.h"
 #include "content/gameplay/LevelData.h"
 #include "engine/core/Engine.h"
 #include "game/state/GameConstants.h"
@@ -9,8 +10,11 @@
 namespace content {
 
 std::string QuickStart(int level, int robot) {
-    if (robot < 0 || robot > 3)
-        return "robot " + std::to_string(robot) + " does not exist (robots are 0 to 3)";
+    // One robot a row of robots.json; a broken file is thrown on as its DataError.
+    const int robots = static_cast<int>(LoadRobots().size());
+    if (robot < 0 || robot >= robots)
+        return "robot " + std::to_string(robot) + " does not exist (robots are 0 to " +
+               std::to_string(robots - 1) + ")";
     // A broken levels.json is thrown on as the DataError that names it: the file is wrong, not the flag.
     const size_t records = LoadLevelRecords().size();
     if (level < 0 || static_cast<size_t>(level) >= records)

@@ -21,6 +21,7 @@
 // Transformation clips fold in kMorphSeconds (1 s); the hub's timeToTransform (1.5 s) leaves the
 // finished model in view a moment before the vehicle takes its place.
 // Materials and textures go through PlayerAssetsFor (content/player/PlayerAssets.h).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "content/GamePlayScene.h"
 #include "content/city/CityLayers.h"
 #include "content/city/Geometry.h"
+#include "content/frontend/RobotData.h"
 #include "content/gameplay/Missions.h"
 #include "content/player/PlayerAssets.h"
 #include "content/player/PlayerModels.h"
@@ -93,15 +95,22 @@ eng::TexturePtr SoftDot() {
 
 // The textures never change once made; the materials are made anew with each load, since the hub
 // re-colours them.
-const std::vector<eng::TexturePtr>& BodyTextures() {
+// One per robot of robots.json; a robot past the four patterns drawn wears the last one.
+std::vector<eng::TexturePtr> PerRobot(const std::vector<eng::TexturePtr>& patterns) {
+    std::vector<eng::TexturePtr> out;
+    for (size_t i = 0; i < LoadRobots().size(); ++i)
+        out.push_back(patterns[std::min(i, patterns.size() - 1)]);
+    return out;
+}
+std::vector<eng::TexturePtr> BodyTextures() {
     static const std::vector<eng::TexturePtr> t{RobotBodyTexture(0), RobotBodyTexture(1), RobotBodyTexture(2),
                                                 RobotBodyTexture(3)};
-    return t;
+    return PerRobot(t);
 }
-const std::vector<eng::TexturePtr>& HatTextures() {
+std::vector<eng::TexturePtr> HatTextures() {
     static const std::vector<eng::TexturePtr> t{RobotHatTexture(0), RobotHatTexture(1), RobotHatTexture(2),
                                                 RobotHatTexture(3)};
-    return t;
+    return PerRobot(t);
 }
 
 Materials MakeMaterials(PlayerAssets& a) {

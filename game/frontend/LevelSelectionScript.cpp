@@ -6,6 +6,7 @@
 #include "engine/ui/UiFocus.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/TutorialOffer.h"
+#include "game/levels/LevelHandler.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstants.h"
@@ -41,7 +42,7 @@ void LevelSelectionScript::LevelCardClicked(int levelNumber) {
     levelNo = levelNumber;
     SoundManager::instance->PlayButtonClickSound();
     bool playable = eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0) >= levelNo ||
-                    levelNumber > GameConstants::TotalLevels;
+                    LevelHandler::IsBattle(levelNumber);
     if (playable) {
         GameConstants::currentLevel = levelNo;
         robotSelection->SetActive(true);
@@ -64,8 +65,7 @@ void LevelSelectionScript::RewardedVideoComplete() {
     // A video watched for another screen can end here (robot selection's coin video, with Back
     // pressed while it plays), when `levelNo` is the card that led there: progress is only ever
     // raised, and only to a story level.
-    if (levelNo > eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0) &&
-        levelNo <= GameConstants::TotalLevels)
+    if (levelNo > eng::PlayerPrefs::GetInt(SaveKeys::LevelsUnlocked, 0) && !LevelHandler::IsBattle(levelNo))
         eng::PlayerPrefs::SetInt(SaveKeys::LevelsUnlocked, levelNo);
     unlockLevels();
     // The card just opened has the focus when the video is gone, not the first card.

@@ -17,17 +17,9 @@
 
 namespace {
 
-const char* OwnershipKey(int index) {
-    switch (index) {
-        case 1:
-            return SaveKeys::robot1;
-        case 2:
-            return SaveKeys::robot2;
-        case 3:
-            return SaveKeys::robot3;
-        default:
-            return nullptr;
-    }
+// The saved key that says robot `index` (1 and up) was bought: "robot1", "robot2", ...
+std::string OwnershipKey(int index) {
+    return "robot" + std::to_string(index);
 }
 
 // The attention pulse of the tutorial's buttons; a stopped pulse leaves the button at rest size.
@@ -54,10 +46,10 @@ T At(const std::vector<T>& table, int index) {
 
 }  // namespace
 
-bool RobotSelectionHandler::IsOwned(int index) {
+bool RobotSelectionHandler::IsOwned(int index) const {
     if (index == 0) return true;
-    const char* key = OwnershipKey(index);
-    return key && eng::PlayerPrefs::GetInt(key, 0) == 1;
+    if (index < 0 || index >= robotCount()) return false;
+    return eng::PlayerPrefs::GetInt(OwnershipKey(index), 0) == 1;
 }
 
 void RobotSelectionHandler::OnEnable() {
@@ -119,8 +111,9 @@ void RobotSelectionHandler::SwitchButtons(int index) {
 void RobotSelectionHandler::ManageArrowButtons() {
     rightArrow->SetActive(false);
     leftArrow->SetActive(false);
-    if (currentRobot >= 0 && currentRobot <= 2) rightArrow->SetActive(true);
-    if (currentRobot >= 1 && currentRobot <= 3) leftArrow->SetActive(true);
+    const int last = robotCount() - 1;
+    if (currentRobot >= 0 && currentRobot < last) rightArrow->SetActive(true);
+    if (currentRobot >= 1 && currentRobot <= last) leftArrow->SetActive(true);
 }
 
 void RobotSelectionHandler::SetButtonInteractAbles(bool value) {
@@ -179,7 +172,8 @@ void RobotSelectionHandler::YesClicked() {
     {
         // The robot and its price are kept together or not at all.
         eng::PlayerPrefs::Transaction save;
-        if (const char* key = OwnershipKey(currentRobot)) eng::PlayerPrefs::SetInt(key, 1);
+        if (currentRobot >= 1 && currentRobot < robotCount())
+            eng::PlayerPrefs::SetInt(OwnershipKey(currentRobot), 1);
         eng::PlayerPrefs::SetInt(SaveKeys::coins, eng::PlayerPrefs::GetInt(SaveKeys::coins, 0) - price);
     }
     SetTotalCoins();

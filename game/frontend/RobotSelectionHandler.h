@@ -1,6 +1,6 @@
-// Robot selection, the last screen before a level: browse the four robots, see their attributes and
-// price, buy one with coins, earn coins by a rewarded video, and Select into gameplay. The first
-// opening ever walks the player through the buy flow once.
+// Robot selection, the last screen before a level: browse the robots (one per row of robots.json), see their
+// attributes and price, buy one with coins, earn coins by a rewarded video, and Select into gameplay. The
+// first opening ever walks the player through the buy flow once.
 #pragma once
 
 #include <string>
@@ -16,7 +16,6 @@ class Text;
 
 class RobotSelectionHandler : public eng::Behaviour {
   public:
-    static constexpr int RobotCount = 4;
     static constexpr int VideoCoins = 100;
 
     int currentRobot = 0;
@@ -59,8 +58,12 @@ class RobotSelectionHandler : public eng::Behaviour {
     void ManageArrowButtons();
     void SetButtonInteractAbles(bool value);
 
-    // Whether robot `index` belongs to the player: robot 0 always, the others once bought.
-    static bool IsOwned(int index);
+    // How many robots the screen offers: one picture per robot.
+    int robotCount() const { return static_cast<int>(robotSprites.size()); }
+
+    // Whether robot `index` belongs to the player: robot 0 always, the others once bought (saved as
+    // "robot1", "robot2" and so on).
+    bool IsOwned(int index) const;
 
   private:
     std::string authoredQuestion_;

@@ -97,22 +97,26 @@ void GamePlayManager::ApplyLooks() {
 
 void GamePlayManager::SetCarMaterial() {
     eng::Color c;
-    switch (GameConstants::currentRobot) {
-        case 0:
-            c = {0.f, 1.f, 0.f, 1.f};
-            break;
-        case 1:
-            c = {1.f, 0.9215686f, 0.0156863f, 1.f};
-            break;
-        case 2:
-            c = {1.f, 0.f, 0.f, 1.f};
-            break;
-        case 3:
-            c = {0.f, 0.f, 1.f, 1.f};
-            break;
-        default:
-            return;
-    }
+    const int robot = GameConstants::currentRobot;
+    if (robot >= 0 && static_cast<size_t>(robot) < carPaints.size())
+        c = carPaints[static_cast<size_t>(robot)];
+    else
+        switch (robot) {  // the four robots' colours when the scene gave none
+            case 0:
+                c = {0.f, 1.f, 0.f, 1.f};
+                break;
+            case 1:
+                c = {1.f, 0.9215686f, 0.0156863f, 1.f};
+                break;
+            case 2:
+                c = {1.f, 0.f, 0.f, 1.f};
+                break;
+            case 3:
+                c = {0.f, 0.f, 1.f, 1.f};
+                break;
+            default:
+                return;
+        }
     if (carMaterial) carMaterial->SetColor("_Color", c);
     if (wigsMaterial) wigsMaterial->SetColor("_Color", c);
 }

@@ -57,6 +57,7 @@ class GamePlayManager : public eng::Behaviour {
     int currentLevelType = 0;
     std::vector<eng::TexturePtr> robotBodyTexture;  // one per robot
     std::vector<eng::TexturePtr> robotHatTexture;
+    std::vector<eng::Color> carPaints;  // the car's colour for each robot (robots.json)
     eng::MaterialPtr carMaterial;
     eng::MaterialPtr wigsMaterial;
     eng::MaterialPtr robotHat;

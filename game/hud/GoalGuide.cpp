@@ -10,6 +10,7 @@
 #include "game/gameplay/GamePlayManager.h"
 #include "game/hud/GpUiManager.h"
 #include "game/hud/GuidePoint.h"
+#include "game/levels/LevelHandler.h"
 #include "game/state/GameConstants.h"
 #include "kits/minimap/Pointers.h"
 
@@ -35,7 +36,7 @@ void Put(eng::Graphic* g, eng::Vec2 at) {
 // A kill target is open: the hub still counts kills towards one, or a battle sends waves.
 bool KillsOpen() {
     GamePlayManager* hub = GamePlayManager::instance.get();
-    if (GameConstants::currentLevel > GameConstants::TotalLevels) return true;
+    if (LevelHandler::IsBattle(GameConstants::currentLevel)) return true;
     return hub && hub->totalEnemiesToKill > hub->enemiesKilledSoFar;
 }
 

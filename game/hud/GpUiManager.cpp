@@ -371,7 +371,7 @@ void GpUiManager::ShowLevelFailDialogue() {
     HideControls();
     SetAt(rescueControls, 0, false);
     if (s) s->PlayLevelFailSound();
-    if (levelNumber <= GameConstants::TotalLevels)
+    if (!LevelHandler::IsBattle(levelNumber))
         CustomAnalytics::logDesignEvent("FailLevelNo" + std::to_string(levelNumber + 1));
     reasonPending_ = true;
     StartRoutine(LevelfailDialogeActive());

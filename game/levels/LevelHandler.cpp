@@ -25,6 +25,11 @@ LevelModel* LevelHandler::RecordFor(int level) {
     return handler->RecordOf(level);
 }
 
+bool LevelHandler::IsBattle(int level) {
+    const LevelModel* record = RecordFor(level);
+    return record && record->battle;
+}
+
 LevelKinds LevelHandler::CurrentKinds() {
     const LevelModel* record = RecordFor(GameConstants::currentLevel);
     return record ? record->kinds() : LevelKinds{};
@@ -32,9 +37,9 @@ LevelKinds LevelHandler::CurrentKinds() {
 
 void LevelHandler::OnEnable() {
     currentLevel = GameConstants::currentLevel;
-    if (currentLevel > GameConstants::TotalLevels) eng::Log::Info("PlayingWarRobots");
-
     LevelModel* record = RecordOf(currentLevel);
+    if (record && record->battle) eng::Log::Info("PlayingWarRobots");
+
     levelModel = record;
     if (!record) {
         // An authoring error: without a record there is nothing to announce, so the level never starts.

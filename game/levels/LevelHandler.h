@@ -44,6 +44,10 @@ class LevelHandler : public eng::Behaviour {
     // The kinds of the level being played (GameConstants::currentLevel); a level without a record
     // plays as a plain story level on foot.
     static LevelKinds CurrentKinds();
+    // Whether `level` is a robot battle, as its record says. The battles are numbered after the last
+    // story level (GameConstants::TotalLevels), as saved progress counts them; levels.json is held to
+    // that when it is read. A level without a record is no battle.
+    static bool IsBattle(int level);
 
   private:
     eng::Routine AddDelay();

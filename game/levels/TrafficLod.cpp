@@ -44,6 +44,28 @@ void TrafficLod::Adopt(eng::GameObject* root) {
     fresh_ = true;
 }
 
+void TrafficLod::AdoptWalkers(eng::GameObject* root) {
+    if (!root) return;
+    for (int i = 0; i < root->childCount(); ++i) {
+        eng::GameObject* o = root->GetChild(i);
+        auto* mover = o->GetComponent<kits::PathMover>();
+        if (!mover || o->GetComponent<eng::Rigidbody>()) continue;
+        Car walker;
+        walker.root = o;
+        walker.mover = mover;
+        walker.half = eng::Vec3(0.5f, 1.f, 0.5f);
+        walker.inStep = false;
+        walker.walker = true;
+        cars_.push_back(std::move(walker));
+    }
+    fresh_ = true;
+}
+
+size_t TrafficLod::carCount() const {
+    return static_cast<size_t>(
+        std::count_if(cars_.begin(), cars_.end(), [](const Car& c) { return !c.walker; }));
+}
+
 int TrafficLod::carsInStep() const {
     return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](const Car& c) { return c.inStep; }));
 }
@@ -69,7 +91,7 @@ void TrafficLod::OnDisable() {
             if (kits::PathMover* m = c.mover.get()) m->Resume();
         c.held = false;
         SetCoarse(c, false, now);
-        if (!c.inStep) SetInStep(c, true);
+        if (!c.inStep && !c.walker) SetInStep(c, true);
     }
 }
 
@@ -135,6 +157,7 @@ void TrafficLod::Check(Car& car, double now) {
     eng::GameObject* root = car.root.get();
     if (!root || !root->activeInHierarchy()) return;
     if (car.coarse) CatchUp(car, now);
+    if (car.walker) return;
     const eng::Vec3 at = root->transform().position();
     const float margin = car.inStep ? leaveMargin : 0.f;
     bool wanted = false;

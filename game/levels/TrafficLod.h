@@ -36,10 +36,13 @@ class TrafficLod : public eng::Behaviour {
     // Takes in hand every car among `root`'s children (a path mover on a body); a scene being built
     // starts them out of the step, and the first step brings back those that are near.
     void Adopt(eng::GameObject* root);
+    // Takes in hand the people walking among `root`'s children (a path mover, no body): they are in
+    // no physics step, and only rest out of every camera's sight as the cars do.
+    void AdoptWalkers(eng::GameObject* root);
     // Looks at every car now (the first step does).
     void CheckAll();
 
-    size_t carCount() const { return cars_.size(); }
+    size_t carCount() const;
     int carsInStep() const;
     // Whether the car with this root takes part in the physics step (false for a car it does not hold).
     bool InStep(const eng::GameObject* car) const;
@@ -58,6 +61,7 @@ class TrafficLod : public eng::Behaviour {
         eng::Vec3 center{0.f};  // of the body's box, in the car's frame
         eng::Vec3 half{1.f};
         bool inStep = true;
+        bool walker = false;
         bool held = false;  // paused here: the player stands where it would come back
         // Out of the step and out of every camera's sight: its mover and wheel clips are switched
         // off and it is moved on in its checks, from where it was at `movedAt` (game time).

@@ -2,12 +2,17 @@
 // through the splash to the main menu, the welcome bonus, the rate-us prompt, settings, level
 // selection, robot selection and into gameplay, plus the daily award and the back key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "GameFixture.h"
+#include "content/Data.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -343,6 +348,49 @@ TEST_F(FrontEndTest, ArrowsBrowseTheFourRobotsWithinRange) {
         EXPECT_EQ(Robots()->cost->text, std::to_string(Robots()->costDetails[static_cast<size_t>(robot)]));
         EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Info/BuyButton"));
     }
+}
+
+// robots.json decides how many robots there are: a fifth row is browsed, priced and bought like the
+// others, and the robots bought before it came read as they did.
+TEST_F(FrontEndTest, AFifthRobotRowIsOfferedAndRobotsBoughtBeforeStayOwned) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("five-robots-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::copy(content::DataFile::Directory(), dir, fs::copy_options::recursive);
+    nlohmann::json file = nlohmann::json::parse(std::ifstream(dir / "robots.json"));
+    nlohmann::json fifth = file["robots"][3];
+    fifth["name"] = "NOVA";
+    fifth["cost"] = 2000;
+    file["robots"].push_back(fifth);
+    std::ofstream(dir / "robots.json") << file.dump();
+    const char* was = std::getenv("MECHSHIFT_DATA");
+    const std::string previous = was ? was : "";
+    setenv("MECHSHIFT_DATA", dir.c_str(), 1);
+
+    eng::PlayerPrefs::SetInt(SaveKeys::RobotSelectionFirstTime, 1);
+    eng::PlayerPrefs::SetInt(SaveKeys::robot3, 1);  // bought when there were four
+    eng::PlayerPrefs::SetInt(SaveKeys::coins, 2000);
+    Launch();
+    OpenRobotSelection();
+    EXPECT_EQ(Robots()->robotCount(), 5);
+    for (int robot = 1; robot <= 4; ++robot) ASSERT_TRUE(Click("RightArrow"));
+    EXPECT_FALSE(Shown("RobotSelection/RobotCanvas/Stage/RightArrow"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Stage/LeftArrow"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Stage/Robot4"));
+    EXPECT_EQ(Robots()->cost->text, "2000");
+    EXPECT_TRUE(Click("BuyButton"));
+    EXPECT_TRUE(Click("YesButton"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("robot4", 0), 1);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(Click("PurchaseOkButton"));
+    ASSERT_TRUE(Click("LeftArrow"));
+    EXPECT_TRUE(Shown("RobotSelection/RobotCanvas/Info/SelectButton")) << "robot 3 stays owned";
+
+    if (previous.empty())
+        unsetenv("MECHSHIFT_DATA");
+    else
+        setenv("MECHSHIFT_DATA", previous.c_str(), 1);
+    fs::remove_all(dir);
 }
 
 TEST_F(FrontEndTest, BuyingAsksAtThePriceTakesExactlyItAndOneCoinShortChangesNothing) {

@@ -343,6 +343,22 @@ TEST_F(TrafficLodTest, ACarKeepsItsPathPositionInAndOutOfTheStep) {
     follow(1.0, false);
 }
 
+// People nobody sees are moved on only now and then: they cover the same ground on their paths.
+TEST_F(TrafficLodTest, PeopleOutOfSightKeepWalkingTheirPaths) {
+    std::vector<kits::PathMover*> walkers = Walkers();
+    ASSERT_FALSE(walkers.empty());
+    std::vector<float> before;
+    for (auto* w : walkers) before.push_back(w->distanceTravelled());
+    RunFor(3.0);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        SCOPED_TRACE(walkers[i]->gameObject()->name);
+        EXPECT_FALSE(walkers[i]->enabled()) << "out of sight, its mover rests";
+        EXPECT_NEAR(walkers[i]->distanceTravelled() - before[i], walkers[i]->speed * 3.f,
+                    walkers[i]->speed * 0.1f);
+        EXPECT_LT(OffPath(walkers[i]), 0.02f);
+    }
+}
+
 // A car that would come back round the robot waits out of the step, and drives on once the robot
 // has stepped clear; a car coming back with the robot ahead of it stops short of it, as a car in
 // the step does.

@@ -2,6 +2,9 @@
 // record is refused with the file and the field in the message.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/gameplay/LevelData.h"
 #include "game/state/GameConstants.h"
 
@@ -58,6 +61,17 @@ TEST(LevelData, TheShippedKindsOfEachLevel) {
     for (const auto& r : levels) EXPECT_EQ(r.battle, r.level > GameConstants::TotalLevels) << r.level;
 }
 
+// The story levels 0 to TotalLevels as `good` records, then `after` (each a record's fields after its
+// number) numbered on from there.
+std::string Levels(const std::string& good, const std::vector<std::string>& after) {
+    std::string s = R"({"levels": [)";
+    int level = 0;
+    for (; level <= GameConstants::TotalLevels; ++level)
+        s += (level ? ", " : "") + std::string(R"({"level": )") + std::to_string(level) + ", " + good + "}";
+    for (const std::string& a : after) s += R"(, {"level": )" + std::to_string(level++) + ", " + a + "}";
+    return s + "]}";
+}
+
 std::string ErrorOf(const std::string& text) {
     try {
         ReadLevelRecords(DataFile::FromString("levels.json", text));
@@ -107,7 +121,14 @@ TEST(LevelData, BrokenRecordsNameTheFileAndTheField) {
         {R"({"levels": [{"level": 0, )" + good + R"(, "enemies": [[1, 2, -1e39]]}]})",
          "levels.json: levels[0].enemies[0][2]: number out of range"},
         {R"({"levels": [)", "levels.json: not valid JSON"},
+        // Saved progress numbers the battles after the last story level.
+        {R"({"levels": [{"level": 0, )" + good + R"(, "battle": true}]})",
+         "levels.json: levels[0].battle: a battle comes after the last story level (11)"},
+        {Levels(good, {good}),
+         "levels.json: levels[12].battle: every level after the last story level (11) is a "
+         "battle"},
     };
+    ASSERT_EQ(ErrorOf(Levels(good, {good + R"(, "battle": true)"})), "");
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text).substr(0, c.error.size()), c.error) << c.text;
 }
 
@@ -121,11 +142,15 @@ TEST(LevelData, ARecordWithoutKindsIsAStoryLevelOnFootWithAClock) {
     EXPECT_TRUE(r.timer);
     EXPECT_EQ(r.clockRate, 1.f);
     EXPECT_EQ(r.waveHeal, 20);
-    // A battle has no clock unless it says so.
-    r = ReadLevelRecords(DataFile::FromString("levels.json", base + R"(, "battle": true}]})"))[0];
-    EXPECT_FALSE(r.timer);
+    // A battle (after the story levels) has no clock unless it says so.
+    const std::string fields = base.substr(base.find("\"shooting\""));
     r = ReadLevelRecords(
-        DataFile::FromString("levels.json", base + R"(, "battle": true, "timer": true}]})"))[0];
+            DataFile::FromString("levels.json", Levels(fields, {fields + R"(, "battle": true)"})))
+            .back();
+    EXPECT_FALSE(r.timer);
+    r = ReadLevelRecords(DataFile::FromString(
+                             "levels.json", Levels(fields, {fields + R"(, "battle": true, "timer": true)"})))
+            .back();
     EXPECT_TRUE(r.timer);
 }
 
