@@ -32,6 +32,7 @@ struct AppOptions {
     // The player bot: plays the level itself (--autoplay), at a skill ("novice", "average",
     // "expert"; "idle" confirms the dialogs and does nothing else).
     bool autoplay = false;
+    bool tutorial = false;  // --level tutorial: start straight into the guided tutorial
     std::string skill = "expert";
     // --balance: every level at every skill over `seeds` seeds, in parallel processes.
     bool balance = false;

@@ -17,6 +17,8 @@ void CheckNamedButtons();
 // string once the level's scene is loaded or requested, else one line saying why not; a broken
 // levels.json throws its DataError.
 std::string QuickStart(int level, int robot);
+// Starts straight into the guided tutorial, as its TUTORIAL buttons do; empty once requested.
+std::string QuickStartTutorial();
 
 // The timed input script (docs/script-format.md) the headless demo plays; empty when there is none.
 std::string DemoScript();

@@ -109,10 +109,11 @@ const char* SkillName(Skill s) {
 std::string Outcome::Line() const {
     char buf[256];
     const char* how = won ? "won" : failed ? "failed" : "playing";
-    std::snprintf(
-        buf, sizeof buf,
-        "autoplay: level %d %s at %.2f s, armour lost %.1f, kills %d, waves cleared %d, played %.2f s", level,
-        how, endedAt < 0.0 ? playedFor : endedAt, armourLost, kills, wavesCleared, playedFor);
+    const std::string what = level < 0 ? std::string("tutorial") : "level " + std::to_string(level);
+    std::snprintf(buf, sizeof buf,
+                  "autoplay: %s %s at %.2f s, armour lost %.1f, kills %d, waves cleared %d, played %.2f s",
+                  what.c_str(), how, endedAt < 0.0 ? playedFor : endedAt, armourLost, kills, wavesCleared,
+                  playedFor);
     return buf;
 }
 
@@ -172,7 +173,7 @@ struct Autoplay::State {
     Vec3 lastPos{0.f};
     double lastMovedAt = 0.0, unstickUntil = 0.0;
     float unstickSide = 1.f;
-    double pickSeenAt = -1.0;
+    double pickSeenAt = -1.0, tutorialFlySeenAt = -1.0;
     double flyPressedAt = -10.0, pickPressedAt = -10.0, modePressedAt = -10.0, landedAt = -10.0;
 
     State(Skill s, uint64_t seed) : skill(s), tune(TuningOf(s)), rng(seed * 7919 + 17) {}
@@ -473,8 +474,32 @@ void Autoplay::State::Frame() {
         }
     dialogSeenAt = -1.0;
 
-    // Control: the pause button is up and the world runs.
-    if (!Button("GpUiManager.ShowPauseDialogue", now) || eng::Time::timeScale() < 0.5f) {
+    // The tutorial: its SKIP stands while it runs, its own FLY is pressed when it shows (to take off,
+    // then to land at the beacon), and its completion panel is the end of the run.
+    const bool tutorial = Button("TutorialExit.SkipClicked", now) != nullptr;
+    if (tutorial) out.level = -1;
+    if (Button("TutorialExit.ContinueClicked", now)) {
+        out.level = -1;
+        out.won = true;
+        endedAtReal = now;
+        out.endedAt = controlSince < 0.0 ? 0.0 : eng::Time::timeD() - controlSince;
+        Still();
+        return;
+    }
+    if (tutorial && Button("TutorialHandler.FlyButtonClicked", now)) {
+        Still();
+        if (tutorialFlySeenAt < 0.0) tutorialFlySeenAt = now;
+        if (now - tutorialFlySeenAt >= tune.reaction + 0.3) {
+            Tap("TutorialHandler.FlyButtonClicked", now);
+            tutorialFlySeenAt = -1.0;
+            flyPressedAt = now;
+        }
+        return;
+    }
+    tutorialFlySeenAt = -1.0;
+
+    // Control: the pause button is up (the tutorial has none) and the world runs.
+    if ((!tutorial && !Button("GpUiManager.ShowPauseDialogue", now)) || eng::Time::timeScale() < 0.5f) {
         Still();
         return;
     }
@@ -518,6 +543,15 @@ void Autoplay::State::Frame() {
 Vec3 Autoplay::State::Destination(bool& isBeacon, bool& high) {
     isBeacon = false;
     high = false;
+    // The tutorial's cyan ring, then its gold beacon, as they stand in the street.
+    GameObject* ring = GameObject::Find("FirstPoint");
+    GameObject* goldBeacon = ring ? nullptr : GameObject::FindWithTag("TutorialBeacon");
+    if (GameObject* t = ring ? ring : goldBeacon; t && t->activeInHierarchy()) {
+        isBeacon = true;
+        Vec3 p = t->transform().position();
+        p.y = 0.f;
+        return p;
+    }
     const kits::MapMarker* pick = nullptr;
     const kits::MapMarker* gold = nullptr;
     for (const kits::MapMarker* m : kits::MapMarker::All()) {

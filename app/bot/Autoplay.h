@@ -24,7 +24,7 @@ const char* SkillName(Skill s);
 
 // What a run of the bot came to, as the balance table reads it.
 struct Outcome {
-    int level = -1;
+    int level = -1;  // the tutorial's is -1
     bool won = false, failed = false;
     double endedAt = -1.0;   // game seconds from the player's first control to the end; -1 while on
     double playedFor = 0.0;  // game seconds of control so far

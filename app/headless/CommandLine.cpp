@@ -108,7 +108,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--trace", o.traceFile, "Write the trace of the run to FILE (docs/trace-format.md)")
         ->type_name("FILE");
     auto* levelOpt =
-        cli.add_option("--level", level, "Start straight into level N (0-based)")->type_name("N");
+        cli.add_option("--level", level, "Start straight into level N (0-based), or the tutorial")
+            ->type_name("N");
     cli.add_option("--robot", robot, "With --level: play robot R")->type_name("R")->needs(levelOpt);
     auto* fullOpt = cli.add_flag("--fullscreen", fullscreen, "Open the window full screen");
     cli.add_flag("--windowed", windowed, "Open a window (the default)")->excludes(fullOpt);
@@ -203,7 +204,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.until = Number("--until", until);
             if (*o.until < 0) Refuse("--until", "must not be negative (got " + Quoted(until) + ")");
         }
-        if (!level.empty()) o.level = static_cast<int>(Integer("--level", level, 0, 9999));
+        if (level == "tutorial")
+            o.tutorial = true;
+        else if (!level.empty())
+            o.level = static_cast<int>(Integer("--level", level, 0, 9999));
         if (!robot.empty()) o.robot = static_cast<int>(Integer("--robot", robot, 0, 99));
         if (!size.empty()) {
             auto x = size.find_first_of("xX");
@@ -224,7 +228,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.screenshotAt = Number("--at", at);
             if (o.screenshotAt < 0) Refuse("--at", "must not be negative (got " + Quoted(at) + ")");
         }
-        if (autoplay && !o.level) Refuse("--autoplay", "needs --level N, the level to play");
+        if (autoplay && !o.level && !o.tutorial)
+            Refuse("--autoplay", "needs --level N (or --level tutorial), the level to play");
         if (autoplay && demo) Refuse("--autoplay", "cannot play the demo's script as well");
         if (autoplay && !o.scriptFile.empty()) Refuse("--autoplay", "cannot play a script as well");
     } catch (const CLI::CallForHelp&) {

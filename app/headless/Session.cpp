@@ -69,6 +69,11 @@ int Session::Begin(const AppOptions& options, std::string& error) {
                 error = (why.rfind("robot ", 0) == 0 ? "--robot: " : "--level: ") + why;
                 return 2;
             }
+        } else if (options.tutorial) {
+            if (std::string why = content::QuickStartTutorial(); !why.empty()) {
+                error = "--level: " + why;
+                return 2;
+            }
         } else {
             eng::SceneManager::LoadNow(eng::SceneManager::Has("Splash") ? "Splash" : kRunnerTestScene);
         }

@@ -31,4 +31,14 @@ std::string QuickStart(int level, int robot) {
     return {};
 }
 
+std::string QuickStartTutorial() {
+    if (!eng::SceneManager::Has("GamePlay")) return "the scene \"GamePlay\" is not registered";
+    GameConstants::PlayTutorial = true;
+    GameConstants::PlayLevel = false;
+    GameConstants::TakeToSs = false;
+    GameConstants::takeToMm = false;
+    eng::SceneManager::LoadNow("GamePlay");
+    return {};
+}
+
 }  // namespace content

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/bot/Attract.h"
 #include "app/bot/Autoplay.h"
+#include "app/headless/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -92,6 +94,22 @@ TEST_P(IdlePlayer, RocketsWithoutAimingWinNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SomeStoryLevels, IdlePlayer, testing::Values(0, 3, 5, 10));
+
+// The bot plays the tutorial as a newcomer would, from `--level tutorial`: to the ring, the
+// tutorial's FLY, up and over to the gold beacon, down again, and the completion panel.
+TEST(TutorialByBot, TheExpertFinishesIt) {
+    driven::ResetGame();
+    const driven::fs::path dir = driven::FreshDir("autoplay-tutorial");
+    app::AppOptions options = driven::Options(dir, 2);
+    options.tutorial = true;
+    options.autoplay = true;
+    options.until = 240.0;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(options, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("autoplay: tutorial won"), std::string::npos) << out.str();
+    driven::ResetGame();
+    driven::fs::remove_all(dir);
+}
 
 // Attract mode: a minute idle on the main menu starts the bot's demo, which wins its level on a
 // throw-away store: the player's coins and unlocked levels are the same in memory and in the file

@@ -63,6 +63,11 @@ TEST(CommandLine, TheBotAndTheBalanceRun) {
     EXPECT_TRUE(cl.options.autoplay);
     EXPECT_EQ(cl.options.skill, "novice");
     EXPECT_EQ(Parse({"--autoplay", "--level", "4"}).options.skill, "expert");
+    cl = Parse({"--headless", "--autoplay", "--level", "tutorial", "--skill", "rockets"});
+    ASSERT_TRUE(cl.run()) << cl.output;
+    EXPECT_TRUE(cl.options.tutorial);
+    EXPECT_FALSE(cl.options.level.has_value());
+    EXPECT_EQ(cl.options.skill, "rockets");
     cl = Parse({"--balance", "--seeds", "3", "--levels", "0-3,12,17", "--jobs", "4"});
     ASSERT_TRUE(cl.run()) << cl.output;
     EXPECT_TRUE(cl.options.balance);

@@ -1,9 +1,11 @@
 // The goal marker's way along the streets for the ground car: a crossing at a time round the blocks,
-// never the straight line through them.
+// never the straight line through them; and back to the injured when the robot has walked off them.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "GameTest.h"
+#include "HubRig.h"
 #include "game/hud/GoalGuide.h"
 
 namespace {
@@ -46,6 +48,46 @@ TEST(GoalGuideRoute, TheCarIsSentRoundTheBlocksACrossingAtATime) {
     const GoalGuide::Leg bare = GoalGuide::Route({0.f, 0.f}, {30.f, 40.f}, {}, 6.f);
     EXPECT_EQ(bare.next, Vec2(30.f, 40.f));
     EXPECT_FLOAT_EQ(bare.length, 50.f);
+}
+
+// At the injured with PICK UP offered, the person is no longer drawn: a robot that has walked off the
+// spot is led back to it, and once on it the marker goes on to where they are taken.
+class GoalGuideAtThePickUp : public GameTest {
+  protected:
+    HubRig rig;
+    GoalGuide* guide = nullptr;
+    eng::GameObject* spot = nullptr;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        GameConstants::currentLevel = 1;
+        rig.Build();
+        rig.Activate();
+        spot = eng::GameObject::Create("PickingPosition");
+        spot->transform().SetPosition({20.f, 0.f, 0.f});
+        rig.hub->pickingUpPosition = spot;
+        guide = eng::GameObject::Create("Guide")->AddComponent<GoalGuide>();
+        guide->robot = rig.player;
+        Frames(1);
+        rig.ui->hud->inPickingPosition = true;
+    }
+};
+
+TEST_F(GoalGuideAtThePickUp, AWalkedOffRobotIsLedBackToTheSpot) {
+    rig.player->transform().SetPosition({0.f, 0.f, 0.f});
+    guide->LateUpdate();
+    EXPECT_EQ(guide->goal(), GoalGuide::Goal::PickUp);
+    EXPECT_EQ(guide->goalLabel(), "PICK UP");
+    EXPECT_NEAR(guide->distance(), 20.f, 0.1f);
+    // On the spot: nothing more to lead to here.
+    rig.player->transform().SetPosition({19.f, 0.f, 0.f});
+    guide->LateUpdate();
+    EXPECT_NE(guide->goal(), GoalGuide::Goal::PickUp);
+    // Picked up: the spot is no goal however far the robot goes.
+    rig.ui->hud->inPickingPosition = false;
+    rig.player->transform().SetPosition({0.f, 0.f, 0.f});
+    guide->LateUpdate();
+    EXPECT_NE(guide->goal(), GoalGuide::Goal::PickUp);
 }
 
 }  // namespace
