@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -455,6 +456,9 @@ struct SceneRenderer::Impl {
         float sortDistance = 0;
     };
     std::map<BatchKey, Batch> opaque, shadowCasters;
+    // Transparent materials queued before 2950 lie flat on the ground (contact patches, pools of
+    // lamplight) and blend the same in any order: drawn first, instanced like opaque ones.
+    std::map<BatchKey, Batch> groundDecals;
     std::vector<Batch> transparent;
     std::vector<Mat4> casterScratch;
     int frame = 0;
@@ -900,6 +904,7 @@ void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
     opaque.clear();
     shadowCasters.clear();
     transparent.clear();
+    groundDecals.clear();
     glowBatches.clear();
     const bool glowing = glowFbo != 0;
     for (const eng::Renderer* r : eng::Renderer::All()) {
@@ -940,6 +945,14 @@ void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
                     b.models.push_back(model);
                 }
             }
+            if (mat && mat->transparent && mat->renderQueue < 2950) {
+                auto& b = groundDecals[key];
+                b.gpu = gpu;
+                b.material = mat;
+                b.sortDistance = std::numeric_limits<float>::max();
+                b.models.push_back(model);
+                continue;
+            }
             if (mat && mat->transparent) {
                 Batch b;
                 b.gpu = gpu;
@@ -956,6 +969,7 @@ void SceneRenderer::Impl::Gather(View& v, SceneStats& stats) {
             ++stats.meshInstances;
         }
     }
+    for (auto& [key, b] : groundDecals) transparent.push_back(std::move(b));
     v.useShadow = v.shadowsOn && !shadowCasters.empty();
 }
 
