@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/state/GameConstants.h"
+#include "kits/flight/DamageManager.h"
 #include "kits/minimap/MapMarker.h"
 
 namespace bot {
@@ -151,6 +152,7 @@ struct Autoplay::State {
     double controlSince = -1.0;  // game time the player first had the controls
     double endedAtReal = -1.0;
     float health = 1.f;
+    float jetHealth = 1.f;  // the flying car's armour, whose bar the HUD shows while flying it
 
     // Decisions, made at the pace of the skill's reaction.
     double nextThink = 0.0, nextLook = 0.0;
@@ -520,6 +522,12 @@ void Autoplay::State::Frame() {
         nav.Build();
     }
     const Vec3 me = body->transform().position();
+    // The tally: the flying car's armour counts as the robot's does.
+    if (const auto* craft = Active(jet) ? jet.get()->GetComponent<kits::DamageManager>() : nullptr) {
+        const float f = craft->Fraction();
+        if (f < jetHealth) out.armourLost += (jetHealth - f) * 100.f;
+        jetHealth = f;
+    }
     switch (ModeNow()) {
         case Mode::Foot:
             OnFoot(now, me);

@@ -150,9 +150,20 @@ void Minimap::LateUpdate() {
         o->SetActive(inside);
         if (inside) o->GetComponent<eng::RectTransform>()->anchoredPosition = off;
     };
+    // The player is never lost from the map: out in the fields round the city its arrow waits at
+    // the map's edge, on the line from the centre, like the markers below.
+    auto hold = [this](eng::GameObject* o, eng::Vec3 world) {
+        eng::Vec2 off = MapOffset(world);
+        eng::Vec2 half = pictureSize_ * 0.5f;
+        float over =
+            std::max(std::abs(off.x) / std::max(half.x, 1.f), std::abs(off.y) / std::max(half.y, 1.f));
+        if (over > 1.f) off /= over;
+        o->SetActive(true);
+        o->GetComponent<eng::RectTransform>()->anchoredPosition = off;
+    };
     if (eng::GameObject* t = FollowTarget()) {
         eng::Vec3 p = t->transform().position();
-        place(playerBlip_.get(), p);
+        hold(playerBlip_.get(), p);
         // The player's blip is an arrow along its heading.
         eng::Vec3 fwd = t->transform().forward();
         if (std::abs(fwd.x) + std::abs(fwd.z) > 1e-4f)
@@ -160,7 +171,7 @@ void Minimap::LateUpdate() {
                 ArrowSprite(PointerStep(glm::degrees(std::atan2(fwd.x, fwd.z))));
         eng::Camera* view = eng::Camera::Top();
         eng::Vec3 look = view ? view->transform().forward() : fwd;
-        place(viewCone_.get(), p);
+        hold(viewCone_.get(), p);
         if (std::abs(look.x) + std::abs(look.z) > 1e-4f)
             viewCone_->GetComponent<eng::Image>()->sprite =
                 ConeSprite(PointerStep(glm::degrees(std::atan2(look.x, look.z))));

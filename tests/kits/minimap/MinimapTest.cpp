@@ -63,6 +63,14 @@ TEST(Minimap, BlipsFollowThePlayerAndTaggedObjectsInsideTheArea) {
     EXPECT_NEAR(at.x, 50.f, 1e-3);  // 70 m east of the centre is a quarter of the picture
     EXPECT_NEAR(at.y, 0.f, 1e-3);
     EXPECT_EQ(map->visibleBlips(), 2);  // the far one is off the map
+
+    // Driven out into the fields, the player's arrow waits at the map's edge.
+    player->transform().SetLocalPosition({-560.f, 1.f, 0.f});
+    kittest::RunFor(0.1f);
+    EXPECT_TRUE(map->playerBlip()->activeSelf());
+    at = map->playerBlip()->GetComponent<eng::RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(at.x, -100.f, 1e-3);
+    EXPECT_NEAR(at.y, 0.f, 1e-3);
     kittest::Unload();
 }
 
