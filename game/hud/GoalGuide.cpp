@@ -138,6 +138,13 @@ const char* GoalGuide::ModeName(Mode m) {
     return "robot";
 }
 
+float GoalGuide::Reading(const GuidePoint& point, eng::Vec3 at, bool inCar) const {
+    const eng::Vec3 goal = point.transform().position() + eng::Vec3(0.f, point.lift, 0.f);
+    const float straight = glm::length(goal - at);
+    if (!inCar || streets.empty()) return straight;
+    return std::max(straight, Route({at.x, at.z}, {goal.x, goal.z}, streets, streetHalfWidth).length);
+}
+
 void GoalGuide::Awake() {
     instance = this;
 }

@@ -57,6 +57,10 @@ class GoalGuide : public eng::Behaviour {
     };
     static Leg Route(eng::Vec2 from, eng::Vec2 to, const std::vector<float>& streets, float halfWidth);
 
+    // What the marker reads for `point` seen from `at`: the straight distance, or in the car the way
+    // along the streets when that is longer. The status line asks it too, so both say one number.
+    float Reading(const GuidePoint& point, eng::Vec3 at, bool inCar) const;
+
     static inline eng::Ref<GoalGuide> instance;
 
     // What the screen shows now.

@@ -7,6 +7,7 @@
 #include "game/gameplay/GamePlayManager.h"
 #include "game/hud/GoalGuide.h"
 #include "game/hud/GpUiManager.h"
+#include "game/hud/GuidePoint.h"
 #include "game/levels/FinalSpotHandler.h"
 #include "game/levels/LevelHandler.h"
 #include "game/levels/PickUpHandler.h"
@@ -33,15 +34,23 @@ PickUpHandler* PickUpOfLevel() {
 }
 
 // The marker's reading when it marks the same goal as the step: in the car it is the way along the
-// streets, and the line says the same number rather than a second, straight one. -1 otherwise (the
-// marker on an enemy or a landing zone, or no marker).
-float MarkerMetres(RescueStatus::Step step) {
+// streets, and the line says the same number rather than a second, straight one. Worked out for this
+// frame's position, as the marker does after it. -1 otherwise (the marker on an enemy or a landing
+// zone, or no marker).
+float MarkerMetres(RescueStatus::Step step, const eng::GameObject& player) {
     const GoalGuide* guide = GoalGuide::instance.get();
     if (!guide || !guide->isActiveAndEnabled()) return -1.f;
     const GoalGuide::Goal same = step == RescueStatus::Step::Reach   ? GoalGuide::Goal::PickUp
                                  : step == RescueStatus::Step::Carry ? GoalGuide::Goal::Destination
                                                                      : GoalGuide::Goal::None;
-    return same != GoalGuide::Goal::None && guide->goal() == same ? guide->distance() : -1.f;
+    if (same == GoalGuide::Goal::None || guide->goal() != same) return -1.f;
+    const GuidePoint::Kind kind =
+        same == GoalGuide::Goal::PickUp ? GuidePoint::Kind::PickUp : GuidePoint::Kind::Destination;
+    // The marker goes to the first point of its kind.
+    for (const GuidePoint* g : GuidePoint::All())
+        if (g->kind == kind)
+            return guide->Reading(*g, player.transform().position(), &player == guide->car.get());
+    return -1.f;
 }
 
 FinalSpotHandler* FinalSpotOf(const PickUpHandler* pickUp) {
@@ -119,7 +128,7 @@ void RescueStatus::Refresh() {
             eng::GameObject* target = Target(step);
             // Between the robot and the car neither is in the world for a moment: the last reading stays.
             if (eng::GameObject* player = InPlay(); player && target) {
-                const float marker = MarkerMetres(step);
+                const float marker = MarkerMetres(step, *player);
                 lastMetres_ = marker >= 0.f ? marker
                                             : glm::distance(player->transform().position(),
                                                             target->transform().position());
