@@ -1,15 +1,9 @@
 #include "sdk/Links.h"
 
-#include <fcntl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
+#include "app/platform/Process.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -21,7 +15,7 @@ namespace sdk {
 namespace {
 
 struct Opener {
-    pid_t pid;
+    long pid;
     std::string url;
 };
 std::vector<Opener>& Pending() {
@@ -34,7 +28,7 @@ void TraceOpen(const std::string& url, bool opened) {
     eng::Trace::Emit("sdk", {{"call", "openURL"}, {"url", url}, {"opened", opened}});
 }
 
-void Watch(pid_t pid);
+void Watch(long pid);
 
 void NotOpened(const std::string& url, const std::string& why) {
     eng::Log::Warning("Links: nothing opened " + url + ": " + why);
@@ -42,56 +36,24 @@ void NotOpened(const std::string& url, const std::string& why) {
 }
 
 // Starts the opener in a session of its own with the link as its one argument; nothing goes through
-// a shell. A pipe closed on exec tells whether the program started at all, so a missing opener is
-// known before this returns. The opener stays our child, so its exit status can say whether anything
-// took the link.
+// a shell. A missing opener is known before this returns. The opener stays our child, so its exit
+// status can say whether anything took the link.
 bool Launch(const std::string& program, const std::string& url, std::string& why) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        why = std::string("cannot start the opener: ") + std::strerror(errno);
-        return false;
-    }
-    pid_t child = fork();
-    if (child < 0) {
-        why = std::string("cannot start the opener: ") + std::strerror(errno);
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
-    if (child == 0) {
-        close(fds[0]);
-        setsid();
-        const char* argv[] = {program.c_str(), url.c_str(), nullptr};
-        execvp(program.c_str(), const_cast<char* const*>(argv));
-        int err = errno;
-        ssize_t written = write(fds[1], &err, sizeof err);
-        (void)written;
-        _exit(127);
-    }
-    close(fds[1]);
-    int err = 0;
-    ssize_t got;
-    while ((got = read(fds[0], &err, sizeof err)) < 0 && errno == EINTR) {
-    }
-    close(fds[0]);
-    if (got == static_cast<ssize_t>(sizeof err)) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        why = "cannot run " + program + ": " + std::strerror(err);
-        return false;
-    }
+    platform::ProcessStart start;
+    start.argv = {program, url};
+    start.ownSession = true;
+    const long child = platform::StartProcess(start, why);
+    if (child < 0) return false;
     Pending().push_back({child, url});
     Watch(child);
     return true;
 }
 
 // How an opener ended: an empty string when it took the link.
-std::string Outcome(int status) {
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-    if (WIFEXITED(status))
-        return Links::opener + " gave up (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-    if (WIFSIGNALED(status))
-        return Links::opener + " was stopped by signal " + std::to_string(WTERMSIG(status));
+std::string Outcome(const platform::ProcessEnd& end) {
+    if (end.exited && end.code == 0) return {};
+    if (end.exited) return Links::opener + " gave up (exit status " + std::to_string(end.code) + ")";
+    if (end.signal) return Links::opener + " was stopped by signal " + std::to_string(end.signal);
     return Links::opener + " ended abnormally";
 }
 
@@ -99,19 +61,16 @@ std::string Outcome(int status) {
 void Reap(bool wait) {
     auto& pending = Pending();
     for (size_t i = 0; i < pending.size();) {
-        int status = 0;
-        pid_t r;
-        while ((r = waitpid(pending[i].pid, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
-        }
-        if (r == 0) {
+        const platform::ProcessEnd end = platform::WaitProcess(pending[i].pid, wait);
+        if (end.pid == 0) {
             ++i;
             continue;
         }
         Opener done = pending[i];
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
         // A child that cannot be waited for (children ignored by the process) is taken as opened.
-        if (r < 0) continue;
-        std::string why = Outcome(status);
+        if (end.pid < 0) continue;
+        std::string why = Outcome(end);
         if (why.empty()) continue;
         if (eng::Trace::Enabled())
             eng::Trace::Emit("sdk", {{"call", "openURLFailed"}, {"url", done.url}, {"reason", why}});
@@ -119,14 +78,14 @@ void Reap(bool wait) {
     }
 }
 
-bool IsPending(pid_t pid) {
+bool IsPending(long pid) {
     for (const Opener& o : Pending())
         if (o.pid == pid) return true;
     return false;
 }
 
 // Looks at the pending openers once a frame, in the UI step, for as long as this one runs.
-void Watch(pid_t pid) {
+void Watch(long pid) {
     eng::Engine::PostUi([pid] {
         Reap(false);
         if (IsPending(pid)) Watch(pid);

@@ -1,10 +1,5 @@
 #include "app/bot/Balance.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "app/platform/Process.h"
 
 namespace bot {
 
@@ -36,7 +31,7 @@ struct Job {
     std::string skill;
     int seed = 0;
     fs::path dir;
-    pid_t pid = -1;
+    long pid = -1;
     // From the child's "autoplay:" line.
     bool done = false, won = false, failed = false;
     double at = 0.0, played = 0.0;
@@ -67,16 +62,13 @@ bool Start(Job& j, const std::string& self) {
     const std::string data = (j.dir / "data").string(), log = (j.dir / "out.txt").string();
     std::vector<std::string> args = {self,    "--headless", "--autoplay", "--level",    level, "--skill",
                                      j.skill, "--seed",     seed,         "--data-dir", data};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawn(&j.pid, self.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0;
+    platform::ProcessStart start;
+    start.argv = std::move(args);
+    start.stdoutFile = log;
+    start.quietErrors = true;
+    std::string why;
+    j.pid = platform::StartProcess(start, why);
+    return j.pid > 0;
 }
 
 void Read(Job& j) {
@@ -144,7 +136,7 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
                 }
 
     size_t next = 0, running = 0, finished = 0;
-    std::map<pid_t, size_t> byPid;
+    std::map<long, size_t> byPid;
     while (finished < jobs.size()) {
         while (running < static_cast<size_t>(jobsAtOnce) && next < jobs.size()) {
             Job& j = jobs[next++];
@@ -156,8 +148,7 @@ int RunBalance(const app::AppOptions& options, const std::string& self, std::ost
             byPid[j.pid] = next - 1;
             ++running;
         }
-        int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
+        const long pid = platform::WaitProcess(-1, true).pid;
         if (pid < 0) break;
         auto it = byPid.find(pid);
         if (it == byPid.end()) continue;

@@ -107,12 +107,12 @@ void FrontEnd::ApplySettings(const AppSettings& settings) {
         graphicsStarted_ = true;
         // What the game picked last time is where a choice left to it starts.
         QualityPicker::Choice picked = QualityPicker::Parse(
-            eng::PlayerPrefs::GetString(SaveKeys::appGraphicsPicked, ""), QualityPicker::Choice{});
+            eng::PlayerPrefs::GetString(SaveKeys::appGraphicsPicked, ""), QualityPicker::FirstChoice());
         QualityPicker::Choice c = picked;
         if (settings.graphics >= 0) c.quality = static_cast<eng::GraphicsQuality>(settings.graphics);
         if (settings.renderScale > 0) c.scale = settings.renderScale;
         // Offscreen frames (screenshots, tests) are pictures of one fixed look: nothing is picked.
-        const bool pick = !config_.offscreen;
+        const bool pick = !config_.offscreen && QualityPicker::kTimesFrames;
         picker_.Start(c, pick && settings.graphics < 0, pick && settings.renderScale <= 0);
         ApplyGraphics(c);
     }
@@ -151,8 +151,8 @@ void FrontEnd::BeginFrame(float dt) {
         if (watcher_->Poll(*this, changed)) ApplySettings(changed);
     }
     // Always-on mouse look holds the pointer while the player plays and lets it go for every dialog.
-    bool capture =
-        settings_.mouseLookAlways && !config_.offscreen && focused_ && PlayFocus::PlayerInControl();
+    bool capture = settings_.mouseLookAlways && !config_.offscreen && focused_ && !touchLast_ &&
+                   PlayFocus::PlayerInControl();
     if (capture != captured_) {
         captured_ = capture;
         if (!capture) input_.MouseFire(false);
@@ -250,6 +250,7 @@ void FrontEnd::OnMouseButton(const SDL_Event& e, float kx, float ky) {
     Impl& d = *impl_;
     if (e.button.which == SDL_TOUCH_MOUSEID) return;
     bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (down) MouseBack(e.button.timestamp);
     float x = static_cast<float>(e.button.x) * kx, y = static_cast<float>(e.button.y) * ky;
     if (e.button.button == SDL_BUTTON_LEFT && captured_) {
         // The pointer is hidden while it looks around: the left button fires.
@@ -270,6 +271,7 @@ void FrontEnd::OnMouseButton(const SDL_Event& e, float kx, float ky) {
 void FrontEnd::OnMouseMotion(const SDL_Event& e, float kx, float ky) {
     Impl& d = *impl_;
     if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    if (e.motion.xrel != 0 || e.motion.yrel != 0) MouseBack(e.motion.timestamp);
     if (d.mouseLeft)
         input_.PointerMove(0, static_cast<float>(e.motion.x) * kx, static_cast<float>(e.motion.y) * ky);
     if (d.mouseRight || captured_)
@@ -295,12 +297,24 @@ void FrontEnd::OnFinger(const SDL_Event& e) {
         for (id = 1; taken(id);) ++id;
         d.fingers[e.tfinger.fingerId] = id;
     }
-    if (e.type == SDL_FINGERDOWN) input_.PointerDown(id, x, y);
+    if (e.type == SDL_FINGERDOWN) {
+        touchLast_ = true;
+        lastTouchTicks_ = e.tfinger.timestamp;
+        input_.PointerDown(id, x, y);
+    }
     if (e.type == SDL_FINGERMOTION) input_.PointerMove(id, x, y);
     if (e.type == SDL_FINGERUP) {
         input_.PointerUp(id, x, y);
         d.fingers.erase(e.tfinger.fingerId);
     }
+}
+
+void FrontEnd::MouseBack(uint32_t ticks) {
+    // A mouse event just after a touch may be the system's copy of that touch, not a mouse in hand.
+    constexpr uint32_t kAfterTouchMs = 250;
+    if (!touchLast_ || ticks - lastTouchTicks_ < kAfterTouchMs) return;
+    touchLast_ = false;
+    input_.MouseMoved();
 }
 
 void FrontEnd::OnPadDevice(const SDL_Event& e) {

@@ -15,6 +15,7 @@
 #include "app/front/InputMapper.h"
 #include "app/front/QualityPicker.h"
 #include "app/front/SceneRenderer.h"
+#include "app/platform/Platform.h"
 
 union SDL_Event;
 
@@ -74,6 +75,9 @@ class FrontEnd : public DisplayControl {
     FramePacer& pacer() { return pacer_; }
     // Whether the mouse is captured for looking this frame.
     bool pointerCaptured() const { return captured_; }
+    // Whether a touch came after the mouse last moved: the on-screen controls are then the controls
+    // and the pointer is never captured, until the mouse moves again. The browser starts so.
+    bool touchLast() const { return touchLast_; }
     const AppSettings& settings() const { return settings_; }
     InputMapper& input() { return input_; }
     // Draws the current scene, its canvases and the front's own overlay (toasts).
@@ -106,8 +110,12 @@ class FrontEnd : public DisplayControl {
     bool captured_ = false;
     bool moved_ = false;
     bool focused_ = true;
+    bool touchLast_ = platform::kWeb;
+    uint32_t lastTouchTicks_ = 0;
     InputMapper input_;
     void ApplyGraphics(const QualityPicker::Choice& c);
+    // The mouse moved or clicked at SDL's `ticks`: after a touch, the desktop's controls come back.
+    void MouseBack(uint32_t ticks);
     void RenderFrameNow();
     // PumpEvents' steps, one kind of event each.
     void OnKey(const SDL_Event& e);

@@ -232,6 +232,10 @@ void InputMapper::MouseLook(float dx, float dy) {
     mouseLook_ += eng::Vec2(dx, dy);
 }
 
+void InputMapper::MouseMoved() {
+    ControlPrompts::SetKind(InputKind::KeyboardMouse);
+}
+
 void InputMapper::GamepadStick(bool right, float x, float y) {
     eng::Vec2& stick = right ? stickRight_ : stickLeft_;
     stick = {Deadzone(x), Deadzone(y)};

@@ -64,6 +64,8 @@ class InputMapper {
     // Relative mouse motion while looking (right button held, or the pointer captured), in pixels.
     // It turns the view by the sensitivity with no ceiling: a fast flick is a fast turn.
     void MouseLook(float dx, float dy);
+    // The mouse is in hand again (after a touch): prompts name the keyboard and mouse.
+    void MouseMoved();
     // The left button while the pointer is captured for looking: always fire, never the UI.
     void MouseFire(bool down);
     // Stick values -1..1 (y down as SDL reports it); triggers 0..1 go through GamepadButton.

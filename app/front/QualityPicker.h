@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/Platform.h"
 #include "engine/render/Graphics.h"
 
 namespace front {
@@ -32,6 +33,13 @@ class QualityPicker {
     // row is kept for the rest of the run (the watching waits on each frame to finish).
     bool measuring() const { return active() && quietWindows_ < kSettledWindows; }
     static constexpr int kSettledWindows = 10;
+
+    // Where the game starts when the player leaves the level and the resolution to it: the best on
+    // the desktop, which then times its frames and steps down; in the browser LOW at half the
+    // resolution, kept, since a page cannot time its drawing without stalling the browser's GPU
+    // process, and software WebGL (what a browser without a usable GPU draws with) needs both.
+    static Choice FirstChoice() { return platform::kWeb ? Choice{eng::GraphicsQuality::Low, 50} : Choice{}; }
+    static constexpr bool kTimesFrames = !platform::kWeb;
 
     // "2:100" and back; a bad text reads as `fallback`.
     static std::string Format(const Choice& c);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "app/front/Gl.h"
+#include "app/platform/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -875,7 +876,10 @@ bool SceneRenderer::Impl::BeginView(eng::Camera& cam, int width, int height, con
     // texels so the shadows do not crawl as the camera moves. Only what lies inside the box can cast
     // into it, so that is all the shadow pass draws.
     const eng::Light* sun = lights.sun;
-    v.shadowsOn = sun && sun->shadows != eng::Light::Shadows::None && shadowSize > 0;
+    // Software WebGL pays dearly for every draw and every texel fetched: in the browser the LOW level
+    // casts no shadows (the shadow pass alone is a third of a city frame's draws).
+    const bool shadowsAtThisLevel = !(platform::kWeb && quality == eng::GraphicsQuality::Low);
+    v.shadowsOn = sun && sun->shadows != eng::Light::Shadows::None && shadowSize > 0 && shadowsAtThisLevel;
     if (v.shadowsOn) {
         float radius = shadowDistance * 0.5f;
         Vec3 focus = v.camPos + v.camFwd * radius;

@@ -17,6 +17,7 @@
 #include "app/front/OpenAlDevice.h"
 #include "app/headless/ErrorLine.h"
 #include "app/headless/Script.h"
+#include "app/platform/GlApi.h"
 #include "app/platform/Platform.h"
 #include "content/Data.h"
 #include "content/Scenes.h"
@@ -28,6 +29,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/frontend/OptionsScreen.h"
 #include "sdk/Platform.h"
 
 namespace app {
@@ -245,6 +247,8 @@ int RunWindowed(const AppOptions& options) {
     if (!CheckDriversOnBuiltScene()) return 2;
     front::FrontEnd& fe = *run->fe;
     front::LogDisplayHeader(fe.window());
+    OptionsScreen::runningGles = platform::GlIsEs() ? 1 : 0;
+    OptionsScreen::glesOnly = platform::GlIsEsOnly();
     fe.SetScreenshotDir(platform::ScreenshotDir(eng::PlayerPrefs::DataDir(), options.dataDir));
     fe.ApplySettings(settings);
     // A --screenshot run stays silent: it is a picture, often taken on a machine with no listener.

@@ -2,7 +2,8 @@
 // 1280 x 720, one device pixel per CSS pixel: the page's animation frames, which run the game's
 // frames, counted over three windows of 5 s once the level plays; medians are reported, with the
 // browser's CPU time over the same windows beside the wall time.
-// Usage: NODE_PATH=~/.cache/mechshift-web/npm/node_modules node bench/web/level3.cjs build/web
+// Usage: NODE_PATH=~/.cache/mechshift-web/npm/node_modules node bench/web/level3.cjs build/web [FLAG...]
+// (flags for the game, e.g. --graphics high, go into the page's address).
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -26,7 +27,8 @@ server.listen(0, '127.0.0.1', async () => {
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
-  await page.goto(`http://127.0.0.1:${server.address().port}/mechshift.html?arg=--level&arg=2`);
+  const flags = ['--level', '2', ...process.argv.slice(3)].map(a => 'arg=' + encodeURIComponent(a)).join('&');
+  await page.goto(`http://127.0.0.1:${server.address().port}/mechshift.html?${flags}`);
   const rect = n => page.evaluate(n => window.Module && Module.mechshiftButtonRect ? Module.mechshiftButtonRect(n) : null, n);
   for (const name of ['ConsentScript.YesClicked', 'ObjectiveDialogueHandler.OkButtonClicked']) {
     for (let i = 0; i < 200; ++i) {

@@ -39,12 +39,12 @@ eng::Text* CaptionText(eng::Button* button) {
 
 // A row whose value is its button's caption: a press flips or steps it.
 // The display page holds more rows, a little closer together.
-constexpr float kDenseRowStep = 80.f;
+constexpr float kDenseRowStep = 68.f;
 
 void ValueRow(OptionsScreen* screen, GameObject* page, int row, const std::string& caption,
               const std::string& id, bool cycles, bool dense = false) {
     float y = kRowTop - (dense ? kDenseRowStep : kRowStep) * static_cast<float>(row);
-    float h = dense ? 72.f : 84.f;
+    float h = dense ? 62.f : 84.f;
     Label(page, Title(id) + "Caption", caption, Box{{0.f, 0.5f}, {110.f, y}, {760.f, 80.f}, {0.f, 0.5f}},
           Caption());
     eng::Button* b;
@@ -125,6 +125,7 @@ OptionsScreen* BuildOptionsScreen(GameObject* parent) {
     ValueRow(screen, display, 4, "UI SCALE", "uiScale", true, true);
     ValueRow(screen, display, 5, "GRAPHICS", "graphics", true, true);
     ValueRow(screen, display, 6, "SCENE RESOLUTION", "renderScale", true, true);
+    ValueRow(screen, display, 7, "RENDERER", "gles", false, true);
 
     GameObject* controls = Node(d.panel, "ControlsPage");
     ValueRow(screen, controls, 0, "MOUSE LOOK IN LEVELS", "mouseLook", false);

@@ -342,6 +342,8 @@ class Packer {
     ~Packer() {
         ZSTD_freeCCtx(ctx_);
     }
+#else
+    Packer() = default;
 #endif
     Packer(const Packer&) = delete;
     Packer& operator=(const Packer&) = delete;

@@ -1,7 +1,6 @@
 #include "engine/store/PlayerPrefs.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +22,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/platform/Process.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -576,8 +576,8 @@ std::string ResolveDataDir(const std::string& dataDirOverride) {
     std::string home;
     if (const char* h = std::getenv("HOME"); h && h[0]) {
         home = h;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0]) {
-        home = pw->pw_dir;
+    } else if (std::string account = platform::AccountHome(); !account.empty()) {
+        home = account;
     } else {
         throw StoreError("no data directory: HOME is not set; pass --data-dir");
     }

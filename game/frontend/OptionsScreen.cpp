@@ -169,6 +169,7 @@ void OptionsScreen::ToggleClicked(const std::string& option) {
     if (option == "padInvertY") options_.padInvertY = !options_.padInvertY;
     if (option == "mouseLook") options_.mouseLookAlways = !options_.mouseLookAlways;
     if (option == "pauseOnFocusLoss") options_.pauseOnFocusLoss = !options_.pauseOnFocusLoss;
+    if (option == "gles" && !glesOnly) options_.gles = !options_.gles;
     Store();
 }
 
@@ -281,6 +282,8 @@ void OptionsScreen::Refresh() {
         options_.graphics < 0 ? std::string("AUTO") : kLevels[std::min(options_.graphics, 2)]);
     Put(values, "renderScale",
         options_.renderScale <= 0 ? std::string("AUTO") : std::to_string(options_.renderScale) + "%");
+    const bool es = options_.gles || glesOnly;
+    Put(values, "gles", es ? "OPENGL ES" : "OPENGL");
     if (eng::Slider* s = lookSlider.get()) s->SetValueWithoutNotify(options_.lookSensitivity);
     if (eng::Slider* s = padLookSlider.get()) s->SetValueWithoutNotify(options_.padLookSensitivity);
     for (auto& [id, key] : KeyBindings::Current())
@@ -290,6 +293,8 @@ void OptionsScreen::Refresh() {
                                 "  -  ESCAPE CANCELS");
     else if (page_ == 2)
         SetText(hint.get(), "CLICK A KEY TO CHANGE IT. KEYS GO BY THEIR PLACE ON THE KEYBOARD.");
+    else if (page_ == 0 && runningGles >= 0 && es != (runningGles == 1))
+        SetText(hint.get(), "THE RENDERER CHANGES AT THE NEXT START.");
     else
         SetText(hint.get(), "CHANGES TAKE EFFECT AT ONCE.");
 }

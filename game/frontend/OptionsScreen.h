@@ -23,7 +23,7 @@ class OptionsScreen : public eng::Behaviour {
     std::vector<eng::Ref<eng::GameObject>> tabs;
     // The value shown beside each option row, by option id: "fullscreen", "windowSize", "vsync",
     // "frameCap", "uiScale", "lookSensitivity", "invertY", "padLookSensitivity", "padInvertY",
-    // "mouseLook", "pauseOnFocusLoss", "graphics", "renderScale".
+    // "mouseLook", "pauseOnFocusLoss", "graphics", "renderScale", "gles".
     std::map<std::string, eng::Ref<eng::Text>> values;
     eng::Ref<eng::Slider> lookSlider;
     eng::Ref<eng::Slider> padLookSlider;
@@ -44,7 +44,8 @@ class OptionsScreen : public eng::Behaviour {
     void Open(eng::GameObject* from);
     void BackClicked();
     void TabClicked(int page);
-    // Flips an on/off row ("fullscreen", "vsync", "invertY", "padInvertY", "mouseLook", "pauseOnFocusLoss").
+    // Flips an on/off row ("fullscreen", "vsync", "invertY", "padInvertY", "mouseLook", "pauseOnFocusLoss",
+    // "gles").
     void ToggleClicked(const std::string& option);
     // Steps a row to its next preset ("windowSize", "frameCap", "uiScale", "graphics", "renderScale").
     void CycleClicked(const std::string& option);
@@ -62,6 +63,12 @@ class OptionsScreen : public eng::Behaviour {
 
     // Whether an options screen is up (the menu's back key then belongs to it).
     static bool AnyOpen();
+
+    // The renderer this run draws with, set by the window: 1 OpenGL ES, 0 desktop OpenGL, -1 none
+    // (headless). A RENDERER row that differs says it takes effect at the next start.
+    static inline int runningGles = -1;
+    // Where only OpenGL ES exists (the browser) the row shows it and does not change.
+    static inline bool glesOnly = false;
 
     void Awake() override;
     void OnEnable() override;

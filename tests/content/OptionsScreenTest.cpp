@@ -120,6 +120,7 @@ TEST_F(OptionsScreenTest, EveryRowStoresItsOptionAtOnceAndShowsIt) {
         {"OptionsDisplayTab", "VsyncButton", [](auto& o) { return !o.vsync; }, "OFF"},
         {"OptionsDisplayTab", "FrameCapButton", [](auto& o) { return o.frameCap == 120; }, "120 FPS"},
         {"OptionsDisplayTab", "UiScaleButton", [](auto& o) { return o.uiScale == 1.15f; }, "115%"},
+        {"OptionsDisplayTab", "GlesButton", [](auto& o) { return o.gles; }, "OPENGL ES"},
         {"OptionsControlsTab", "MouseLookButton", [](auto& o) { return !o.mouseLookAlways; }, "RIGHT BUTTON"},
         {"OptionsControlsTab", "InvertYButton", [](auto& o) { return o.invertY && !o.padInvertY; }, "ON"},
         {"OptionsControlsTab", "PadInvertYButton", [](auto& o) { return o.padInvertY; }, "ON"},
@@ -134,6 +135,13 @@ TEST_F(OptionsScreenTest, EveryRowStoresItsOptionAtOnceAndShowsIt) {
         EXPECT_GT(GameOptions::revision(), revision);
         EXPECT_EQ(Caption(c.button), c.shown);
     }
+    // A renderer other than the running one waits for the next start, and says so.
+    OptionsScreen::runningGles = 0;
+    ASSERT_TRUE(Press("OptionsDisplayTab"));
+    EXPECT_EQ(At("MainMenu/OptionsCanvas/Options")->GetComponent<OptionsScreen>()->hint.get()->text,
+              "THE RENDERER CHANGES AT THE NEXT START.");
+    OptionsScreen::runningGles = -1;
+
     // The frame cap climbs to "none" and wraps round.
     for (const char* shown : {"144 FPS", "240 FPS", "NONE", "30 FPS"}) {
         ASSERT_TRUE(Press("OptionsDisplayTab"));

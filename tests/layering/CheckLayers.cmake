@@ -1,6 +1,8 @@
 # Fails when a source file includes a header of a layer above its own, or raises events through the
 # tests' EventTestAccess.
 # Layers, lowest first: engine < kits, sdk < game < content < app (kits and sdk are one level).
+# The platform seam's lowest piece, app/platform/Process.h (child processes, the account's home
+# folder), stands below every layer and includes nothing of ours: any layer may include it.
 # Usage: cmake -DROOT=DIR -P CheckLayers.cmake   (tests and bench may include anything: not scanned)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
@@ -24,6 +26,7 @@ foreach(layer engine kits sdk game content app)
        ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.inl)
   foreach(source ${sources})
     file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z]+/")
+    list(FILTER includes EXCLUDE REGEX "[\"<]app/platform/Process\\.h[\">]")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([a-z]+)/.*" "\\1" target "${line}")
       level_of(${target} theirs)

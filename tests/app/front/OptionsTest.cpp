@@ -11,6 +11,7 @@
 #include "app/front/KeyNames.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "game/hud/ControlPrompts.h"
 #include "game/state/GameOptions.h"
 #include "game/state/KeyBindings.h"
 
@@ -70,6 +71,37 @@ TEST_F(OffscreenFront, KeysWalkFromTheSamePlacesOnAnAzertyKeyboard) {
     }
     EXPECT_EQ(front::PhysicalKeyName(SDL_SCANCODE_LSHIFT), "left shift");
     EXPECT_EQ(front::PhysicalKeyName(SDL_SCANCODE_SPACE), "space");
+}
+
+TEST_F(OffscreenFront, ATouchKeepsTheOnScreenControlsUntilTheMouseMovesAgain) {
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto motion = [&] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = e.motion.y = 100;
+        e.motion.xrel = 6;
+        push(e);
+    };
+    EXPECT_FALSE(fe_->touchLast());  // a desktop window starts with the mouse in hand
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = finger.tfinger.y = 0.5f;
+    finger.tfinger.fingerId = 7;
+    push(finger);
+    finger.type = SDL_FINGERUP;
+    push(finger);
+    fe_->PumpEvents();
+    EXPECT_TRUE(fe_->touchLast());
+    EXPECT_EQ(ControlPrompts::kind(), InputKind::Touch);
+    // A motion right on the touch's heels is the system's copy of it.
+    motion();
+    fe_->PumpEvents();
+    EXPECT_TRUE(fe_->touchLast());
+    SDL_Delay(300);
+    motion();
+    fe_->PumpEvents();
+    EXPECT_FALSE(fe_->touchLast());
+    EXPECT_EQ(ControlPrompts::kind(), InputKind::KeyboardMouse);
 }
 
 TEST_F(OffscreenFront, EachOptionTakesEffectTheFrameAfterItIsStored) {
