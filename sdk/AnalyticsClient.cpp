@@ -61,7 +61,12 @@ void Send(const std::string& name, nlohmann::json params) {
     if (name.empty()) throw AnalyticsError("event name is empty");
     nlohmann::json line = {{"name", name}};
     if (!params.empty()) line["params"] = params;
+    // The attract mode's demo is the game playing itself: what it does is traced but never sent,
+    // so the service counts only what players did.
+    const bool demo = eng::PlayerPrefs::InThrowAway();
+    if (demo) line["throwAway"] = true;
     if (eng::Trace::Enabled()) eng::Trace::Emit("analytics", line);
+    if (demo) return;
     auto now = std::chrono::system_clock::now().time_since_epoch();
     line["ts"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     auto& q = S().queue;

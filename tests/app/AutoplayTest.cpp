@@ -3,6 +3,8 @@
 // idle player who only confirms the dialogs wins none.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/state/SaveKeys.h"
+#include "sdk/AnalyticsClient.h"
 #include "tests/app/Driven.h"
 
 namespace {
@@ -168,7 +171,13 @@ TEST(AttractMode, TheDemoLeavesTheRealProgressAloneAndAPressEndsIt) {
     }
     EXPECT_EQ(paid, 1) << "the win was paid, in play only";
     EXPECT_EQ(kept, 0) << "no write of the player's progress reached the file";
-    EXPECT_EQ(run.Count("\"CompletedLevelNo" + std::to_string(bot::AttractMode::kLevels[0] + 1) + "\""), 1);
+    const std::string won = "\"CompletedLevelNo" + std::to_string(bot::AttractMode::kLevels[0] + 1) + "\"";
+    EXPECT_EQ(run.Count(won), 1);
+    {  // traced, but the analytics service never hears of the demo's win
+        std::ifstream sent(run.options.dataDir + "/" + sdk::AnalyticsClient::FileName);
+        const std::string all((std::istreambuf_iterator<char>(sent)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(all.find(won), std::string::npos);
+    }
     frames(1.0);
     EXPECT_TRUE(onMenu());
     EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::coins, 0), 777);
