@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
 #include "content/Scenes.h"
 #include "content/city/CityLayers.h"
 #include "content/city/Traffic.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/levels/TrafficLod.h"
 #include "kits/path/PathMover.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
@@ -134,20 +134,8 @@ TEST(TrafficPlanTest, BadDataNamesTheFileAndTheField) {
     }
 }
 
-class TrafficLevelTest : public GameFixture {
+class TrafficLevelTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        eng::UiSystem::Reset();
-        GameFixture::TearDown();
-    }
-    static void RunFor(double seconds) {
-        double until = eng::Time::timeD() + seconds - 1e-9;
-        while (eng::Time::timeD() < until) eng::Engine::Frame(1.0 / 60.0);
-    }
     static void StartLevel(int level) {
         GameConstants::currentLevel = level;
         GameConstants::PlayLevel = true;

@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "GameFixture.h"
 #include "content/Scenes.h"
 #include "content/gameplay/Battles.h"
 #include "content/player/PlayerModels.h"
@@ -13,19 +12,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/levels/CharacterDamage.h"
 #include "game/state/GameConstants.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
-class EnemyLooksTest : public GameFixture {
+class EnemyLooksTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        eng::UiSystem::Reset();
-        GameFixture::TearDown();
-    }
     static void StartLevel(int level) {
         GameConstants::currentLevel = level;
         GameConstants::currentRobot = 0;

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "GameFixture.h"
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -28,23 +27,12 @@
 #include "kits/minimap/Minimap.h"
 #include "sdk/Platform.h"
 #include "tests/TestEvents.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
-class GamePlaySceneTest : public GameFixture {
+class GamePlaySceneTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        eng::UiSystem::Reset();
-        GameFixture::TearDown();
-    }
-    static void RunFor(double seconds) {
-        double until = eng::Time::timeD() + seconds - 1e-9;
-        while (eng::Time::timeD() < until) eng::Engine::Frame(1.0 / 60.0);
-    }
     static eng::GameObject* At(const std::string& path) { return eng::GameObject::FindPath(path); }
     static bool Shown(const std::string& path) {
         eng::GameObject* o = At(path);

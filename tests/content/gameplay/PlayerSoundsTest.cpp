@@ -2,25 +2,15 @@
 // sound manager's own: moved during a level, it changes what is heard at once.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/content/SceneFixture.h"
 
 namespace {
 
-class PlayerSoundsTest : public GameFixture {
-  protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        eng::UiSystem::Reset();
-        GameFixture::TearDown();
-    }
-};
+class PlayerSoundsTest : public SceneFixture {};
 
 TEST_F(PlayerSoundsTest, TheEffectsSliderScalesEveryPlayerSound) {
     GameConstants::currentLevel = 3;
